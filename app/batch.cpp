@@ -1,0 +1,186 @@
+#include "app/batch.h"
+
+#include "app/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWindow>
+
+std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tarvo'sche Würfel: Verteilungen und Läufe der Würfel III, IV und V.\n"
+        "Mit --press werden Knöpfe der Reihe nach gedrückt, jeder bis zum Ende seines Laufs,\n"
+        "danach endet das Programm."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption headless(QStringLiteral("headless"),
+                                      QStringLiteral("Kein Fenster zeigen (keine Anzeige nötig)."));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Zufallswürfe mit diesem Startwert wiederholbar machen."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption offset(QStringLiteral("offset"),
+                                    QStringLiteral("Diesen Text vor dem ersten Druck in das "
+                                                   "Offset-Feld (txt_10_90_offs) schreiben."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption press(QStringLiteral("press"),
+                                   QStringLiteral("Den Knopf mit dieser Aufschrift oder diesem "
+                                                  "Namen drücken (mehrmals möglich)."),
+                                   QStringLiteral("CAPTION"));
+    const QCommandLineOption image(QStringLiteral("image"),
+                                   QStringLiteral("Die Zeichenfläche am Ende als PNG speichern."),
+                                   QStringLiteral("FILE.png"));
+    const QCommandLineOption counts(QStringLiteral("counts"),
+                                    QStringLiteral("Die Zahlen des letzten Diagramms oder Laufs "
+                                                   "als CSV schreiben."),
+                                    QStringLiteral("FILE.csv"));
+    parser.addOptions({headless, seed, offset, press, image, counts});
+
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().first());
+        return std::nullopt;
+    }
+
+    CommandLine result;
+    result.showHelp = parser.isSet(help);
+    result.showVersion = parser.isSet(version);
+    result.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                QStringLiteral("tarvo-wuerfel"));
+    result.headless = parser.isSet(headless);
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        result.seed = parser.value(seed).trimmed().toULongLong(&ok);
+        if (!ok) {
+            *error = QStringLiteral("--seed erwartet eine ganze Zahl ab 0, nicht „%1“.")
+                         .arg(parser.value(seed));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(offset))
+        result.offset = parser.value(offset);
+    result.presses = parser.values(press);
+    result.imagePath = parser.value(image);
+    result.countsPath = parser.value(counts);
+    if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty()) && result.presses.isEmpty()) {
+        *error = QStringLiteral("--image und --counts brauchen mindestens ein --press.");
+        return std::nullopt;
+    }
+    return result;
+}
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+void writeFigures(QIODevice &device, const Figures &figures)
+{
+    QByteArray out = "series,value,count\n";
+    for (const Series &series : figures) {
+        const QByteArray name = csvField(series.name).toUtf8();
+        for (std::size_t i = 0; i < series.counts.size(); ++i)
+            out += name + ',' + QByteArray::number(series.firstValue + static_cast<int>(i)) + ',' +
+                   QByteArray::number(static_cast<qlonglong>(series.counts[i])) + '\n';
+    }
+    device.write(out);
+}
+
+Batch::Batch(MainWindow &window, CommandLine commandLine, QObject *parent)
+    : QObject(parent), m_window(window), m_commandLine(std::move(commandLine))
+{}
+
+Batch::~Batch() = default;
+
+std::optional<QString> Batch::prepare()
+{
+    for (const QString &caption : std::as_const(m_commandLine.presses)) {
+        QWidget *control = m_window.findControl(caption);
+        if (!control)
+            return QStringLiteral("--press „%1“: kein Knopf hat diese Aufschrift oder diesen Namen.")
+                .arg(caption);
+        if (!qobject_cast<QAbstractButton *>(control))
+            return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
+    }
+    // The files are opened now, so an unwritable path fails before any work; they are only put
+    // in place, complete, at the end.
+    auto open = [](const QString &path, std::unique_ptr<QSaveFile> &file) -> std::optional<QString> {
+        if (path.isEmpty())
+            return std::nullopt;
+        file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly))
+            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                .arg(path, file->errorString());
+        return std::nullopt;
+    };
+    if (auto error = open(m_commandLine.imagePath, m_image))
+        return error;
+    return open(m_commandLine.countsPath, m_counts);
+}
+
+void Batch::start() { waitForExpose(500); }
+
+void Batch::waitForExpose(int triesLeft)
+{
+    // The first expose draws the emblem; the presses come after it, as a user's would.
+    const QWindow *window = m_window.windowHandle();
+    if ((window && window->isExposed()) || triesLeft <= 0) {
+        QTimer::singleShot(0, this, &Batch::pressNext);
+        return;
+    }
+    QTimer::singleShot(10, this, [this, triesLeft] { waitForExpose(triesLeft - 1); });
+}
+
+void Batch::pressNext()
+{
+    if (m_next >= m_commandLine.presses.size()) {
+        finish();
+        return;
+    }
+    auto *button =
+        qobject_cast<QAbstractButton *>(m_window.findControl(m_commandLine.presses[m_next++]));
+    button->click();
+    if (m_window.runStack().isIdle()) {
+        QTimer::singleShot(0, this, &Batch::pressNext);
+        return;
+    }
+    connect(
+        &m_window.runStack(), &RunStack::becameIdle, this,
+        [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
+}
+
+void Batch::finish()
+{
+    m_window.refreshNow();
+    if (m_image) {
+        if (!m_window.canvas().image().save(m_image.get(), "PNG") || !m_image->commit()) {
+            emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                                 .arg(m_commandLine.imagePath, m_image->errorString()));
+            return;
+        }
+    }
+    if (m_counts) {
+        writeFigures(*m_counts, m_window.lastFigures());
+        if (!m_counts->commit()) {
+            emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                                 .arg(m_commandLine.countsPath, m_counts->errorString()));
+            return;
+        }
+    }
+    emit finished(0, {});
+}

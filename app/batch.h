@@ -1,0 +1,64 @@
+#pragma once
+
+#include "plot/series.h"
+
+#include <QObject>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class MainWindow;
+class QIODevice;
+
+// What the command line asks for.
+struct CommandLine
+{
+    bool headless = false;
+    std::optional<quint64> seed;
+    std::optional<QString> offset;
+    QStringList presses;
+    QString imagePath;
+    QString countsPath;
+    bool showHelp = false;
+    bool showVersion = false;
+    QString helpText;
+};
+
+// Parses the arguments (the program name first). On a malformed command line returns nothing and
+// sets `error` to one clear sentence.
+std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error);
+
+// Writes figures as CSV: a header `series,value,count`, then one row per drawn entry.
+void writeFigures(QIODevice &device, const Figures &figures);
+
+// Plays the presses of the command line on the window, each carried out to its end, then writes
+// the requested files. Emits finished() with the exit status.
+class Batch : public QObject
+{
+    Q_OBJECT
+
+public:
+    Batch(MainWindow &window, CommandLine commandLine, QObject *parent = nullptr);
+    ~Batch() override;
+
+    // Checks every press and opens the output files; returns an error sentence or nothing.
+    std::optional<QString> prepare();
+    // Starts once the window is shown.
+    void start();
+
+signals:
+    void finished(int exitStatus, const QString &error);
+
+private:
+    void waitForExpose(int triesLeft);
+    void pressNext();
+    void finish();
+
+    MainWindow &m_window;
+    CommandLine m_commandLine;
+    int m_next = 0;
+    std::unique_ptr<QSaveFile> m_image;
+    std::unique_ptr<QSaveFile> m_counts;
+};

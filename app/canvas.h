@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <QtGui/qrgb.h>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+// The drawing surface of the window. Everything is drawn into one retained image, so nothing is
+// lost when the window is covered; coordinates are canvas units (x right, y down, origin at the
+// top left of the client area), and this class is the only place where units become pixels.
+class Canvas
+{
+public:
+    // 1440 twips per inch; at 96 dpi a pixel is 15 twips.
+    static constexpr double kTwipsPerPixel = 15.0;
+    static constexpr double kTwipsPerUnitX = 0.629;
+    static constexpr double kTwipsPerUnitY = 0.5415;
+    static constexpr double kPixelsPerUnitX = kTwipsPerUnitX / kTwipsPerPixel;
+    static constexpr double kPixelsPerUnitY = kTwipsPerUnitY / kTwipsPerPixel;
+    static constexpr int kWidthTwips = 10410;
+    static constexpr int kHeightTwips = 6630;
+    static constexpr int kWidth = 694; // logical pixels
+    static constexpr int kHeight = 442;
+    static constexpr QRgb kBackColour = qRgb(192, 192, 192);
+
+    // One value of Ausgabe: a whole number or a text.
+    using Value = std::variant<long long, QString>;
+
+    // What the canvas did, for tests that check the drawing order as well as the pixels.
+    struct Op
+    {
+        enum class Kind { Leeren, Linie, Punkt, Ausgabe, Kreis, Strichbreite, Textfarbe };
+        Kind kind = Kind::Leeren;
+        std::array<double, 6> v{}; // coordinates, radius, angles, width or palette index
+        QRgb colour = 0;           // line colour, or the text colour for Punkt and Ausgabe
+        int width = 0;             // line width in force
+        QString text;              // Ausgabe
+    };
+
+    explicit Canvas(qreal devicePixelRatio = 1.0, const QFont &font = QFont());
+
+    void Leeren();
+    void Linie(double x1, double y1, double x2, double y2, QRgb colour);
+    void Punkt(double x, double y);
+    void Ausgabe(const QString &text) { Ausgabe({Value(text)}); }
+    void Ausgabe(long long number) { Ausgabe({Value(number)}); }
+    void Ausgabe(std::initializer_list<Value> values);
+    void Kreis(double x, double y, double r, QRgb colour);
+    void Kreis(double x, double y, double r, QRgb colour, double start, double end);
+    void Strichbreite(int n);
+    void Textfarbe(int k);
+
+    QPointF textPosition() const { return m_textPosition; }
+    int lineWidth() const { return m_lineWidth; }
+    QRgb textColour() const { return m_textColour; }
+    qreal devicePixelRatio() const { return m_dpr; }
+    const QImage &image() const { return m_image; }
+    const QFont &font() const { return m_font; }
+    // Height of one line of Ausgabe, in canvas units.
+    double lineHeight() const { return m_lineHeight; }
+
+    // Canvas units to logical pixels.
+    static QPointF toPixels(double x, double y)
+    {
+        return {x * kPixelsPerUnitX, y * kPixelsPerUnitY};
+    }
+    // The classic sixteen-entry console palette.
+    static QRgb paletteColour(int k);
+    // How a whole number is written: a blank (or a minus sign), the digits and a blank.
+    static QString formatNumber(long long number);
+
+    // The part of the image changed since the last call, in logical pixels.
+    QRect takeDirty();
+    bool isDirty() const { return !m_dirty.isEmpty(); }
+    // Called when the image turns dirty after being clean.
+    void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+    void setRecording(bool on) { m_recording = on; }
+    const std::vector<Op> &ops() const { return m_ops; }
+    void clearOps() { m_ops.clear(); }
+
+private:
+    void record(Op::Kind kind, std::array<double, 6> v = {}, QRgb colour = 0, QString text = {});
+    void markDirty(const QRect &logical);
+    void markDirtyDevice(int x0, int y0, int x1, int y1);
+    void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
+    int deviceLineWidth() const;
+
+    QImage m_image;
+    QFont m_font;
+    qreal m_dpr = 1.0;
+    double m_lineHeight = 0.0;
+    QPointF m_textPosition{0.0, 0.0};
+    int m_lineWidth = 1;
+    QRgb m_textColour = qRgb(0, 0, 0);
+    QRect m_dirty;
+    std::function<void()> m_onChange;
+    bool m_recording = false;
+    std::vector<Op> m_ops;
+};

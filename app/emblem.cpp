@@ -1,0 +1,28 @@
+#include "app/emblem.h"
+
+#include "app/canvas.h"
+
+#include <cmath>
+
+void Emblem_zeichnen(Canvas &canvas, float x, float y, float r, int red, int green, int blue)
+{
+    // Every intermediate value is worked out in double precision and kept as a float.
+    const QRgb c = qRgb(red, green, blue);
+    const double R = r;
+    canvas.Strichbreite(1);
+    const float X = static_cast<float>(std::floor(double(x)));
+    const float Y = static_cast<float>(std::floor(double(y)));
+    const float m = static_cast<float>(R * std::sqrt(3.0));
+    canvas.Kreis(X, Y, R, c);
+    canvas.Linie(double(X) - m, double(Y) + R, double(X) + m, double(Y) + R, c);
+    canvas.Linie(double(X) - m, double(Y) + R, X, double(Y) - 2.0 * R, c);
+    const float Px = static_cast<float>(double(X) + R / 2.0);
+    const float Py = static_cast<float>(double(Y) - double(m) / 2.0);
+    const float Qx = static_cast<float>(double(Px) + R / 4.0);
+    const float Qy = static_cast<float>(double(Py) - double(m) / 4.0);
+    canvas.Linie(Px, Py, Qx, Qy, c);
+    canvas.Linie(Qx, Qy, double(Qx) - double(m) / 4.0, double(Qy) + R / 8.0, c);
+    canvas.Linie(Qx, Qy, double(Qx) + double(m) / 50.0, double(Qy) + R / 2.5, c);
+    canvas.Kreis(double(X) - m, double(Y) + R, m, c, 5.6, 1.58);
+    canvas.Strichbreite(1);
+}

@@ -1,0 +1,80 @@
+#include "app/batch.h"
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLineEdit>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
+    return kUsageError;
+}
+
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo-wuerfel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const std::optional<CommandLine> commandLine = parseCommandLine(arguments, &error);
+    if (!commandLine)
+        return fail(error);
+    if (commandLine->showHelp) {
+        std::fputs(qPrintable(commandLine->helpText), stdout);
+        return 0;
+    }
+    if (commandLine->showVersion) {
+        std::printf("tarvo-wuerfel %s\n", TARVO_VERSION);
+        return 0;
+    }
+
+    if (commandLine->headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!hasDisplay())
+        return fail(QStringLiteral(
+            "keine Anzeige gefunden (DISPLAY ist nicht gesetzt). Ohne Anzeige geht es so:\n"
+            "  tarvo-wuerfel --headless --press \"2 Würfel\" --image bild.png --counts zahlen.csv"));
+
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
+    MainWindow window;
+    if (commandLine->seed)
+        window.setRandomSeed(*commandLine->seed);
+    if (commandLine->offset)
+        window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"))->setText(*commandLine->offset);
+
+    if (commandLine->presses.isEmpty()) {
+        window.show();
+        return app.exec();
+    }
+
+    Batch batch(window, *commandLine);
+    if (const std::optional<QString> problem = batch.prepare())
+        return fail(*problem);
+    QObject::connect(&batch, &Batch::finished, &app, [](int status, const QString &message) {
+        if (!message.isEmpty())
+            std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
+        QCoreApplication::exit(status);
+    });
+    window.show();
+    batch.start();
+    return app.exec();
+}

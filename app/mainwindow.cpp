@@ -1,0 +1,259 @@
+#include "app/mainwindow.h"
+
+#include "app/canvaswidget.h"
+#include "app/controls.h"
+#include "app/emblem.h"
+#include "charts/charts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int twipsToPixels(int twips) { return qRound(twips / Canvas::kTwipsPerPixel); }
+
+// The emblem's place and colour, as the paint handler draws it.
+constexpr float kEmblemX = 12500;
+constexpr float kEmblemY = 11000;
+constexpr float kEmblemRadius = 100;
+
+// The window's standard font, used by every control but the offset box and by the canvas's text.
+QFont standardFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.0);
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_canvas(qApp->devicePixelRatio(), standardFont()),
+      m_random(std::make_unique<dice::SeededRandom>(dice::SeededRandom::entropySeed()))
+{
+    setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
+    setFont(m_canvas.font());
+    setWindowTitle(QStringLiteral("Tarvo'sche Würfel"));
+    setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
+    setFixedSize(Canvas::kWidth, Canvas::kHeight);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(Canvas::kBackColour));
+    setPalette(back);
+    setAutoFillBackground(true);
+
+    m_runs = std::make_unique<RunStack>(runs::Context{m_canvas, m_form, *m_random, *this});
+    connect(m_runs.get(), &RunStack::runEnded, this,
+            [this](const runs::Settings &settings, bool) { onRunEnded(settings); });
+
+    m_canvasWidget = new CanvasWidget(m_canvas, this);
+    m_canvasWidget->move(0, 0);
+    buildControls();
+    connectHandlers();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() > 1)
+        m_refreshInterval = std::max(1, qRound(1000.0 / screen->refreshRate()));
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshNow);
+    m_canvas.setChangeHandler([this] { scheduleRefresh(); });
+    m_sinceRefresh.start();
+
+    load();
+}
+
+MainWindow::~MainWindow()
+{
+    m_canvas.setChangeHandler({});
+    m_runs->stopAll();
+}
+
+void MainWindow::setRandomSeed(quint64 seed)
+{
+    // The run stack keeps a reference to the generator, so it is reseeded in place.
+    *m_random = dice::SeededRandom(seed);
+}
+
+void MainWindow::buildControls()
+{
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    for (const controls::Control &spec : controls::kControls) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        QWidget *widget = nullptr;
+        switch (spec.kind) {
+        case controls::Kind::Button: {
+            auto *button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            widget = button;
+            break;
+        }
+        case controls::Kind::TextBox:
+            widget = new QLineEdit(caption, this);
+            break;
+        case controls::Kind::CheckBox:
+            widget = new QCheckBox(caption, this);
+            break;
+        }
+        widget->setObjectName(QString::fromUtf8(spec.name));
+        widget->setGeometry(twipsToPixels(spec.left), twipsToPixels(spec.top),
+                            twipsToPixels(spec.width), twipsToPixels(spec.height));
+        if (*spec.toolTip)
+            widget->setToolTip(QString::fromUtf8(spec.toolTip));
+        tabOrder.emplace_back(spec.tabIndex, widget);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    m_wanted = findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe"));
+    m_iteration = findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
+    m_offset = findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"));
+    m_alle3 = findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
+
+    QFont offsetFont(QStringLiteral("Sans Serif"), 12, QFont::Bold);
+    offsetFont.setStyleHint(QFont::SansSerif);
+    m_offset->setFont(offsetFont);
+    m_offset->setAlignment(Qt::AlignCenter);
+}
+
+void MainWindow::connectHandlers()
+{
+    auto onClick = [this](const char *name, auto handler) {
+        auto *button = findChild<QPushButton *>(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, handler);
+    };
+    auto chart = [this](Figures (*draw)(Canvas &, const FormState &)) {
+        return [this, draw] { showChart(draw(m_canvas, m_form)); };
+    };
+    auto run = [this](runs::Kind kind) {
+        return [this, kind] { m_runs->start(runs::makeBody(kind)); };
+    };
+
+    onClick("cmd_2_W", chart(charts::zweiWuerfel));
+    onClick("cmd_3_W", chart(charts::dreiWuerfel));
+    onClick("cmd_zufall_Wuerfel", chart(charts::zufallWuerfel));
+    onClick("cmd_2x_1", chart(charts::doppelVergleich));
+    onClick("cmd_0_80", run(runs::Kind::Random_0_80));
+    onClick("cmd_10_90", run(runs::Kind::Random_10_90));
+    onClick("cmd_0_90", run(runs::Kind::Random_0_90));
+    onClick("cmd_0_99", run(runs::Kind::Random_0_99));
+    onClick("cmd_10_90_allgemein", run(runs::Kind::Allgemein_10_90));
+    onClick("cmd_10_90_system", run(runs::Kind::System_10_90));
+    onClick("cmd_0_80_system", run(runs::Kind::System_0_80));
+    onClick("cmd_0_90_system", run(runs::Kind::System_0_90));
+    onClick("cmd_0_99_system", run(runs::Kind::System_0_99));
+    onClick("cmd_0_107_system", run(runs::Kind::System_0_107));
+    onClick("cmd_100_900_system", run(runs::Kind::System_100_900));
+    onClick("cmd_Halt", [this] { m_form.halt_flag = true; });
+    onClick("cmd_cls", [this] { m_canvas.Leeren(); });
+    // Every change of the ticked state, the program's own included; the state itself is not read.
+    connect(m_alle3, &QCheckBox::toggled, this, [this] { m_form.alle_3 = !m_form.alle_3; });
+}
+
+void MainWindow::load()
+{
+    m_form.x_offs = 100;
+    m_form.alle_3 = false;
+}
+
+QWidget *MainWindow::findControl(const QString &captionOrName) const
+{
+    for (const controls::Control &spec : controls::kControls) {
+        const bool byName = captionOrName == QString::fromUtf8(spec.name);
+        const bool byCaption =
+            spec.kind != controls::Kind::TextBox && captionOrName == QString::fromUtf8(spec.caption);
+        if (byName || byCaption)
+            return findChild<QWidget *>(QString::fromUtf8(spec.name));
+    }
+    return nullptr;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The emblem belongs to the window system's exposes, not to our own refreshes, so it is
+    // drawn from the top-level window's Expose events.
+    if (!m_watchingExposes && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_watchingExposes = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        paintEmblem();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::paintEmblem() { Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, 255, 0, 0); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing ends every run at once; nothing is kept.
+    m_runs->stopAll();
+    event->accept();
+}
+
+void MainWindow::showChart(Figures figures)
+{
+    m_lastFigures = std::move(figures);
+    refreshNow();
+}
+
+void MainWindow::onRunEnded(const runs::Settings &settings)
+{
+    const bool main = settings.table == runs::Table::Haeufigkeit;
+    const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
+    Series series{main ? QStringLiteral("Haeufigkeit") : QStringLiteral("Haeufigkeit_1000"), 0,
+                  {table.begin(), table.begin() + settings.lastEntry + 1}};
+    m_lastFigures = {std::move(series)};
+    refreshNow();
+}
+
+void MainWindow::scheduleRefresh()
+{
+    if (m_refreshTimer.isActive())
+        return;
+    const qint64 wait = m_refreshInterval - m_sinceRefresh.elapsed();
+    m_refreshTimer.start(static_cast<int>(std::clamp<qint64>(wait, 0, m_refreshInterval)));
+}
+
+void MainWindow::refreshNow()
+{
+    m_refreshTimer.stop();
+    m_sinceRefresh.restart();
+    const QRect dirty = m_canvas.takeDirty();
+    if (!dirty.isEmpty())
+        m_canvasWidget->update(dirty);
+    if (m_iterationPending) {
+        m_iterationPending = false;
+        m_iteration->setText(QString::number(m_shownIteration));
+    }
+}
+
+void MainWindow::setWantedCount(int wanted) { m_wanted->setText(QString::number(wanted)); }
+
+void MainWindow::showIteration(int k)
+{
+    m_shownIteration = k;
+    m_iterationPending = true;
+    scheduleRefresh();
+}
+
+QString MainWindow::offsetText() const { return m_offset->text(); }
+
+void MainWindow::setOffsetText(const QString &text) { m_offset->setText(text); }
+
+void MainWindow::tickAlle3() { m_alle3->setChecked(true); }

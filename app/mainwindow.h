@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/canvas.h"
+#include "app/runstack.h"
+#include "dice/random.h"
+#include "plot/formstate.h"
+#include "plot/series.h"
+#include "systems/runs.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class CanvasWidget;
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+
+// frm_Tarvosche_Wuerfel: the one window, its canvas, its controls and the state they share.
+class MainWindow : public QWidget, private runs::Host
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Canvas &canvas() { return m_canvas; }
+    FormState &form() { return m_form; }
+    RunStack &runStack() { return *m_runs; }
+    // The figures behind the last chart drawn or run ended.
+    const Figures &lastFigures() const { return m_lastFigures; }
+    // Makes every random throw from now on reproducible.
+    void setRandomSeed(quint64 seed);
+
+    // The control named `captionOrName` (its caption or its object name), or nullptr.
+    QWidget *findControl(const QString &captionOrName) const;
+
+    // Shows what has been drawn and the current iteration now, not at the next refresh.
+    void refreshNow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // runs::Host
+    void setWantedCount(int wanted) override;
+    void showIteration(int k) override;
+    QString offsetText() const override;
+    void setOffsetText(const QString &text) override;
+    void tickAlle3() override;
+
+    void buildControls();
+    void connectHandlers();
+    void load();
+    void paintEmblem();
+    void showChart(Figures figures);
+    void onRunEnded(const runs::Settings &settings);
+    void scheduleRefresh();
+
+    FormState m_form;
+    Canvas m_canvas;
+    std::unique_ptr<dice::SeededRandom> m_random;
+    std::unique_ptr<RunStack> m_runs;
+    Figures m_lastFigures;
+
+    CanvasWidget *m_canvasWidget = nullptr;
+    QLineEdit *m_wanted = nullptr;    // txt_Wuerfe
+    QLineEdit *m_iteration = nullptr; // txt_Wuerfe_ist
+    QLineEdit *m_offset = nullptr;    // txt_10_90_offs
+    QCheckBox *m_alle3 = nullptr;     // check_alle_3
+
+    // The screen follows the drawing at most at the display's rate.
+    QTimer m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
+    int m_refreshInterval = 16;
+    int m_shownIteration = 0;
+    bool m_iterationPending = false;
+    bool m_watchingExposes = false;
+};

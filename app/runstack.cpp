@@ -1,0 +1,96 @@
+#include "app/runstack.h"
+
+#include "plot/plot.h"
+
+#include <algorithm>
+
+RunStack::RunStack(runs::Context context, QObject *parent) : QObject(parent), m_context(context)
+{
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &RunStack::stepTop);
+}
+
+RunStack::~RunStack() = default;
+
+void RunStack::drawAxis(const runs::Settings &settings)
+{
+    if (settings.axis == runs::Axis::Scale110)
+        plot::Skala_110_zeichnen(m_context.canvas, m_context.form);
+    else
+        plot::Skala_zeichnen(m_context.canvas, m_context.form);
+}
+
+void RunStack::start(std::unique_ptr<runs::Body> body)
+{
+    const runs::Settings settings = body->settings();
+    FormState &form = m_context.form;
+
+    m_context.canvas.Leeren();
+    body->afterClear(m_context);
+    form.Skala = settings.Skala;
+    drawAxis(settings);
+    auto &table =
+        settings.table == runs::Table::Haeufigkeit ? form.Haeufigkeit : form.Haeufigkeit_1000;
+    std::fill(table.begin(), table.begin() + settings.lastEntry + 1, 0);
+    form.halt_flag = false;
+    m_context.host.setWantedCount(settings.wanted);
+    body->beforeIterations(m_context);
+
+    m_frames.push_back({std::move(body), settings.wanted, 0});
+    updateTimer();
+}
+
+void RunStack::stepTop()
+{
+    if (m_frames.empty())
+        return;
+    Frame &frame = m_frames.back();
+    for (;;) {
+        if (frame.k > frame.W) {
+            if (frame.body->settings().closing == runs::Closing::Summary)
+                runs::writeSummary(m_context.canvas, m_context.form);
+            else
+                drawAxis(frame.body->settings());
+            finishTop(false);
+            return;
+        }
+        ++frame.k;
+        m_context.host.showIteration(frame.k);
+        if (m_context.form.halt_flag) {
+            finishTop(true);
+            return;
+        }
+        if (frame.body->iterate(m_context))
+            return; // the yield: back to the event loop
+    }
+}
+
+void RunStack::finishTop(bool halted)
+{
+    Frame frame = std::move(m_frames.back());
+    m_frames.pop_back();
+    updateTimer();
+    emit runEnded(frame.body->settings(), halted);
+    if (m_frames.empty())
+        emit becameIdle();
+}
+
+void RunStack::stopAll()
+{
+    m_frames.clear();
+    updateTimer();
+}
+
+void RunStack::setAutoStep(bool on)
+{
+    m_autoStep = on;
+    updateTimer();
+}
+
+void RunStack::updateTimer()
+{
+    if (m_autoStep && !m_frames.empty())
+        m_timer.start();
+    else
+        m_timer.stop();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "systems/runs.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+// The run frame. A run started while another one is going is pushed on top and carried out to
+// its end before the one below goes on; one pass of the event loop carries out one iteration of
+// the top run, so every waiting event is handled between two iterations without any nested
+// event loop.
+class RunStack : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunStack(runs::Context context, QObject *parent = nullptr);
+    ~RunStack() override;
+
+    // Carries out the run's start steps at once and puts it on top of the stack.
+    void start(std::unique_ptr<runs::Body> body);
+    // Carries out the top run's iterations up to its next yield, or to its end.
+    void stepTop();
+    // Drops every run, as when the window closes.
+    void stopAll();
+
+    bool isIdle() const { return m_frames.empty(); }
+    int depth() const { return static_cast<int>(m_frames.size()); }
+    // Drives the stack from the event loop (on by default; tests may step it by hand).
+    void setAutoStep(bool on);
+
+signals:
+    // A run finished its last iteration or was halted; its figures are final.
+    void runEnded(const runs::Settings &settings, bool halted);
+    void becameIdle();
+
+private:
+    struct Frame
+    {
+        std::unique_ptr<runs::Body> body;
+        int W = 0; // wanted count
+        int k = 0; // iteration counter
+    };
+
+    void drawAxis(const runs::Settings &settings);
+    void finishTop(bool halted);
+    void updateTimer();
+
+    runs::Context m_context;
+    std::vector<Frame> m_frames;
+    QTimer m_timer;
+    bool m_autoStep = true;
+};

@@ -1,0 +1,343 @@
+#include "charts/charts.h"
+
+#include "dice/dice.h"
+
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kCyan = qRgb(0, 255, 255);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 120, 0);
+
+int faceValue(int die, int face)
+{
+    return die == 0 ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
+}
+int faceCount(int die) { return die == 0 ? dice::kNineFaces : dice::kFaceCount; }
+
+Series toSeries(const QString &name, const std::vector<int> &table, int first, int last)
+{
+    Series series{name, first, {}};
+    for (int v = first; v <= last; ++v)
+        series.counts.push_back(v < static_cast<int>(table.size()) ? table[v] : 0);
+    return series;
+}
+
+void label(Canvas &canvas, double x, double y, const Canvas::Value &value)
+{
+    canvas.Punkt(x, y);
+    canvas.Ausgabe({value});
+}
+
+} // namespace
+
+std::vector<int> twoDiceSums(int firstDie, int secondDie)
+{
+    std::vector<int> Summen(21, 0);
+    for (int a = 1; a <= faceCount(firstDie); ++a)
+        for (int b = 1; b <= faceCount(secondDie); ++b)
+            ++Summen[faceValue(firstDie, a) + faceValue(secondDie, b)];
+    return Summen;
+}
+
+namespace {
+
+template <typename F> void forEachTriple(bool nineValued, F &&visit)
+{
+    const int faces = nineValued ? dice::kNineFaces : dice::kFaceCount;
+    auto value = [nineValued](int die, int face) {
+        return nineValued ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
+    };
+    for (int a = 1; a <= faces; ++a)
+        for (int b = 1; b <= faces; ++b)
+            for (int c = 1; c <= faces; ++c)
+                visit(value(1, a), value(2, b), value(3, c));
+}
+
+} // namespace
+
+std::vector<int> threeDiceSums(bool nineValued)
+{
+    std::vector<int> Summen(31, 0);
+    forEachTriple(nineValued, [&](int x, int y, int z) { ++Summen[x + y + z]; });
+    return Summen;
+}
+
+std::vector<int> threeDiceProducts(bool nineValued)
+{
+    std::vector<int> Produkte(nineValued ? 751 : 651, 0);
+    forEachTriple(nineValued, [&](int x, int y, int z) { ++Produkte[x * y * z]; });
+    return Produkte;
+}
+
+int roundHalfEven(double value)
+{
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    int result = static_cast<int>(lower);
+    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0))
+        ++result;
+    return result;
+}
+
+Comparison compareDoubles()
+{
+    Comparison c;
+    for (int i = 1; i <= dice::kFaceCount; ++i)
+        for (int j = 1; j <= dice::kFaceCount; ++j)
+            for (int k = 1; k <= dice::kFaceCount; ++k) {
+                // Die compared, and the two others, for III, IV and V in turn.
+                const std::array<std::array<int, 3>, 3> xyz{{
+                    {dice::Augenzahl(1, i), dice::Augenzahl(2, j), dice::Augenzahl(3, k)},
+                    {dice::Augenzahl(2, i), dice::Augenzahl(1, j), dice::Augenzahl(3, k)},
+                    {dice::Augenzahl(3, i), dice::Augenzahl(2, j), dice::Augenzahl(1, k)},
+                }};
+                for (int d = 1; d <= 3; ++d) {
+                    const auto [x, y, z] = xyz[d - 1];
+                    if (2 * x > y + z)
+                        ++c.Gewonnen[d];
+                    if (2 * x == y + z)
+                        ++c.Pari[d];
+                    if (2 * x < y + z)
+                        ++c.Verloren[d];
+                }
+                for (int d = 1; d <= 3; ++d) {
+                    const auto [x, y, z] = xyz[d - 1];
+                    ++c.Quotient[d - 1][roundHalfEven(2.0 * x / (y + z))];
+                }
+            }
+    return c;
+}
+
+Figures zweiWuerfel(Canvas &canvas, const FormState &form)
+{
+    struct Panel
+    {
+        int firstDie, secondDie; // 0: the nine-valued die
+        double base;
+        const char *label;
+    };
+    static constexpr std::array<Panel, 4> kPanels{{
+        {1, 2, 10200, "tw III + tw IV"},
+        {1, 3, 8200, "tw III + tw V"},
+        {2, 3, 6200, "tw IV + tw V"},
+        {0, 0, 4200, "Zwei Zufällige"},
+    }};
+    const double X = form.x_offs;
+
+    Figures figures;
+    canvas.Leeren();
+    canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
+    for (std::size_t p = 0; p < kPanels.size(); ++p) {
+        const Panel &panel = kPanels[p];
+        const double B = panel.base;
+        const std::vector<int> Summen = twoDiceSums(panel.firstDie, panel.secondDie);
+        auto baseLine = [&] { canvas.Linie(X + 300, B, X + 10000, B, kGreen); };
+        // The first panel paints its base line over each bar and label; the others draw it once,
+        // under their bars.
+        const bool baseLineOverBars = p == 0;
+        if (!baseLineOverBars)
+            baseLine();
+        for (int s = 1; s <= 20; ++s) {
+            canvas.Linie(X + 500 * s, B, X + 500 * s, B - 200.0 * Summen[s], kYellow);
+            label(canvas, X + 500 * s - 200, B, (long long)s);
+            if (baseLineOverBars)
+                baseLine();
+        }
+        for (int i = 1; i <= 6; ++i) {
+            canvas.Punkt(X + 200, B - 200 * i);
+            canvas.Linie(X + 300, B - 200 * i, X + 10000, B - 200 * i, kGreen);
+        }
+        const QString name = QString::fromUtf8(panel.label);
+        label(canvas, X + 10300, B - 200, name);
+        figures.push_back(toSeries(name, Summen, 1, 20));
+    }
+    return figures;
+}
+
+namespace {
+
+struct ThreeDiceLayout
+{
+    bool nineValued;
+    double sumBase, sumUnits;
+    int sumGrid;
+    const char *sumLabel;
+    double productBase, productUnits, productStep;
+    int lastProduct, productGrid;
+    QRgb productColour;
+    const char *productLabel;
+};
+
+void gridLine(Canvas &canvas, double X, double y)
+{
+    canvas.Punkt(X + 300, y);
+    canvas.Linie(X + 300, y, X + 10000, y, kGreen);
+}
+
+void redLine(Canvas &canvas, double X, double y) { canvas.Linie(X + 300, y, X + 10000, y, kRed); }
+
+void sumBars(Canvas &canvas, double X, const std::vector<int> &Summen, double base, double units)
+{
+    for (int s = 1; s <= 27; ++s) {
+        canvas.Linie(X + 300 * s, base, X + 300 * s, base - units * Summen[s], kYellow);
+        label(canvas, X + 300 * s, base, (long long)s);
+    }
+}
+
+void productBars(Canvas &canvas, double X, const std::vector<int> &Produkte,
+                 const ThreeDiceLayout &layout)
+{
+    for (int p = 1; p <= layout.lastProduct; ++p) {
+        const double x = X + 285 + layout.productStep * p;
+        canvas.Linie(x, layout.productBase, x,
+                     layout.productBase - layout.productUnits * Produkte[p], layout.productColour);
+    }
+}
+
+Figures threeDiceFigures(const ThreeDiceLayout &layout, const std::vector<int> &Summen,
+                         const std::vector<int> &Produkte)
+{
+    return {toSeries(QString::fromUtf8(layout.sumLabel), Summen, 1, 27),
+            toSeries(QString::fromUtf8(layout.productLabel), Produkte, 1, layout.lastProduct)};
+}
+
+} // namespace
+
+Figures dreiWuerfel(Canvas &canvas, const FormState &form)
+{
+    static constexpr ThreeDiceLayout kLayout{false, 10200, 200, 20, "tw_III + tw_IV + tw_V",
+                                             5200,  500,   15,  650, 15,
+                                             kYellow, "tw_III * tw_IV * tw_V"};
+    const double X = form.x_offs;
+    canvas.Leeren();
+    canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
+    const std::vector<int> Summen = threeDiceSums(false);
+    sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
+    for (int i = 1; i <= kLayout.sumGrid; ++i)
+        gridLine(canvas, X, kLayout.sumBase - 200 * i);
+    canvas.Strichbreite(2);
+    for (const double y : {8200.0, 6200.0, 10200.0})
+        redLine(canvas, X, y);
+    label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
+
+    canvas.Strichbreite(1);
+    const std::vector<int> Produkte = threeDiceProducts(false);
+    productBars(canvas, X, Produkte, kLayout);
+    redLine(canvas, X, 5200);
+    for (int i = 1; i <= kLayout.productGrid; ++i)
+        gridLine(canvas, X, kLayout.productBase - 200 * i);
+    label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
+    return threeDiceFigures(kLayout, Summen, Produkte);
+}
+
+Figures zufallWuerfel(Canvas &canvas, const FormState &form)
+{
+    static constexpr ThreeDiceLayout kLayout{true, 4200, 50,  16, "tw_9 + tw_9 + tw_9",
+                                             10200, 200, 13, 750, 25,
+                                             kCyan, "tw_9 * tw_9 * tw_9"};
+    const double X = form.x_offs;
+    canvas.Leeren();
+    canvas.Linie(X + 300, 10000, X + 300, 1000, kGreen);
+    const std::vector<int> Summen = threeDiceSums(true);
+    sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
+    for (int i = 1; i <= kLayout.sumGrid; ++i)
+        gridLine(canvas, X, kLayout.sumBase - 200 * i);
+    canvas.Strichbreite(2);
+    for (const double y : {2200.0, 4200.0})
+        redLine(canvas, X, y);
+    label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
+
+    canvas.Strichbreite(1);
+    const std::vector<int> Produkte = threeDiceProducts(true);
+    productBars(canvas, X, Produkte, kLayout);
+    redLine(canvas, X, 10200);
+    for (int i = 1; i <= kLayout.productGrid; ++i)
+        gridLine(canvas, X, kLayout.productBase - 200 * i);
+    canvas.Strichbreite(2);
+    for (const double y : {8200.0, 6200.0, 10200.0})
+        redLine(canvas, X, y);
+    label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
+    return threeDiceFigures(kLayout, Summen, Produkte);
+}
+
+Figures doppelVergleich(Canvas &canvas, const FormState &form)
+{
+    struct Group
+    {
+        QRgb colour;
+        int titleColour; // palette index
+        const char *title;
+        double offset; // the groups stand 4000 units apart
+    };
+    static constexpr std::array<Group, 3> kGroups{{
+        {kBlue, 9, "2xIII<=>(IV+V)", 0},
+        {kRed, 12, "2xIV<=>(III+V)", 4000},
+        {kBlack, 0, "2xV<=>(III+IV)", 8000},
+    }};
+    constexpr double kRatioBase = 10200;
+    constexpr double kGroupBase = 5000;
+    constexpr double kUnitsPerCount = 30;
+    const double X = form.x_offs;
+
+    canvas.Leeren();
+    canvas.Linie(X + 300, 10200, X + 300, 1800, kGreen);
+    canvas.Strichbreite(1);
+    const Comparison c = compareDoubles();
+
+    for (int b = 1; b <= 10; ++b) {
+        for (int d = 0; d < 3; ++d) {
+            const double x = X + 1000 * b + 100 * d;
+            canvas.Linie(x, kRatioBase, x, kRatioBase - kUnitsPerCount * c.Quotient[d][b],
+                         kGroups[d].colour);
+        }
+        label(canvas, X + 1000 * b - 200, kRatioBase, (long long)b);
+    }
+
+    for (int d = 1; d <= 3; ++d) {
+        const Group &group = kGroups[d - 1];
+        const double gx = X + group.offset;
+        const std::array<int, 3> counts{c.Gewonnen[d], c.Pari[d], c.Verloren[d]};
+        for (int n = 0; n < 3; ++n) {
+            const double x = gx + 1100 + 900 * n;
+            canvas.Linie(x, kGroupBase, x, kGroupBase - kUnitsPerCount * counts[n], group.colour);
+        }
+        for (int n = 0; n < 3; ++n)
+            label(canvas, gx + 1100 + 900 * n, kGroupBase + 200, (long long)counts[n]);
+        // The title's dot takes the colour in force before the title colour is set.
+        canvas.Punkt(gx + 1200, 500);
+        canvas.Textfarbe(group.titleColour);
+        canvas.Ausgabe(QString::fromUtf8(group.title));
+        canvas.Textfarbe(0);
+        label(canvas, gx + 500, 1000, QStringLiteral("gewonnen"));
+        label(canvas, gx + 1800, 1300, QStringLiteral("pari"));
+        label(canvas, gx + 2400, 1600, QStringLiteral("verloren"));
+    }
+
+    for (int i = 1; i <= 11; ++i) {
+        canvas.Linie(X + 300, 10500 - 300 * i, X + 10000, 10500 - 300 * i, kGreen);
+        canvas.Linie(X + 300, 5300 - 300 * i, X + 10900, 5300 - 300 * i, kGreen);
+    }
+    label(canvas, X + 4000, 6500, QStringLiteral("2*tw_x / (tw_y + tw_z)"));
+
+    Figures figures;
+    const std::array<const char *, 3> outcome{"gewonnen", "pari", "verloren"};
+    const std::array<const std::array<int, 4> *, 3> outcomeTables{&c.Gewonnen, &c.Pari,
+                                                                  &c.Verloren};
+    for (int n = 0; n < 3; ++n)
+        figures.push_back({QString::fromUtf8(outcome[n]), 1,
+                           {(*outcomeTables[n])[1], (*outcomeTables[n])[2], (*outcomeTables[n])[3]}});
+    const std::array<const char *, 3> ratioNames{"Quotient_III", "Quotient_IV", "Quotient_V"};
+    for (int d = 0; d < 3; ++d)
+        figures.push_back({QString::fromUtf8(ratioNames[d]), 0,
+                           std::vector<std::int64_t>(c.Quotient[d].begin(), c.Quotient[d].end())});
+    return figures;
+}
+
+} // namespace charts

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The three special dice III, IV and V, the plain nine-valued die and the six orders in which
+// the special dice can be handed to the first, second and third throw.
+namespace dice {
+
+inline constexpr int kDieCount = 3;   // 1 = III, 2 = IV, 3 = V
+inline constexpr int kFaceCount = 6;  // faces of a special die
+inline constexpr int kNineFaces = 9;  // faces of the nine-valued die
+inline constexpr int kOrderCount = 6; // arrangements of the three special dice
+
+inline constexpr std::array<std::array<std::uint8_t, kFaceCount>, kDieCount> kFaces{{
+    {1, 2, 5, 6, 7, 9}, // III
+    {1, 3, 4, 5, 8, 9}, // IV
+    {2, 3, 4, 6, 7, 8}, // V
+}};
+
+// Die of the first, second and third throw for each order, in ascending order of arrangement.
+using DiceOrder = std::array<std::int16_t, 3>;
+inline constexpr std::array<DiceOrder, kOrderCount> kOrders{{
+    {1, 2, 3},
+    {1, 3, 2},
+    {2, 1, 3},
+    {2, 3, 1},
+    {3, 1, 2},
+    {3, 2, 1},
+}};
+
+// Value of special die d (1-3) at face s (1-6).
+constexpr int Augenzahl(int d, int s) { return kFaces[d - 1][s - 1]; }
+
+// Value of the nine-valued die at face s (1-9): the face number itself.
+constexpr int Neuner_Augenzahl(int s) { return s; }
+
+// Dice of the first, second and third throw of order n (1-6).
+constexpr DiceOrder Reihenfolge(int n) { return kOrders[n - 1]; }
+
+} // namespace dice

@@ -1,0 +1,50 @@
+#include "dice/random.h"
+
+#include "dice/dice.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace dice {
+
+std::uint64_t SeededRandom::entropySeed()
+{
+    std::random_device device;
+    const auto clock = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const std::uint64_t fromDevice = (std::uint64_t{device()} << 32) ^ device();
+    return clock ^ fromDevice;
+}
+
+namespace {
+
+int drawDie(RandomSource &random) { return static_cast<int>(std::floor(3.0 * random.next() + 1.0)); }
+int drawFace(RandomSource &random) { return static_cast<int>(std::floor(6.0 * random.next() + 1.0)); }
+
+} // namespace
+
+void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf)
+{
+    const int d1 = drawDie(random);
+    int d2 = drawDie(random);
+    const int d3 = drawDie(random);
+    const int s1 = drawFace(random);
+    const int s2 = drawFace(random);
+    const int s3 = drawFace(random);
+
+    if (alle_3) {
+        Wurf[1] = static_cast<std::int16_t>(Augenzahl(d1, s1));
+        // The second die is always drawn anew, at least once, until it differs from the first.
+        do {
+            d2 = drawDie(random);
+        } while (d2 == d1);
+        Wurf[2] = static_cast<std::int16_t>(Augenzahl(d2, s2));
+        Wurf[3] = static_cast<std::int16_t>(Augenzahl(6 - d1 - d2, s3));
+    } else {
+        Wurf[1] = static_cast<std::int16_t>(Augenzahl(d1, s1));
+        Wurf[2] = static_cast<std::int16_t>(Augenzahl(d2, s2));
+        Wurf[3] = static_cast<std::int16_t>(Augenzahl(d3, s3));
+    }
+}
+
+} // namespace dice

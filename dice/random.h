@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+namespace dice {
+
+// A source of reals uniform on [0, 1). Throws only ever see this interface, so tests can
+// script the exact sequence of draws.
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual double next() = 0;
+};
+
+// One generator for the life of the window, seeded once. Reseeding before every throw would make
+// all throws within one clock tick equal; a single well-seeded engine keeps them independent.
+class SeededRandom final : public RandomSource
+{
+public:
+    explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
+    // Seed from the clock and the system's random device.
+    static std::uint64_t entropySeed();
+
+    double next() override
+    {
+        // The top 53 bits make a double with every value equally likely and never 1.0.
+        return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
+    }
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+// The values of the first, second and third throw; index 0 is never read.
+using Throw = std::array<std::int16_t, 4>;
+
+// Throws the three dice once: with alle_3 each special die once, otherwise each throw picks its
+// die freely. Writes Wurf[1..3].
+void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf);
+
+} // namespace dice

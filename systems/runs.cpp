@@ -1,0 +1,238 @@
+#include "systems/runs.h"
+
+#include "plot/plot.h"
+#include "systems/rules.h"
+
+namespace runs {
+
+namespace {
+
+using plot::Balken_eintragen;
+
+constexpr Settings kRandom{90000, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis};
+
+void setThrow(FormState &form, int w1, int w2)
+{
+    form.Wurf[1] = static_cast<std::int16_t>(w1);
+    form.Wurf[2] = static_cast<std::int16_t>(w2);
+}
+
+void setThrow(FormState &form, int w1, int w2, int w3)
+{
+    setThrow(form, w1, w2);
+    form.Wurf[3] = static_cast<std::int16_t>(w3);
+}
+
+// "0 - 80", "10 - 90", "0 - 90", "0 - 99": one random throw per iteration.
+class RandomRun final : public Body
+{
+public:
+    using Rule = int (*)(int, int, int);
+    RandomRun(Rule rule, bool skipTripleNine) : Body(kRandom), m_rule(rule), m_skip(skipTripleNine)
+    {}
+
+    bool iterate(Context &c) override
+    {
+        dice::Zufallswurf(c.random, c.form.alle_3, c.form.Wurf);
+        const int w1 = c.form.Wurf[1], w2 = c.form.Wurf[2], w3 = c.form.Wurf[3];
+        if (m_skip && rules::isTripleNine(w1, w2, w3))
+            return false; // this iteration counts nothing and does not yield
+        Balken_eintragen(c.canvas, c.form, m_rule(w1, w2, w3));
+        return true;
+    }
+
+private:
+    Rule m_rule;
+    bool m_skip;
+};
+
+// "10-90-Allgem.": 9 * first + second + an offset from the box.
+class Allgemein final : public Body
+{
+public:
+    // It can count up to 150 + 90: clearing all of that keeps no stale bars of an earlier run.
+    Allgemein() : Body({1000, 100, Axis::Scale100, Table::Haeufigkeit, 240, Closing::Axis}) {}
+
+    void beforeIterations(Context &c) override
+    {
+        const rules::Offset offset = rules::readOffset(c.host.offsetText().toStdString());
+        if (offset.newText)
+            c.host.setOffsetText(QString::fromStdString(*offset.newText));
+        m_offset = offset.value;
+    }
+
+    bool iterate(Context &c) override
+    {
+        rules::forEachNinePair([&](int f, int s) {
+            setThrow(c.form, f, s);
+            Balken_eintragen(c.canvas, c.form, 9 * f + s + m_offset);
+        });
+        return true;
+    }
+
+private:
+    int m_offset = 0;
+};
+
+// "10-90-System", "0-80-System": two throws, the walk chosen once per run.
+class TwoThrowSystem final : public Body
+{
+public:
+    using Rule = int (*)(int, int);
+    explicit TwoThrowSystem(Rule rule)
+        : Body({1000, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis}), m_rule(rule)
+    {}
+
+    void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
+
+    bool iterate(Context &c) override
+    {
+        auto count = [&](int w1, int w2) {
+            setThrow(c.form, w1, w2);
+            Balken_eintragen(c.canvas, c.form, m_rule(w1, w2));
+        };
+        if (m_allDice)
+            rules::forEachOrderedDicePair(count);
+        else
+            rules::forEachNinePair(count);
+        return true;
+    }
+
+private:
+    Rule m_rule;
+    bool m_allDice = false;
+};
+
+// "0-90-System", "0-99-System" and "0-107-System": three throws, the walk chosen every iteration.
+class ThreeThrowSystem final : public Body
+{
+public:
+    enum class Rule { Zahl_0_90, Zahl_0_99, Zahl_0_107 };
+
+    explicit ThreeThrowSystem(Rule rule) : Body(settingsFor(rule)), m_rule(rule) {}
+
+    void afterClear(Context &c) override
+    {
+        if (m_rule == Rule::Zahl_0_107) {
+            m_replacement = rules::Replacement{}; // Ersatz_Zaehler, all zero at every click
+            c.host.tickAlle3();
+        }
+    }
+
+    bool iterate(Context &c) override
+    {
+        if (c.form.alle_3) {
+            rules::forEachOrderedDiceTriple([&](int w1, int w2, int w3) {
+                setThrow(c.form, w1, w2, w3);
+                if (m_rule == Rule::Zahl_0_90)
+                    Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
+                else if (m_rule == Rule::Zahl_0_99)
+                    Balken_eintragen(c.canvas, c.form, rules::Zahl_0_99(w1, w2, w3));
+                else
+                    Balken_eintragen(c.canvas, c.form,
+                                     m_replacement.apply(rules::Zahl_0_99(w1, w2, w3)));
+            });
+        } else {
+            rules::forEachNineTriple([&](int w1, int w2, int w3) {
+                setThrow(c.form, w1, w2, w3);
+                if (m_rule != Rule::Zahl_0_90)
+                    Balken_eintragen(c.canvas, c.form, rules::Zahl_0_99(w1, w2, w3));
+                else if (!rules::isTripleNine(w1, w2, w3))
+                    Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
+            });
+        }
+        return true;
+    }
+
+private:
+    static Settings settingsFor(Rule rule)
+    {
+        switch (rule) {
+        case Rule::Zahl_0_90:
+            return {100, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis};
+        case Rule::Zahl_0_99:
+            return {100, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Summary};
+        case Rule::Zahl_0_107:
+            break;
+        }
+        return {100, 110, Axis::Scale110, Table::Haeufigkeit, 110, Closing::Summary};
+    }
+
+    Rule m_rule;
+    rules::Replacement m_replacement;
+};
+
+// "100-900-System": three-digit numbers on the 0-1000 axis.
+class System100900 final : public Body
+{
+public:
+    System100900()
+        : Body({500, 1000, Axis::Scale100, Table::Haeufigkeit_1000, 1000, Closing::Axis})
+    {}
+
+    void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
+
+    bool iterate(Context &c) override
+    {
+        if (m_allDice) {
+            // Each order's three dice once, the number read plainly: 1296 counts.
+            rules::forEachOrderedDiceTriple([&](int w1, int w2, int w3) {
+                setThrow(c.form, w1, w2, w3);
+                plot::Balken_1000_eintragen(c.canvas, c.form, 100 * w1 + 10 * w2 + w3);
+            });
+        } else {
+            rules::forEachNineTriple([&](int w1, int w2, int w3) {
+                setThrow(c.form, w1, w2, w3);
+                plot::Balken_1000_eintragen(c.canvas, c.form, rules::Zahl_100_900(w1, w2, w3));
+            });
+        }
+        return true;
+    }
+
+private:
+    bool m_allDice = false;
+};
+
+int rule_0_80(int w1, int w2, int) { return rules::Zahl_0_80(w1, w2); }
+int rule_10_90(int w1, int w2, int) { return rules::Zahl_10_90(w1, w2); }
+
+} // namespace
+
+std::unique_ptr<Body> makeBody(Kind kind)
+{
+    using TT = ThreeThrowSystem::Rule;
+    switch (kind) {
+    case Kind::Random_0_80:
+        return std::make_unique<RandomRun>(rule_0_80, false);
+    case Kind::Random_10_90:
+        return std::make_unique<RandomRun>(rule_10_90, false);
+    case Kind::Random_0_90:
+        return std::make_unique<RandomRun>(rules::Zahl_0_90, true);
+    case Kind::Random_0_99:
+        return std::make_unique<RandomRun>(rules::Zahl_0_99, false);
+    case Kind::Allgemein_10_90:
+        return std::make_unique<Allgemein>();
+    case Kind::System_10_90:
+        return std::make_unique<TwoThrowSystem>(rules::Zahl_10_90);
+    case Kind::System_0_80:
+        return std::make_unique<TwoThrowSystem>(rules::Zahl_0_80);
+    case Kind::System_0_90:
+        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_90);
+    case Kind::System_0_99:
+        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_99);
+    case Kind::System_0_107:
+        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_107);
+    case Kind::System_100_900:
+        return std::make_unique<System100900>();
+    }
+    return nullptr;
+}
+
+void writeSummary(Canvas &canvas, const FormState &form)
+{
+    const auto &H = form.Haeufigkeit;
+    canvas.Punkt(200, 10);
+    canvas.Ausgabe({H[0], H[1], H[5], H[10], H[11], H[12], H[15]});
+}
+
+} // namespace runs

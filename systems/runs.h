@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/canvas.h"
+#include "dice/random.h"
+#include "plot/formstate.h"
+
+#include <QString>
+
+#include <memory>
+
+// The eleven runs: what each one sets up and what one of its iterations does. The frame around
+// them (clearing, counts, halt, one yield per iteration) is the run frame of the window.
+namespace runs {
+
+enum class Kind {
+    Random_0_80,
+    Random_10_90,
+    Random_0_90,
+    Random_0_99,
+    Allgemein_10_90,
+    System_10_90,
+    System_0_80,
+    System_0_90,
+    System_0_99,
+    System_0_107,
+    System_100_900,
+};
+
+// The parts of the window a run reaches besides the canvas and the form state.
+class Host
+{
+public:
+    virtual ~Host() = default;
+    virtual void setWantedCount(int wanted) = 0; // txt_Wuerfe
+    virtual void showIteration(int k) = 0;       // txt_Wuerfe_ist
+    virtual QString offsetText() const = 0;      // txt_10_90_offs
+    virtual void setOffsetText(const QString &text) = 0;
+    virtual void tickAlle3() = 0; // ticks check_alle_3, which raises its own handler
+};
+
+struct Context
+{
+    Canvas &canvas;
+    FormState &form;
+    dice::RandomSource &random;
+    Host &host;
+};
+
+enum class Axis { Scale100, Scale110 };
+enum class Table { Haeufigkeit, Haeufigkeit_1000 };
+enum class Closing { Axis, Summary };
+
+struct Settings
+{
+    int wanted;      // W: a run carries out W + 1 iterations
+    int Skala;
+    Axis axis;
+    Table table;
+    int lastEntry;   // the run clears and can count into entries 0..lastEntry
+    Closing closing;
+};
+
+class Body
+{
+public:
+    explicit Body(Settings settings) : m_settings(settings) {}
+    virtual ~Body() = default;
+    const Settings &settings() const { return m_settings; }
+
+    // Right after the canvas has been cleared.
+    virtual void afterClear(Context &) {}
+    // After the wanted count has been written, before the first iteration.
+    virtual void beforeIterations(Context &) {}
+    // One iteration's work. Returns false when the iteration ends without its yield.
+    virtual bool iterate(Context &context) = 0;
+
+private:
+    Settings m_settings;
+};
+
+std::unique_ptr<Body> makeBody(Kind kind);
+
+// The line of seven counts that closes the 0-99 and 0-107 systems.
+void writeSummary(Canvas &canvas, const FormState &form);
+
+} // namespace runs

@@ -1,0 +1,93 @@
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString err;
+};
+
+// Runs the built program in batch mode.
+Result runProgram(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVO_BINARY), QStringList{"--headless"} + arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoDiceCountsAndImage()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("c.csv"), png = dir.filePath("c.png");
+        const Result r = runProgram({"--press", "2 Würfel", "--counts", csv, "--image", png});
+        QCOMPARE(r.status, 0);
+        const QStringList lines = readLines(csv);
+        QCOMPARE(lines.size(), 1 + 4 * 20);
+        QCOMPARE(lines[0], QStringLiteral("series,value,count"));
+        QCOMPARE(lines[1], QStringLiteral("tw III + tw IV,1,0"));
+        QCOMPARE(lines[10], QStringLiteral("tw III + tw IV,10,6"));
+        QCOMPARE(lines[20], QStringLiteral("tw III + tw IV,20,0"));
+        QCOMPARE(lines[29], QStringLiteral("tw III + tw V,9,5"));
+        QCOMPARE(lines[51], QStringLiteral("tw IV + tw V,11,5"));
+        QCOMPARE(lines[70], QStringLiteral("Zwei Zufällige,10,9"));
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(694, 442));
+        QCOMPARE(image.pixel(int(5100 * 0.629 / 15), int(9100 * 0.5415 / 15)) | 0xff000000,
+                 qRgb(255, 255, 0));
+    }
+
+    void badInputFailsCleanly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no such control") << QStringList{"--press", "kein Knopf"} << "kein Knopf";
+        QTest::addRow("a text box") << QStringList{"--press", "txt_Wuerfe"} << "Textfeld";
+        QTest::addRow("unknown option") << QStringList{"--bunt"} << "bunt";
+        QTest::addRow("bad seed") << QStringList{"--seed", "zwölf", "--press", "cmd_0_99"} << "--seed";
+        QTest::addRow("missing value") << QStringList{"--press"} << "press";
+        QTest::addRow("unwritable counts")
+            << QStringList{"--press", "cmd_2_W", "--counts", "/nonexistent/dir/c.csv"}
+            << "/nonexistent/dir/c.csv";
+        QTest::addRow("unwritable image")
+            << QStringList{"--press", "cmd_2_W", "--image", "/nonexistent/dir/c.png"}
+            << "/nonexistent/dir/c.png";
+    }
+
+    void badInputFailsCleanly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("out.csv");
+        const Result r = runProgram(QStringList{"--counts", csv} + arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1String("tarvo-wuerfel:")), 1);
+        QVERIFY(!QFile::exists(csv)); // nothing half-written
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "tst_batch.moc"

@@ -1,0 +1,229 @@
+#include "app/canvas.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kBack = qRgb(192, 192, 192);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+// Pixel coordinates of a canvas point, worked out from the twips: 0.629 and 0.5415 twips per
+// unit, 15 twips per pixel.
+int px(double x) { return int(std::floor(x * 0.629 / 15.0)); }
+int py(double y) { return int(std::floor(y * 0.5415 / 15.0)); }
+
+QRgb at(const Canvas &canvas, int x, int y) { return canvas.image().pixel(x, y) | 0xff000000; }
+
+// How many pixels of `colour` the row y holds between x0 and x1.
+int runLength(const Canvas &canvas, int y, int x0, int x1, QRgb colour)
+{
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+        n += at(canvas, x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unitsMapToThePixelsOfTheClientArea()
+    {
+        const Canvas canvas;
+        QCOMPARE(canvas.image().size(), QSize(694, 442));
+        // 10410 x 6630 twips make the client area; in units that is 16550 x 12244.
+        const QPointF corner = Canvas::toPixels(10410 / 0.629, 6630 / 0.5415);
+        QCOMPARE(qRound(corner.x()), 694);
+        QCOMPARE(qRound(corner.y()), 442);
+        QCOMPARE(at(canvas, 0, 0), kBack);
+    }
+
+    void hiDpiImageKeepsLogicalGeometry()
+    {
+        Canvas canvas(2.0);
+        QCOMPARE(canvas.image().size(), QSize(1388, 884));
+        canvas.Linie(5100, 10100, 5100, 9000, kRed);
+        // One logical pixel wide is two device pixels.
+        const int row = int(std::floor(9500 * 0.5415 / 15 * 2));
+        QCOMPARE(runLength(canvas, row, 400, 460, kRed), 2);
+    }
+
+    void lineIsAsWideAsTheLineWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addRow("1 pixel") << 1;
+        QTest::addRow("2 pixels") << 2;
+    }
+
+    void lineIsAsWideAsTheLineWidth()
+    {
+        QFETCH(int, width);
+        Canvas canvas;
+        canvas.Strichbreite(width);
+        canvas.Linie(5100, 10100, 5100, 9000, kBlue);     // vertical
+        canvas.Linie(1000, 2000, 8000, 2000, kRed);       // horizontal
+        QCOMPARE(runLength(canvas, py(9500), px(5100) - 3, px(5100) + 3, kBlue), width);
+        QCOMPARE(at(canvas, px(5100), py(10100)), kBlue);
+        QCOMPARE(at(canvas, px(5100), py(9000)), kBlue);
+        QCOMPARE(at(canvas, px(5100), py(9000) - 2), kBack);
+        int rows = 0;
+        for (int y = py(2000) - 3; y <= py(2000) + 3; ++y)
+            rows += at(canvas, px(4000), y) == kRed;
+        QCOMPARE(rows, width);
+        QCOMPARE(canvas.lineWidth(), width); // state carries over
+    }
+
+    void pointAndTextUseTheTextColour()
+    {
+        Canvas canvas;
+        canvas.Textfarbe(12);
+        canvas.Strichbreite(2);
+        canvas.Punkt(4000, 3000);
+        QCOMPARE(canvas.textPosition(), QPointF(4000, 3000));
+        QCOMPARE(at(canvas, px(4000), py(3000)), kRed);
+        QCOMPARE(runLength(canvas, py(3000), px(4000) - 3, px(4000) + 3, kRed), 2);
+
+        canvas.Ausgabe(QStringLiteral("WWW"));
+        // The text starts at the text position, in the text colour, and nothing else changes.
+        int red = 0; // glyph edges may be smoothed, so count reddish pixels
+        for (int y = py(3000); y < py(3000) + 12; ++y)
+            for (int x = px(4000) + 2; x <= px(4000) + 30; ++x) {
+                const QRgb p = at(canvas, x, y);
+                red += qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120;
+            }
+        QVERIFY(red > 10);
+        QCOMPARE(at(canvas, px(4000) + 15, py(3000) - 3), kBack);
+        QCOMPARE(canvas.textPosition().x(), 0.0);
+        QVERIFY(qFuzzyCompare(canvas.textPosition().y(), 3000 + canvas.lineHeight()));
+    }
+
+    void numbersAreWrittenWithBlanks()
+    {
+        QCOMPARE(Canvas::formatNumber(10), QStringLiteral(" 10 "));
+        QCOMPARE(Canvas::formatNumber(0), QStringLiteral(" 0 "));
+        QCOMPARE(Canvas::formatNumber(-7), QStringLiteral("-7 "));
+        Canvas canvas;
+        canvas.setRecording(true);
+        canvas.Punkt(200, 10);
+        canvas.Ausgabe({909LL, 808LL, QStringLiteral("x")});
+        QCOMPARE(canvas.ops().back().text, QStringLiteral(" 909  808 x"));
+    }
+
+    void paletteEntries()
+    {
+        QCOMPARE(Canvas::paletteColour(0), qRgb(0, 0, 0));
+        QCOMPARE(Canvas::paletteColour(9), qRgb(0, 0, 255));
+        QCOMPARE(Canvas::paletteColour(12), qRgb(255, 0, 0));
+        Canvas canvas;
+        QCOMPARE(canvas.textColour(), qRgb(0, 0, 0));
+        canvas.Textfarbe(9);
+        QCOMPARE(canvas.textColour(), kBlue);
+    }
+
+    void leerenKeepsWidthAndColour()
+    {
+        Canvas canvas;
+        canvas.Strichbreite(2);
+        canvas.Textfarbe(12);
+        canvas.Punkt(3000, 3000);
+        canvas.Linie(100, 100, 9000, 9000, kBlue);
+        canvas.Leeren();
+        QCOMPARE(canvas.textPosition(), QPointF(0, 0));
+        QCOMPARE(canvas.lineWidth(), 2);
+        QCOMPARE(canvas.textColour(), kRed);
+        QImage back(694, 442, QImage::Format_RGB32);
+        back.fill(kBack);
+        QCOMPARE(canvas.image(), back);
+    }
+
+    void circleIsRoundOnScreen()
+    {
+        Canvas canvas;
+        canvas.Kreis(8000, 6000, 500, kRed);
+        // The radius is measured across; up and down it spans the same number of pixels.
+        const double r = 500 * 0.629 / 15; // about 21 pixels
+        const QPointF c = Canvas::toPixels(8000, 6000);
+        auto nearRed = [&](double x, double y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (at(canvas, qRound(x) + dx, qRound(y) + dy) == kRed)
+                        return true;
+            return false;
+        };
+        QVERIFY(nearRed(c.x() + r, c.y()));
+        QVERIFY(nearRed(c.x() - r, c.y()));
+        QVERIFY(nearRed(c.x(), c.y() - r));
+        QVERIFY(nearRed(c.x(), c.y() + r));
+        QVERIFY(!nearRed(c.x(), c.y()));
+    }
+
+    void arcRunsCounterClockwiseThroughZero()
+    {
+        Canvas canvas;
+        const double r = 600 * 0.629 / 15;
+        const QPointF c = Canvas::toPixels(8000, 6000);
+        auto redNear = [&](double angle) {
+            const double x = c.x() + r * std::cos(angle), y = c.y() - r * std::sin(angle);
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (at(canvas, qRound(x) + dx, qRound(y) + dy) == kRed)
+                        return true;
+            return false;
+        };
+        canvas.Kreis(8000, 6000, 600, kRed, 5.6, 1.58);
+        QVERIFY(redNear(0.0));   // through angle 0
+        QVERIFY(redNear(1.0));   // up and to the right
+        QVERIFY(redNear(5.9));   // down and to the right
+        QVERIFY(!redNear(3.14)); // not on the left
+        QVERIFY(!redNear(4.0));
+
+        Canvas quarter;
+        quarter.Kreis(8000, 6000, 600, kRed, 0.2, 1.4); // start < end: only the upper right
+        canvas = std::move(quarter);
+        QVERIFY(redNear(0.8));
+        QVERIFY(!redNear(-0.8));
+    }
+
+    void operationsAreRecordedInOrder()
+    {
+        Canvas canvas;
+        canvas.setRecording(true);
+        canvas.Strichbreite(2);
+        canvas.Linie(1, 2, 3, 4, kRed);
+        canvas.Textfarbe(9);
+        canvas.Punkt(5, 6);
+        canvas.Ausgabe(10);
+        const auto &ops = canvas.ops();
+        QCOMPARE(int(ops.size()), 5);
+        QCOMPARE(ops[1].kind, Canvas::Op::Kind::Linie);
+        QCOMPARE(ops[1].width, 2);
+        QCOMPARE(ops[1].colour, kRed);
+        QCOMPARE(ops[3].colour, kBlue);
+        QCOMPARE(ops[4].text, QStringLiteral(" 10 "));
+        QCOMPARE(ops[4].v[0], 5.0);
+    }
+
+    void dirtyRegionCoversWhatWasDrawn()
+    {
+        Canvas canvas;
+        int changes = 0;
+        canvas.setChangeHandler([&] { ++changes; });
+        canvas.Linie(5100, 10100, 5100, 9000, kRed);
+        canvas.Linie(2100, 10100, 2100, 9000, kRed);
+        QCOMPARE(changes, 1); // once when it turns dirty
+        const QRect dirty = canvas.takeDirty();
+        QVERIFY(dirty.contains(px(5100), py(9500)));
+        QVERIFY(dirty.contains(px(2100), py(9500)));
+        QVERIFY(!canvas.isDirty());
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"

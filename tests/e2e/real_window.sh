@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the built program in a real X server (Xvfb), clicks "2 Würfel" with real X input,
+# takes a screenshot of the window and checks the bars in it.
+# Usage: real_window.sh PROGRAM [SCREENSHOT.png]
+set -euo pipefail
+
+program=$1
+shot=${2:-$(mktemp --suffix=.png)}
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh --test installs it)"; exit 1; }
+done
+
+display=""
+for n in $(seq 90 140); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+done
+[[ -n $display ]] || { echo "no free X display number"; exit 1; }
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+
+unset QT_QPA_PLATFORM
+"$program" >/dev/null 2>&1 &
+pids+=($!)
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+title=$(xdotool getwindowname "$window")
+[[ $title == "Tarvo'sche Würfel" ]] || { echo "title is '$title'"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 694 && $HEIGHT == 442 ]] || { echo "client area is ${WIDTH}x$HEIGHT"; exit 1; }
+
+# "2 Würfel" sits at 8160, 120 twips (544, 8 pixels), 65 x 25 pixels.
+xdotool mousemove --window "$window" 576 20 click 1
+
+# Canvas point to pixel: 0.629 and 0.5415 twips per unit across and down, 15 twips per pixel.
+pixel() { convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+col() { awk -v u="$1" 'BEGIN { printf "%d", u * 0.629 / 15 }'; }
+row() { awk -v u="$1" 'BEGIN { printf "%d", u * 0.5415 / 15 }'; }
+
+ok=""
+for _ in $(seq 50); do
+    import -window "$window" "$shot"
+    if [[ $(pixel "$(col 5100)" "$(row 9100)") == "255,255,0" ]]; then ok=1; break; fi
+    sleep 0.1
+done
+[[ -n $ok ]] || { echo "no bar of sum 10 in panel 1 after the click ($shot)"; exit 1; }
+
+check() { # x y expected-rgb what
+    local got
+    got=$(pixel "$(col "$1")" "$(row "$2")")
+    [[ $got == "$3" ]] || { echo "$4: pixel at ($1, $2) units is $got, not $3"; exit 1; }
+}
+check 5100 9100 "255,255,0" "panel 1, sum 10 (6 pairs)"
+check 5100 8900 "192,192,192" "above panel 1, sum 10"
+check 5100 2500 "255,255,0" "panel 4, sum 10 (9 pairs)"
+check 5100 2300 "192,192,192" "above panel 4, sum 10"
+check 4600 7300 "255,255,0" "panel 2, sum 9 (5 pairs)"
+check 5600 5300 "255,255,0" "panel 3, sum 11 (5 pairs)"
+check 400 2200 "0,120,0" "vertical axis"
+echo "real window: title, 694x442 client area and the chart after a click are right ($shot)"
