@@ -1,0 +1,587 @@
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+using Kind = Canvas::Op::Kind;
+
+namespace {
+
+using Table = std::map<int, long long>; // number: count, zeros left out
+
+std::vector<int> range(int a, int b)
+{
+    std::vector<int> r;
+    for (int n = a; n <= b; ++n)
+        r.push_back(n);
+    return r;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// `listed` counted `often` times, the other numbers of first..last `rest` times, all times `k`.
+Table perIteration(const std::vector<int> &listed, int often, int first, int last, int rest,
+                   long long k = 1)
+{
+    Table t;
+    for (int n = first; n <= last; ++n)
+        if (rest)
+            t[n] = rest * k;
+    for (int n : listed)
+        if (often)
+            t[n] = often * k;
+        else
+            t.erase(n);
+    return t;
+}
+
+Table nonZero(const FormState::Counts &counts)
+{
+    Table t;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i])
+            t[int(i)] = counts[i];
+    return t;
+}
+
+long long total(const FormState::Counts &counts)
+{
+    return std::accumulate(counts.begin(), counts.end(), 0LL);
+}
+
+// A window whose runs are stepped by hand, one iteration (and its yield) per step.
+struct Fixture
+{
+    MainWindow window;
+    Fixture() { window.runStack().setAutoStep(false); }
+
+    void press(const char *name)
+    {
+        window.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+    }
+    void step(int iterations = 1)
+    {
+        for (int i = 0; i < iterations; ++i)
+            window.runStack().stepTop();
+    }
+    void finish()
+    {
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        window.refreshNow();
+    }
+    QString text(const char *name) const
+    {
+        return window.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+    }
+    void setText(const char *name, const QString &text)
+    {
+        window.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
+    }
+    void tick(bool on) { window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(on); }
+    FormState &form() { return window.form(); }
+};
+
+const std::vector<int> kPairs1090{10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50,
+                                  51, 55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
+const std::vector<int> kPairs080{0,  3,  4,  8,  10, 11, 15, 19, 22, 26, 27, 33, 34, 38,
+                                 43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76, 77};
+const std::vector<int> kTwelve090 = range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38,
+                                                                    43, 44, 48, 50, 51, 55, 59, 62,
+                                                                    66, 67, 72, 76, 77, 83, 84, 88,
+                                                                    90};
+const std::vector<int> kTwelve099 =
+    range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38, 40, 43, 44, 48, 50, 51, 55,
+                                    59, 60, 62, 66, 67, 70, 72, 76, 77, 80, 83, 84, 88, 90, 91, 95, 99};
+const std::vector<int> kEight099 = range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60,
+                                                                   66, 70, 77, 80, 88, 90, 99};
+
+Table zero099(long long k)
+{
+    Table t = perIteration(kEight099, 8, 1, 99, 7, k);
+    t[0] = 9 * k;
+    return t;
+}
+
+// Three-digit numbers of the all-dice walk, read plainly, worked out from the faces directly.
+Table plainHundreds(long long k)
+{
+    const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    Table t;
+    for (const auto &o : orders)
+        for (int a : faces[o[0]])
+            for (int b : faces[o[1]])
+                for (int c : faces[o[2]])
+                    t[100 * a + 10 * b + c] += k;
+    return t;
+}
+
+// Throws (1, 1, 1), except (9, 9, 9) at the throws listed.
+class ScriptedThrows final : public dice::RandomSource
+{
+public:
+    explicit ScriptedThrows(std::set<int> nines) : m_nines(std::move(nines)) {}
+    double next() override
+    {
+        const int throwIndex = m_draws / 6 + 1, draw = m_draws % 6;
+        ++m_draws;
+        // Die III (draw 0.0); face 1 (0.0) shows 1, face 6 (0.99) shows 9.
+        return draw >= 3 && m_nines.count(throwIndex) ? 0.99 : 0.0;
+    }
+
+private:
+    std::set<int> m_nines;
+    int m_draws = 0;
+};
+
+struct RecordingHost final : runs::Host
+{
+    int wanted = -1;
+    std::vector<int> shown;
+    void setWantedCount(int w) override { wanted = w; }
+    void showIteration(int k) override { shown.push_back(k); }
+    QString offsetText() const override { return {}; }
+    void setOffsetText(const QString &) override {}
+    void tickAlle3() override {}
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Table)
+
+class TestRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void systematicRunsCountTheirTables_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("alle3");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<Table>("expected");
+        QTest::addRow("10-90-System") << QByteArray("cmd_10_90_system") << false << "1000"
+                                      << perIteration({}, 0, 10, 90, 1, 1001);
+        QTest::addRow("10-90-System, all dice") << QByteArray("cmd_10_90_system") << true << "1000"
+                                                << perIteration(kPairs1090, 2, 10, 90, 3, 1001);
+        QTest::addRow("0-80-System") << QByteArray("cmd_0_80_system") << false << "1000"
+                                     << perIteration({}, 0, 0, 80, 1, 1001);
+        QTest::addRow("0-80-System, all dice") << QByteArray("cmd_0_80_system") << true << "1000"
+                                               << perIteration(kPairs080, 2, 0, 80, 3, 1001);
+        QTest::addRow("0-90-System") << QByteArray("cmd_0_90_system") << false << "100"
+                                     << perIteration({}, 0, 0, 90, 8, 101);
+        QTest::addRow("0-90-System, all dice") << QByteArray("cmd_0_90_system") << true << "100"
+                                               << perIteration(kTwelve090, 12, 1, 90, 16, 101);
+        QTest::addRow("0-99-System") << QByteArray("cmd_0_99_system") << false << "100" << zero099(101);
+        QTest::addRow("0-99-System, all dice") << QByteArray("cmd_0_99_system") << true << "100"
+                                               << perIteration(kTwelve099, 12, 1, 99, 14, 101);
+        QTest::addRow("0-107-System") << QByteArray("cmd_0_107_system") << false << "100"
+                                      << perIteration({}, 0, 0, 107, 12, 101);
+        QTest::addRow("10-90-Allgem.") << QByteArray("cmd_10_90_allgemein") << true << "1000"
+                                       << perIteration({}, 0, 10, 90, 1, 1001);
+    }
+
+    void systematicRunsCountTheirTables()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, alle3);
+        QFETCH(Table, expected);
+        Fixture f;
+        f.tick(alle3);
+        f.setText("txt_Wuerfe", QStringLiteral("5000"));
+        f.press(button.constData());
+        QTEST(f.text("txt_Wuerfe"), "wanted");
+        f.finish();
+        QCOMPARE(nonZero(f.form().Haeufigkeit), expected);
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QString::number(f.text("txt_Wuerfe").toInt() + 1));
+    }
+
+    void hundredsSystem()
+    {
+        for (const bool alle3 : {false, true}) {
+            Fixture f;
+            f.tick(alle3);
+            f.press("cmd_100_900_system");
+            QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("500"));
+            QCOMPARE(f.form().Skala, 1000);
+            f.finish();
+            Table expected = alle3 ? plainHundreds(501) : perIteration({820}, 0, 100, 829, 1, 501);
+            QCOMPARE(nonZero(f.form().Haeufigkeit_1000), expected);
+            QCOMPARE(total(f.form().Haeufigkeit), 0LL);
+            QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("501"));
+            QCOMPARE(f.window.lastFigures().front().name, QStringLiteral("Haeufigkeit_1000"));
+            QCOMPARE(int(f.window.lastFigures().front().counts.size()), 1001);
+        }
+    }
+
+    void summaryLine_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("alle3");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("0-99-System") << QByteArray("cmd_0_99_system") << false
+                                     << " 909  808  808  808  808  707  707 ";
+        QTest::addRow("0-99-System, all dice") << QByteArray("cmd_0_99_system") << true
+                                               << " 0  1212  1212  1212  1212  1414  1212 ";
+        QTest::addRow("0-107-System") << QByteArray("cmd_0_107_system") << false
+                                      << " 1212  1212  1212  1212  1212  1212  1212 ";
+    }
+
+    void summaryLine()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, alle3);
+        Fixture f;
+        f.tick(alle3);
+        f.press(button.constData());
+        f.step(f.text("txt_Wuerfe").toInt() + 1);
+        f.window.canvas().setRecording(true);
+        f.finish(); // the closing step only
+        const auto &ops = f.window.canvas().ops();
+        QCOMPARE(int(ops.size()), 2);
+        QCOMPARE(ops[0].kind, Kind::Punkt);
+        QCOMPARE(ops[0].v[0], 200.0);
+        QCOMPARE(ops[0].v[1], 10.0);
+        QCOMPARE(ops[1].kind, Kind::Ausgabe);
+        QTEST(ops[1].text, "line");
+    }
+
+    // A "0 - 90" iteration that throws three 9s counts nothing and goes on without its yield.
+    void tripleNineIterationDoesNotYield()
+    {
+        Canvas canvas;
+        FormState form;
+        ScriptedThrows random({2, 3, 90001});
+        RecordingHost host;
+        RunStack stack({canvas, form, random, host});
+        stack.setAutoStep(false);
+        stack.start(runs::makeBody(runs::Kind::Random_0_90));
+        QCOMPARE(host.wanted, 90000);
+        stack.stepTop();
+        QCOMPARE(host.shown, (std::vector<int>{1}));
+        stack.stepTop(); // iterations 2 and 3 throw 9, 9, 9: on to iteration 4 and its yield
+        QCOMPARE(host.shown, (std::vector<int>{1, 2, 3, 4}));
+        QCOMPARE(form.Haeufigkeit[0], 2);
+        while (!stack.isIdle())
+            stack.stepTop();
+        QCOMPARE(host.shown.back(), 90001);
+        QCOMPARE(host.shown.size(), std::size_t(90001));
+        QCOMPARE(total(form.Haeufigkeit), 90001LL - 3);
+    }
+
+    void runStartsInOrder()
+    {
+        Fixture f;
+        f.window.canvas().setRecording(true);
+        f.form().Haeufigkeit[100] = 5;
+        f.form().Haeufigkeit[101] = 5;
+        f.form().halt_flag = true;
+        f.press("cmd_0_99");
+        const auto &ops = f.window.canvas().ops();
+        QCOMPARE(ops.front().kind, Kind::Leeren);
+        QCOMPARE(ops[1].kind, Kind::Strichbreite); // the axis follows at once
+        QCOMPARE(f.form().Skala, 100);
+        QCOMPARE(f.form().Haeufigkeit[100], 0);
+        QCOMPARE(f.form().Haeufigkeit[101], 5); // beyond the run's range
+        QVERIFY(!f.form().halt_flag);
+        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("90000"));
+        QCOMPARE(f.window.runStack().depth(), 1);
+    }
+
+    void haltEndsTheRunAtTheNextIteration()
+    {
+        Fixture f;
+        f.press("cmd_0_99_system");
+        f.step(3);
+        f.press("cmd_Halt");
+        f.window.canvas().setRecording(true);
+        f.step();
+        QVERIFY(f.window.runStack().isIdle());
+        f.window.refreshNow();
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("4"));
+        QCOMPARE(total(f.form().Haeufigkeit), 3 * 729LL);
+        QVERIFY(f.window.canvas().ops().empty()); // no summary line, no closing axis
+        QVERIFY(f.form().halt_flag);
+    }
+
+    void haltDuringTheLastYieldChangesNothing()
+    {
+        Fixture f;
+        f.press("cmd_0_90_system");
+        f.step(101);
+        f.press("cmd_Halt");
+        f.window.canvas().setRecording(true);
+        f.finish();
+        QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("101"));
+        QVERIFY(!f.window.canvas().ops().empty()); // the closing axis is drawn
+        QVERIFY(f.form().halt_flag);               // until the next run clears it
+        f.press("cmd_0_90_system");
+        QVERIFY(!f.form().halt_flag);
+    }
+
+    void nestedRunGoesOnWithTheSharedState()
+    {
+        Fixture f;
+        f.press("cmd_0_99");
+        f.step(5);
+        f.press("cmd_0_107_system"); // started during the yield of iteration 5
+        QCOMPARE(f.window.runStack().depth(), 2);
+        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
+        QVERIFY(f.form().alle_3);
+        f.step(102); // 101 iterations and the closing summary
+        QCOMPARE(f.window.runStack().depth(), 1);
+        QCOMPARE(f.form().Skala, 110);
+        QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL);
+
+        f.window.canvas().setRecording(true);
+        f.finish();
+        // The outer run counted its remaining 89996 throws on top of the inner run's counts.
+        QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL + 89996);
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("90001"));
+        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
+        // Its closing axis finds Skala 110 and writes no labels.
+        const auto &ops = f.window.canvas().ops();
+        QVERIFY(std::none_of(ops.begin(), ops.end(),
+                             [](const Canvas::Op &op) { return op.kind == Kind::Ausgabe; }));
+        QCOMPARE(ops.back().v[1], 1000.0); // the top line comes last
+    }
+
+    void oneHaltEndsEveryNestedRun()
+    {
+        Fixture f;
+        f.press("cmd_0_80");
+        f.step(2);
+        f.press("cmd_10_90_system");
+        f.step(2);
+        f.press("cmd_Halt");
+        f.step();
+        QCOMPARE(f.window.runStack().depth(), 1);
+        f.step();
+        QVERIFY(f.window.runStack().isIdle());
+        f.window.refreshNow();
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("3")); // the outer run's own counter
+    }
+
+    void tickingMidRunSwitchesOnlyThreeThrowWalks()
+    {
+        Fixture f;
+        f.press("cmd_0_99_system");
+        f.step(10);
+        f.tick(true);
+        f.finish();
+        Table expected = zero099(10);
+        for (const auto &[n, c] : perIteration(kTwelve099, 12, 1, 99, 14, 91))
+            expected[n] += c;
+        QCOMPARE(nonZero(f.form().Haeufigkeit), expected);
+
+        Fixture g;
+        g.press("cmd_10_90_system");
+        g.step(10);
+        g.tick(true);
+        g.finish();
+        QCOMPARE(nonZero(g.form().Haeufigkeit), perIteration({}, 0, 10, 90, 1, 1001));
+        // The bar colour follows the box at every count: 11 is now bright green.
+        const QPoint bar(int((100 + 1100) * 0.629 / 15), int(8000 * 0.5415 / 15));
+        QCOMPARE(g.window.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 255, 0));
+    }
+
+    void zeroToHundredSevenTicksTheBox()
+    {
+        Fixture f;
+        auto *box = f.window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
+        QSignalSpy toggled(box, &QCheckBox::toggled);
+        f.press("cmd_0_107_system");
+        QVERIFY(box->isChecked());
+        QVERIFY(f.form().alle_3);
+        QCOMPARE(toggled.count(), 1);
+        f.finish();
+        f.press("cmd_0_107_system"); // already ticked: nothing toggles
+        QVERIFY(f.form().alle_3);
+        QCOMPARE(toggled.count(), 1);
+        // Unticked mid-run, the following iterations walk the nine values without replacement.
+        f.step(1);
+        f.tick(false);
+        f.finish();
+        Table expected = perIteration({}, 0, 0, 107, 12, 1);
+        for (const auto &[n, c] : zero099(100))
+            expected[n] += c;
+        QCOMPARE(nonZero(f.form().Haeufigkeit), expected);
+    }
+
+    void offsetBoxOfTheFreeSystem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("first");
+        QTest::addRow("-20") << "-20" << "-10" << 0;
+        QTest::addRow("500") << "500" << "150" << 160;
+        QTest::addRow("empty") << "" << "" << 10;
+        QTest::addRow("15") << "15" << "15" << 25;
+        QTest::addRow("not a number") << "zehn" << "0" << 10;
+    }
+
+    void offsetBoxOfTheFreeSystem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, first);
+        Fixture f;
+        f.setText("txt_10_90_offs", text);
+        // Stale counts above 100 from an earlier run must not show in this one.
+        f.form().Haeufigkeit[200] = 77;
+        f.press("cmd_10_90_allgemein");
+        QTEST(f.text("txt_10_90_offs"), "shown");
+        f.finish();
+        QCOMPARE(nonZero(f.form().Haeufigkeit), perIteration({}, 0, first, first + 80, 1, 1001));
+        const Series &series = f.window.lastFigures().front();
+        QCOMPARE(series.name, QStringLiteral("Haeufigkeit"));
+        QCOMPARE(int(series.counts.size()), 241);
+    }
+
+    void countsNeverWrap()
+    {
+        // Twelve "10-90-System" runs with all dice, each started in the first yield of the one
+        // before: 12 comes 3 times per iteration, so its count adds up to
+        // 3 * (1001 + 11 * 1000) = 36003, past any 16-bit count.
+        Fixture f;
+        f.tick(true);
+        for (int level = 0; level < 12; ++level) {
+            f.press("cmd_10_90_system");
+            f.step();
+        }
+        f.finish();
+        QCOMPARE(f.form().Haeufigkeit[12], FormState::Count(36003));
+        QCOMPARE(f.form().Haeufigkeit[10], FormState::Count(2 * (1001 + 11 * 1000)));
+        // Its bar is cut at the canvas's top edge.
+        QCOMPARE(f.window.canvas().image().pixel(int(1300 * 0.629 / 15), 0) | 0xff000000,
+                 qRgb(0, 255, 0));
+    }
+
+    void seededRandomRunsFitTheirDistribution_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("alle3");
+        QTest::addColumn<std::vector<double>>("probability"); // index: number 0-100
+        auto build = [](const std::vector<int> &listed, double p, int first, int last, double rest) {
+            std::vector<double> prob(101, 0.0);
+            for (int n = first; n <= last; ++n)
+                prob[n] = rest;
+            for (int n : listed)
+                prob[n] = p;
+            return prob;
+        };
+        std::vector<double> p099 = build(kEight099, 8.0 / 729, 1, 99, 7.0 / 729);
+        p099[0] = 9.0 / 729;
+        QTest::addRow("0 - 99") << QByteArray("cmd_0_99") << false << p099;
+        QTest::addRow("0 - 99, all dice") << QByteArray("cmd_0_99") << true
+                                          << build(kTwelve099, 1.0 / 108, 1, 99, 7.0 / 648);
+        // Conditioned on being counted: 1 of 729 throws of "0 - 90" counts nothing.
+        QTest::addRow("0 - 90") << QByteArray("cmd_0_90") << false << build({}, 0, 0, 90, 8.0 / 728);
+        QTest::addRow("0 - 90, all dice") << QByteArray("cmd_0_90") << true
+                                          << build(kTwelve090, 1.0 / 108, 1, 90, 1.0 / 81);
+        QTest::addRow("10 - 90") << QByteArray("cmd_10_90") << false << build({}, 0, 10, 90, 1.0 / 81);
+        QTest::addRow("10 - 90, all dice") << QByteArray("cmd_10_90") << true
+                                           << build(kPairs1090, 1.0 / 108, 10, 90, 1.0 / 72);
+        QTest::addRow("0 - 80") << QByteArray("cmd_0_80") << false << build({}, 0, 0, 80, 1.0 / 81);
+        QTest::addRow("0 - 80, all dice") << QByteArray("cmd_0_80") << true
+                                          << build(kPairs080, 1.0 / 108, 0, 80, 1.0 / 72);
+    }
+
+    void seededRandomRunsFitTheirDistribution()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, alle3);
+        QFETCH(std::vector<double>, probability);
+        Fixture f;
+        f.window.setRandomSeed(20261212);
+        f.tick(alle3);
+        f.press(button.constData());
+        f.finish();
+        const FormState::Counts &h = f.form().Haeufigkeit;
+        const long long n = total(h);
+        if (button == "cmd_0_90" && !alle3) {
+            // The iterations that threw three 9s count nothing: about 1 in 729.
+            QVERIFY(n < 90001 && n > 90001 - 250);
+        } else {
+            QCOMPARE(n, 90001LL);
+        }
+        double chi2 = 0;
+        int cells = 0;
+        for (int v = 0; v <= 100; ++v) {
+            if (probability[v] == 0.0) {
+                QVERIFY2(h[v] == 0, qPrintable(QStringLiteral("impossible %1 counted").arg(v)));
+                continue;
+            }
+            const double e = n * probability[v];
+            chi2 += (h[v] - e) * (h[v] - e) / e;
+            ++cells;
+        }
+        // Far above what a fit gives (the 1e-6 quantile is about cells + 7 * sqrt(2 cells)).
+        QVERIFY2(chi2 < cells + 7 * std::sqrt(2.0 * cells), qPrintable(QString::number(chi2)));
+        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("90001"));
+    }
+
+    void seedMakesRunsReproducible()
+    {
+        FormState::Counts first{};
+        for (int i = 0; i < 2; ++i) {
+            Fixture f;
+            f.window.setRandomSeed(7);
+            f.press("cmd_0_99");
+            f.finish();
+            if (i == 0)
+                first = f.form().Haeufigkeit;
+            else
+                QVERIFY(first == f.form().Haeufigkeit);
+        }
+    }
+
+    void eventLoopDrivesRunsAndHalt()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *halt = window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"));
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
+        QTimer::singleShot(30, halt, [halt] { QTest::mouseClick(halt, Qt::LeftButton); });
+        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 20000);
+        const int shown = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text().toInt();
+        QVERIFY(shown > 1);
+        QCOMPARE(total(window.form().Haeufigkeit), shown - 1); // halted, not finished
+    }
+
+    void closingStopsEveryRun()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
+        QTest::qWait(20);
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"))->click();
+        QCOMPARE(window.runStack().depth(), 2);
+        // Closed while both runs are going, the application's event loop ends with status 0.
+        QTimer::singleShot(20, &window, &QWidget::close);
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(window.runStack().isIdle());
+        const long long counted = total(window.form().Haeufigkeit);
+        QTest::qWait(50);
+        QCOMPARE(total(window.form().Haeufigkeit), counted);
+    }
+};
+
+QTEST_MAIN(TestRuns)
+#include "tst_runs.moc"

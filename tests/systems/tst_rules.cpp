@@ -1,0 +1,221 @@
+#include "systems/rules.h"
+
+#include <QTest>
+
+#include <map>
+#include <set>
+
+using namespace rules;
+
+namespace {
+
+using Table = std::map<int, int>; // number: how often
+
+// `listed` get `often`, every other number of first..last gets `rest`.
+Table classes(const std::vector<int> &listed, int often, int first, int last, int rest)
+{
+    Table t;
+    for (int n = first; n <= last; ++n)
+        t[n] = rest;
+    for (int n : listed)
+        t[n] = often;
+    return t;
+}
+
+std::vector<int> range(int a, int b)
+{
+    std::vector<int> r;
+    for (int n = a; n <= b; ++n)
+        r.push_back(n);
+    return r;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The 1296 combinations of three different dice in the six orders, from the face table itself.
+template <typename F> void allDiceCombinations(F &&visit)
+{
+    const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto &o : orders)
+        for (int a : faces[o[0]])
+            for (int b : faces[o[1]])
+                for (int c : faces[o[2]])
+                    visit(a, b, c);
+}
+
+const std::vector<int> kSameClassPairs{10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50,
+                                       51, 55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
+const std::vector<int> kSameClass080{0,  3,  4,  8,  10, 11, 15, 19, 22, 26, 27, 33, 34, 38,
+                                     43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76, 77};
+
+} // namespace
+
+class TestRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void singleValues()
+    {
+        QCOMPARE(Zahl_10_90(9, 9), 90);
+        QCOMPARE(Zahl_10_90(9, 1), 10);
+        QCOMPARE(Zahl_10_90(1, 9), 19);
+        QCOMPARE(Zahl_0_80(9, 9), 0);
+        QCOMPARE(Zahl_0_80(8, 9), 9);
+        QCOMPARE(Zahl_0_80(9, 8), 80);
+        QCOMPARE(Zahl_0_90(5, 5, 5), 0);
+        QCOMPARE(Zahl_0_90(9, 4, 9), 4);
+        QCOMPARE(Zahl_0_90(9, 4, 2), 40);
+        QCOMPARE(Zahl_0_90(3, 7, 3), 7);
+        QCOMPARE(Zahl_0_90(3, 7, 7), 37);
+        QCOMPARE(Zahl_0_90(9, 9, 5), 90);
+        QCOMPARE(Zahl_0_99(4, 4, 4), 0);
+        QCOMPARE(Zahl_0_99(4, 6, 4), 6);
+        QCOMPARE(Zahl_0_99(4, 6, 6), 40);
+        QCOMPARE(Zahl_0_99(4, 6, 1), 46);
+        const int hundreds[][4] = {{1, 1, 1, 111}, {7, 9, 3, 730}, {8, 1, 1, 191}, {8, 7, 9, 799},
+                                   {8, 8, 1, 811}, {8, 8, 9, 819}, {8, 9, 1, 821}, {8, 9, 9, 829},
+                                   {9, 1, 1, 101}, {9, 8, 9, 809}, {9, 9, 1, 100}, {9, 9, 8, 800},
+                                   {9, 9, 9, 810}};
+        for (const auto &h : hundreds)
+            QCOMPARE(Zahl_100_900(h[0], h[1], h[2]), h[3]);
+    }
+
+    void nineValuedDistributions()
+    {
+        Table t1090, t080, t090, t099, t100;
+        forEachNinePair([&](int a, int b) {
+            ++t1090[Zahl_10_90(a, b)];
+            ++t080[Zahl_0_80(a, b)];
+        });
+        int setAside = 0;
+        forEachNineTriple([&](int a, int b, int c) {
+            if (isTripleNine(a, b, c))
+                ++setAside;
+            else
+                ++t090[Zahl_0_90(a, b, c)];
+            ++t099[Zahl_0_99(a, b, c)];
+            ++t100[Zahl_100_900(a, b, c)];
+        });
+        QCOMPARE(t1090, classes({}, 0, 10, 90, 1));
+        QCOMPARE(t080, classes({}, 0, 0, 80, 1));
+        QCOMPARE(setAside, 1);
+        QCOMPARE(t090, classes({}, 0, 0, 90, 8));
+        Table expected099 = classes(range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60,
+                                                                    66, 70, 77, 80, 88, 90, 99},
+                                    8, 0, 99, 7);
+        expected099[0] = 9;
+        QCOMPARE(t099, expected099);
+        Table expected100 = classes({}, 0, 100, 829, 1);
+        expected100.erase(820);
+        QCOMPARE(t100, expected100);
+    }
+
+    void allDiceDistributions()
+    {
+        Table t1090, t080, t090, t099;
+        allDiceCombinations([&](int a, int b, int c) {
+            ++t1090[Zahl_10_90(a, b)];
+            ++t080[Zahl_0_80(a, b)];
+            QVERIFY(!isTripleNine(a, b, c));
+            ++t090[Zahl_0_90(a, b, c)];
+            ++t099[Zahl_0_99(a, b, c)];
+        });
+        QCOMPARE(t1090, classes(kSameClassPairs, 12, 10, 90, 18));
+        QCOMPARE(t080, classes(kSameClass080, 12, 0, 80, 18));
+        QCOMPARE(t090, classes(range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43, 44,
+                                                               48, 50, 51, 55, 59, 62, 66, 67, 72, 76,
+                                                               77, 83, 84, 88, 90},
+                               12, 1, 90, 16));
+        QCOMPARE(t099, classes(range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38,
+                                                               40, 43, 44, 48, 50, 51, 55, 59, 60, 62,
+                                                               66, 67, 70, 72, 76, 77, 80, 83, 84, 88,
+                                                               90, 91, 95, 99},
+                               12, 1, 99, 14));
+    }
+
+    void walksVisitEveryCombinationOnce()
+    {
+        std::multiset<std::array<int, 3>> walked, expected;
+        forEachOrderedDiceTriple([&](int a, int b, int c) { walked.insert({a, b, c}); });
+        allDiceCombinations([&](int a, int b, int c) { expected.insert({a, b, c}); });
+        QVERIFY(walked == expected);
+        int pairs = 0;
+        forEachOrderedDicePair([&](int, int) { ++pairs; });
+        QCOMPARE(pairs, 216);
+    }
+
+    // With the replacement every number 0-107 comes 12 times per all-dice walk.
+    void replacementEvensOutTheAllDiceWalk()
+    {
+        Replacement replacement;
+        for (int iteration = 1; iteration <= 3; ++iteration) {
+            Table counted;
+            std::vector<std::array<int, 4>> twelves; // (order index, throw) of each 12 seen
+            int index = 0;
+            allDiceCombinations([&](int a, int b, int c) {
+                const int n = Zahl_0_99(a, b, c);
+                const int counted_as = replacement.apply(n);
+                if (n == 12)
+                    twelves.push_back({index / 216 + 1, a, b, c});
+                if (n == 12 && counted_as == 0)
+                    QVERIFY(twelves.size() == 7 || twelves.size() == 14);
+                ++counted[counted_as];
+                ++index;
+            });
+            QCOMPARE(counted, classes({}, 0, 0, 107, 12));
+            for (int t = 0; t <= 9; ++t)
+                for (int u = 0; u <= 9; ++u)
+                    QCOMPARE(replacement.counter(t, u), 0);
+            // The 7th 12 is the throw 1, 2, 4 of order 3, the 14th 1, 2, 9 of order 4.
+            QCOMPARE(twelves.at(6), (std::array<int, 4>{3, 1, 2, 4}));
+            QCOMPARE(twelves.at(13), (std::array<int, 4>{4, 1, 2, 9}));
+        }
+        int listed = 0;
+        for (int n = 0; n <= 110; ++n)
+            listed += Replacement::isListed(n);
+        QCOMPARE(listed, 54);
+        QVERIFY(Replacement::isListed(12) && Replacement::isListed(98) && !Replacement::isListed(15));
+    }
+
+    void offsetBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("shown"); // what the box shows afterwards
+        QTest::addRow("initial") << "0" << 0 << "0";
+        QTest::addRow("in range") << "15" << 15 << "15";
+        QTest::addRow("lowest") << "-10" << -10 << "-10";
+        QTest::addRow("highest") << "150" << 150 << "150";
+        QTest::addRow("below") << "-20" << -10 << "-10";
+        QTest::addRow("above") << "500" << 150 << "150";
+        QTest::addRow("empty stays empty") << "" << 0 << "";
+        QTest::addRow("blanks only") << "   " << 0 << "   ";
+        QTest::addRow("blanks around") << "  42 " << 42 << "  42 ";
+        QTest::addRow("plus sign") << "+7" << 7 << "+7";
+        QTest::addRow("unicode minus") << "\u22125" << -5 << "\u22125";
+        QTest::addRow("not a number") << "abc" << 0 << "0";
+        QTest::addRow("trailing junk") << "12x" << 0 << "0";
+        QTest::addRow("decimal") << "1.5" << 0 << "0";
+        QTest::addRow("sign alone") << "-" << 0 << "0";
+        QTest::addRow("beyond 32 bits") << "99999999999" << 150 << "150";
+        QTest::addRow("beyond 32 bits, negative") << "-99999999999999999999" << -10 << "-10";
+    }
+
+    void offsetBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const Offset offset = readOffset(text.toStdString());
+        QTEST(offset.value, "offset");
+        QCOMPARE(offset.newText ? QString::fromStdString(*offset.newText) : text, shown);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRules)
+#include "tst_rules.moc"
