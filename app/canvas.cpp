@@ -57,28 +57,45 @@ int Canvas::deviceLineWidth() const { return std::max(1, qRound(m_lineWidth * m_
 
 void Canvas::markDirty(const QRect &logical)
 {
-    const QRect clipped = logical & QRect(0, 0, kWidth, kHeight);
-    if (clipped.isEmpty())
-        return;
-    const bool wasClean = m_dirty.isEmpty();
-    m_dirty |= clipped;
-    if (wasClean && m_onChange)
-        m_onChange();
+    const QRect device(QPoint(floorToInt(logical.left() * m_dpr), floorToInt(logical.top() * m_dpr)),
+                       QPoint(static_cast<int>(std::ceil((logical.right() + 1) * m_dpr)) - 1,
+                              static_cast<int>(std::ceil((logical.bottom() + 1) * m_dpr)) - 1));
+    markDirtyDevice(device.left(), device.top(), device.right() + 1, device.bottom() + 1);
 }
 
+// Kept in device pixels as plain bounds: this runs for every bar of every run.
 void Canvas::markDirtyDevice(int x0, int y0, int x1, int y1)
 {
-    const int left = floorToInt(x0 / m_dpr);
-    const int top = floorToInt(y0 / m_dpr);
-    const int right = static_cast<int>(std::ceil(x1 / m_dpr));
-    const int bottom = static_cast<int>(std::ceil(y1 / m_dpr));
-    markDirty(QRect(left, top, right - left, bottom - top));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_image.width());
+    y1 = std::min(y1, m_image.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    if (m_dirty.x0 >= m_dirty.x1) {
+        m_dirty = {x0, y0, x1, y1};
+        if (m_onChange)
+            m_onChange();
+        return;
+    }
+    m_dirty = {std::min(m_dirty.x0, x0), std::min(m_dirty.y0, y0), std::max(m_dirty.x1, x1),
+               std::max(m_dirty.y1, y1)};
 }
 
-QRect Canvas::takeDirty() { return std::exchange(m_dirty, QRect()); }
+QRect Canvas::takeDirty()
+{
+    const DeviceBounds d = std::exchange(m_dirty, DeviceBounds{});
+    if (d.x0 >= d.x1)
+        return {};
+    const int left = floorToInt(d.x0 / m_dpr);
+    const int top = floorToInt(d.y0 / m_dpr);
+    const int right = static_cast<int>(std::ceil(d.x1 / m_dpr));
+    const int bottom = static_cast<int>(std::ceil(d.y1 / m_dpr));
+    return QRect(left, top, right - left, bottom - top) & QRect(0, 0, kWidth, kHeight);
+}
 
 // Fills the device pixels [x0, x1) x [y0, y1) straight in the image's buffer: the bars of a run
-// are thousands of such spans, far too many for a painter each.
+// are hundreds of thousands of such spans, one or two pixels wide, far too many for a painter.
 void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
 {
     x0 = std::max(x0, 0);
@@ -87,11 +104,16 @@ void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
     y1 = std::min(y1, m_image.height());
     if (x0 >= x1 || y0 >= y1)
         return;
-    uchar *bits = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-    for (int y = y0; y < y1; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(bits + y * stride);
-        std::fill(row + x0, row + x1, colour);
+    const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *row = reinterpret_cast<QRgb *>(m_image.bits()) + y0 * stride + x0;
+    const int width = x1 - x0;
+    for (int y = y0; y < y1; ++y, row += stride) {
+        if (width <= 2) {
+            row[0] = colour;
+            row[width - 1] = colour;
+        } else {
+            std::fill(row, row + width, colour);
+        }
     }
     markDirtyDevice(x0, y0, x1, y1);
 }

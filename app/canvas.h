@@ -79,7 +79,7 @@ public:
 
     // The part of the image changed since the last call, in logical pixels.
     QRect takeDirty();
-    bool isDirty() const { return !m_dirty.isEmpty(); }
+    bool isDirty() const { return m_dirty.x0 < m_dirty.x1; }
     // Called when the image turns dirty after being clean.
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
 
@@ -101,7 +101,11 @@ private:
     QPointF m_textPosition{0.0, 0.0};
     int m_lineWidth = 1;
     QRgb m_textColour = qRgb(0, 0, 0);
-    QRect m_dirty;
+    struct DeviceBounds
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // empty when x0 >= x1
+    };
+    DeviceBounds m_dirty;
     std::function<void()> m_onChange;
     bool m_recording = false;
     std::vector<Op> m_ops;

@@ -58,6 +58,45 @@ private slots:
                  qRgb(255, 255, 0));
     }
 
+    void runsAreCarriedOutToTheirEnd()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("r.csv");
+        QCOMPARE(runProgram({"--press", "alle 3 Würfel", "--press", "0-107-System", "--counts", csv})
+                     .status,
+                 0);
+        const QStringList lines = readLines(csv);
+        QCOMPARE(lines.size(), 1 + 111);
+        for (int v = 0; v <= 110; ++v)
+            QCOMPARE(lines[1 + v], QStringLiteral("Haeufigkeit,%1,%2").arg(v).arg(v <= 107 ? 1212 : 0));
+
+        QCOMPARE(runProgram({"--offset", " 15 ", "--press", "10-90-Allgem.", "--counts", csv}).status,
+                 0);
+        const QStringList free = readLines(csv);
+        QCOMPARE(free.size(), 1 + 241);
+        QCOMPARE(free[1 + 24], QStringLiteral("Haeufigkeit,24,0"));
+        QCOMPARE(free[1 + 25], QStringLiteral("Haeufigkeit,25,1001"));
+        QCOMPARE(free[1 + 105], QStringLiteral("Haeufigkeit,105,1001"));
+        QCOMPARE(free[1 + 106], QStringLiteral("Haeufigkeit,106,0"));
+    }
+
+    void seededRandomRunsRepeat()
+    {
+        QTemporaryDir dir;
+        QStringList runs[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString csv = dir.filePath(QStringLiteral("s%1.csv").arg(i));
+            QCOMPARE(runProgram({"--seed", "99", "--press", "0 - 99", "--counts", csv}).status, 0);
+            runs[i] = readLines(csv);
+        }
+        QCOMPARE(runs[0], runs[1]);
+        QCOMPARE(runs[0].size(), 1 + 101);
+        long long sum = 0;
+        for (const QString &line : runs[0].mid(1))
+            sum += line.section(QLatin1Char(','), 2).toLongLong();
+        QCOMPARE(sum, 90001LL);
+    }
+
     void badInputFailsCleanly_data()
     {
         QTest::addColumn<QStringList>("arguments");
