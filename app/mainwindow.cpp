@@ -26,10 +26,15 @@ constexpr float kEmblemX = 12500;
 constexpr float kEmblemY = 11000;
 constexpr float kEmblemRadius = 100;
 
+// A sans-serif with the narrow metrics of the classic dialog fonts, so every caption fits the
+// controls' fixed sizes; fontconfig stands in another sans-serif where it is missing.
+constexpr auto kFontFamily = "Liberation Sans";
+
 // The window's standard font, used by every control but the offset box and by the canvas's text.
 QFont standardFont()
 {
-    QFont font = QApplication::font();
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.0);
     return font;
 }
@@ -120,8 +125,13 @@ void MainWindow::buildControls()
     m_iteration = findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
     m_offset = findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"));
     m_alle3 = findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
+    // The box covers the canvas under it, the emblem included.
+    m_alle3->setAutoFillBackground(true);
+    QPalette boxPalette = m_alle3->palette();
+    boxPalette.setColor(m_alle3->backgroundRole(), QColor(Canvas::kBackColour));
+    m_alle3->setPalette(boxPalette);
 
-    QFont offsetFont(QStringLiteral("Sans Serif"), 12, QFont::Bold);
+    QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
     offsetFont.setStyleHint(QFont::SansSerif);
     m_offset->setFont(offsetFont);
     m_offset->setAlignment(Qt::AlignCenter);

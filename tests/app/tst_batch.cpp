@@ -58,6 +58,41 @@ private slots:
                  qRgb(255, 255, 0));
     }
 
+    void chartFigures_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("samples"); // some rows, each with its line number
+        QTest::addRow("3 Würfel") << "3 Würfel" << 27 + 650
+                                  << QStringList{"1:tw_III + tw_IV + tw_V,1,0",
+                                                 "13:tw_III + tw_IV + tw_V,13,19",
+                                                 "28:tw_III * tw_IV * tw_V,1,0",
+                                                 "171:tw_III * tw_IV * tw_V,144,6",
+                                                 "677:tw_III * tw_IV * tw_V,650,0"};
+        QTest::addRow("zufälliger Würfel") << "zufälliger Würfel" << 27 + 750
+                                           << QStringList{"15:tw_9 + tw_9 + tw_9,15,61",
+                                                          "99:tw_9 * tw_9 * tw_9,72,24",
+                                                          "777:tw_9 * tw_9 * tw_9,750,0"};
+        QTest::addRow("doubling") << "2 x tw_x : (tw_y + tw_z)" << 9 + 33
+                                  << QStringList{"1:gewonnen,1,107", "5:pari,2,9", "9:verloren,3,102",
+                                                 "10:Quotient_III,0,61", "21:Quotient_IV,0,50",
+                                                 "33:Quotient_V,1,118", "42:Quotient_V,10,0"};
+    }
+
+    void chartFigures()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, samples);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("f.csv");
+        QCOMPARE(runProgram({"--press", caption, "--counts", csv}).status, 0);
+        const QStringList lines = readLines(csv);
+        QTEST(int(lines.size()) - 1, "rows");
+        for (const QString &sample : samples)
+            QCOMPARE(lines[sample.section(QLatin1Char(':'), 0, 0).toInt()],
+                     sample.section(QLatin1Char(':'), 1));
+    }
+
     void runsAreCarriedOutToTheirEnd()
     {
         QTemporaryDir dir;

@@ -141,6 +141,214 @@ private slots:
         QCOMPARE(std::prev(label)->kind, Canvas::Op::Kind::Punkt);
     }
 
+    void threeDiceSums_data()
+    {
+        QTest::addColumn<bool>("nine");
+        QTest::addColumn<Table>("expected");
+        QTest::addRow("III, IV, V")
+            << false << Table{{4, 1},   {5, 2},   {6, 3},   {7, 4},   {8, 7},   {9, 9},
+                              {10, 10}, {11, 11}, {12, 17}, {13, 19}, {14, 18}, {15, 14},
+                              {16, 18}, {17, 19}, {18, 17}, {19, 11}, {20, 10}, {21, 9},
+                              {22, 7},  {23, 4},  {24, 3},  {25, 2},  {26, 1}};
+        QTest::addRow("three nine-valued dice")
+            << true << Table{{3, 1},   {4, 3},   {5, 6},   {6, 10},  {7, 15},  {8, 21},  {9, 28},
+                             {10, 36}, {11, 45}, {12, 52}, {13, 57}, {14, 60}, {15, 61}, {16, 60},
+                             {17, 57}, {18, 52}, {19, 45}, {20, 36}, {21, 28}, {22, 21}, {23, 15},
+                             {24, 10}, {25, 6},  {26, 3},  {27, 1}};
+    }
+
+    void threeDiceSums()
+    {
+        QFETCH(bool, nine);
+        Canvas canvas;
+        const Figures figures = nine ? charts::zufallWuerfel(canvas, FormState{})
+                                     : charts::dreiWuerfel(canvas, FormState{});
+        QCOMPARE(figures[0].name, nine ? QStringLiteral("tw_9 + tw_9 + tw_9")
+                                       : QStringLiteral("tw_III + tw_IV + tw_V"));
+        QCOMPARE(figures[0].firstValue, 1);
+        QCOMPARE(int(figures[0].counts.size()), 27);
+        QTEST(nonZero(figures[0]), "expected");
+    }
+
+    void threeDiceProducts()
+    {
+        Canvas canvas;
+        // Products of three faces, worked out from the face table directly.
+        const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
+        Table special, nine;
+        for (int a : faces[0])
+            for (int b : faces[1])
+                for (int c : faces[2])
+                    ++special[a * b * c];
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                for (int c = 1; c <= 9; ++c)
+                    ++nine[a * b * c];
+
+        const Series products = charts::dreiWuerfel(canvas, FormState{})[1];
+        QCOMPARE(products.name, QStringLiteral("tw_III * tw_IV * tw_V"));
+        QCOMPARE(int(products.counts.size()), 650);
+        QCOMPARE(nonZero(products), special);
+        QCOMPARE(int(special.size()), 88);
+        QCOMPARE(special.begin()->first, 2);
+        QCOMPARE(special.rbegin()->first, 648);
+        for (int p : {24, 36, 48, 72, 144})
+            QCOMPARE(special[p], 6);
+        for (const auto &[p, n] : special)
+            QVERIFY(n <= 6);
+        QCOMPARE(special[2] + special[3] + special[648], 3);
+
+        const Series nineProducts = charts::zufallWuerfel(canvas, FormState{})[1];
+        QCOMPARE(nineProducts.name, QStringLiteral("tw_9 * tw_9 * tw_9"));
+        QCOMPARE(int(nineProducts.counts.size()), 750);
+        QCOMPARE(nonZero(nineProducts), nine);
+        QCOMPARE(int(nine.size()), 100);
+        QCOMPARE(nine[72], 24);
+        std::vector<int> once;
+        for (const auto &[p, n] : nine) {
+            QVERIFY(n <= 24);
+            if (n == 1)
+                once.push_back(p);
+        }
+        QCOMPARE(once, (std::vector<int>{1, 125, 343, 512, 729}));
+    }
+
+    void threeDiceTallestBars()
+    {
+        Canvas canvas;
+        charts::dreiWuerfel(canvas, FormState{});
+        QCOMPARE(at(canvas, 4000, 6500), kYellow); // sum 13 (19 triples) up to 6400
+        QCOMPARE(at(canvas, 4000, 6300), kBack);
+        QCOMPARE(at(canvas, 2545, 2300), kYellow); // product 144 (6 triples) up to 2200
+        QCOMPARE(at(canvas, 2545, 2100), kBack);
+        QCOMPARE(canvas.lineWidth(), 1);
+
+        charts::zufallWuerfel(canvas, FormState{});
+        QCOMPARE(at(canvas, 4600, 1250), kYellow); // sum 15 (61 triples) up to 1150
+        QCOMPARE(at(canvas, 4600, 1100), kBack);
+        QCOMPARE(at(canvas, 1321, 5500), qRgb(0, 255, 255)); // product 72 (24 triples) up to 5400
+        QCOMPARE(at(canvas, 1321, 5300), kBack);
+        QCOMPARE(canvas.lineWidth(), 2);
+    }
+
+    void threeDiceRedLines()
+    {
+        Canvas canvas;
+        canvas.setRecording(true);
+        charts::zufallWuerfel(canvas, FormState{});
+        std::vector<std::pair<double, int>> red; // y and width of each red line, in order
+        for (const auto &op : canvas.ops())
+            if (op.kind == Canvas::Op::Kind::Linie && op.colour == qRgb(255, 0, 0))
+                red.emplace_back(op.v[1], op.width);
+        QCOMPARE(red, (std::vector<std::pair<double, int>>{
+                          {2200, 2}, {4200, 2}, {10200, 1}, {8200, 2}, {6200, 2}, {10200, 2}}));
+        canvas.clearOps();
+        charts::dreiWuerfel(canvas, FormState{});
+        red.clear();
+        for (const auto &op : canvas.ops())
+            if (op.kind == Canvas::Op::Kind::Linie && op.colour == qRgb(255, 0, 0))
+                red.emplace_back(op.v[1], op.width);
+        QCOMPARE(red, (std::vector<std::pair<double, int>>{
+                          {8200, 2}, {6200, 2}, {10200, 2}, {5200, 1}}));
+        // The axis and the sum chart come at the width in force when the click arrives.
+        QCOMPARE(canvas.ops()[1].width, 2);
+    }
+
+    void doublingCounts()
+    {
+        Canvas canvas;
+        const Figures f = charts::doppelVergleich(canvas, FormState{});
+        QCOMPARE(int(f.size()), 6);
+        auto counts = [](const Series &s) { return std::vector<long long>(s.counts.begin(), s.counts.end()); };
+        // Won, draw, lost of III, IV, V.
+        QCOMPARE(f[0].name, QStringLiteral("gewonnen"));
+        QCOMPARE(counts(f[0]), (std::vector<long long>{107, 100, 102}));
+        QCOMPARE(counts(f[1]), (std::vector<long long>{9, 9, 12}));
+        QCOMPARE(counts(f[2]), (std::vector<long long>{100, 107, 102}));
+        QCOMPARE(f[0].firstValue, 1);
+        QCOMPARE(f[3].name, QStringLiteral("Quotient_III"));
+        QCOMPARE(f[3].firstValue, 0);
+        QCOMPARE(counts(f[3]), (std::vector<long long>{61, 92, 46, 10, 5, 1, 1, 0, 0, 0, 0}));
+        QCOMPARE(counts(f[4]), (std::vector<long long>{50, 106, 44, 8, 6, 1, 1, 0, 0, 0, 0}));
+        QCOMPARE(counts(f[5]), (std::vector<long long>{41, 118, 38, 10, 4, 2, 1, 1, 1, 0, 0}));
+    }
+
+    void exactHalvesGoToTheEvenBin_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("bin");
+        QTest::addRow("10 / 4") << 10.0 / 4 << 2;
+        QTest::addRow("18 / 4") << 18.0 / 4 << 4;
+        QTest::addRow("14 / 4") << 14.0 / 4 << 4;
+        QTest::addRow("2 / 4") << 2.0 / 4 << 0;
+        QTest::addRow("1.5") << 1.5 << 2;
+        QTest::addRow("just above a half") << 12.0 / 7 << 2;
+        QTest::addRow("just below a half") << 16.0 / 7 << 2;
+        QTest::addRow("whole") << 6.0 << 6;
+    }
+
+    void exactHalvesGoToTheEvenBin()
+    {
+        QFETCH(double, ratio);
+        QTEST(charts::roundHalfEven(ratio), "bin");
+    }
+
+    void doublingTallestBarsAndColours()
+    {
+        Canvas canvas;
+        canvas.Textfarbe(12); // the colour in force when the click arrives
+        canvas.Strichbreite(2);
+        canvas.setRecording(true);
+        charts::doppelVergleich(canvas, FormState{});
+        QCOMPARE(at(canvas, 1300, 6700), qRgb(0, 0, 0));  // V bar of bin 1 (118) up to 6660
+        QCOMPARE(at(canvas, 1300, 6600), kBack);
+        QCOMPARE(at(canvas, 1200, 1850), qRgb(0, 0, 255)); // III won bar (107) up to 1790
+        QCOMPARE(at(canvas, 1200, 1700), kBack);
+        QCOMPARE(canvas.lineWidth(), 1);
+        QCOMPARE(canvas.textColour(), qRgb(0, 0, 0));
+
+        // Dots and texts: the III title dot and everything before it in the incoming colour,
+        // the III title blue, the IV title red, everything else black.
+        std::vector<std::tuple<Canvas::Op::Kind, double, double, QRgb>> marks;
+        for (const auto &op : canvas.ops())
+            if ((op.kind == Canvas::Op::Kind::Punkt || op.kind == Canvas::Op::Kind::Ausgabe) &&
+                op.v[1] == 500)
+                marks.emplace_back(op.kind, op.v[0], op.v[1], op.colour);
+        using K = Canvas::Op::Kind;
+        QCOMPARE(marks, (std::vector<std::tuple<K, double, double, QRgb>>{
+                            {K::Punkt, 1300, 500, qRgb(255, 0, 0)},
+                            {K::Ausgabe, 1300, 500, qRgb(0, 0, 255)},
+                            {K::Punkt, 5300, 500, qRgb(0, 0, 0)},
+                            {K::Ausgabe, 5300, 500, qRgb(255, 0, 0)},
+                            {K::Punkt, 9300, 500, qRgb(0, 0, 0)},
+                            {K::Ausgabe, 9300, 500, qRgb(0, 0, 0)}}));
+        for (const auto &op : canvas.ops())
+            if (op.kind == K::Ausgabe && op.text == " 1 ")
+                QCOMPARE(op.colour, qRgb(255, 0, 0)); // bin labels, before any title
+        // The vertical axis at the incoming width, everything after at width 1.
+        QCOMPARE(canvas.ops()[1].width, 2);
+        QCOMPARE(canvas.ops().back().width, 1);
+    }
+
+    void nextChartInheritsWhatTheLastLeft()
+    {
+        Canvas canvas;
+        charts::zufallWuerfel(canvas, FormState{});
+        canvas.setRecording(true);
+        charts::zweiWuerfel(canvas, FormState{});
+        for (const auto &op : canvas.ops())
+            QCOMPARE(op.width, 2);
+        charts::doppelVergleich(canvas, FormState{});
+        canvas.Textfarbe(9);
+        canvas.clearOps();
+        charts::zweiWuerfel(canvas, FormState{});
+        for (const auto &op : canvas.ops()) {
+            QCOMPARE(op.width, 1);
+            if (op.kind == Canvas::Op::Kind::Punkt)
+                QCOMPARE(op.colour, qRgb(0, 0, 255));
+        }
+    }
+
     void twoDiceInheritsLineWidthAndTextColour()
     {
         Canvas canvas;
