@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include "app/controls.h"
 #include "app/mainwindow.h"
 
 #include <QAbstractButton>
@@ -101,8 +102,8 @@ void writeFigures(QIODevice &device, const Figures &figures)
     device.write(out);
 }
 
-Batch::Batch(MainWindow &window, CommandLine commandLine, QObject *parent)
-    : QObject(parent), m_window(window), m_commandLine(std::move(commandLine))
+Batch::Batch(CommandLine commandLine, QObject *parent)
+    : QObject(parent), m_commandLine(std::move(commandLine))
 {}
 
 Batch::~Batch() = default;
@@ -110,11 +111,11 @@ Batch::~Batch() = default;
 std::optional<QString> Batch::prepare()
 {
     for (const QString &caption : std::as_const(m_commandLine.presses)) {
-        QWidget *control = m_window.findControl(caption);
+        const controls::Control *control = controls::find(caption.toStdString());
         if (!control)
             return QStringLiteral("--press „%1“: kein Knopf hat diese Aufschrift oder diesen Namen.")
                 .arg(caption);
-        if (!qobject_cast<QAbstractButton *>(control))
+        if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
     // The files are opened now, so an unwritable path fails before any work; they are only put
@@ -133,12 +134,16 @@ std::optional<QString> Batch::prepare()
     return open(m_commandLine.countsPath, m_counts);
 }
 
-void Batch::start() { waitForExpose(500); }
+void Batch::start(MainWindow &window)
+{
+    m_window = &window;
+    waitForExpose(500);
+}
 
 void Batch::waitForExpose(int triesLeft)
 {
     // The first expose draws the emblem; the presses come after it, as a user's would.
-    const QWindow *window = m_window.windowHandle();
+    const QWindow *window = m_window->windowHandle();
     if ((window && window->isExposed()) || triesLeft <= 0) {
         QTimer::singleShot(0, this, &Batch::pressNext);
         return;
@@ -153,29 +158,29 @@ void Batch::pressNext()
         return;
     }
     auto *button =
-        qobject_cast<QAbstractButton *>(m_window.findControl(m_commandLine.presses[m_next++]));
+        qobject_cast<QAbstractButton *>(m_window->findControl(m_commandLine.presses[m_next++]));
     button->click();
-    if (m_window.runStack().isIdle()) {
+    if (m_window->runStack().isIdle()) {
         QTimer::singleShot(0, this, &Batch::pressNext);
         return;
     }
     connect(
-        &m_window.runStack(), &RunStack::becameIdle, this,
+        &m_window->runStack(), &RunStack::becameIdle, this,
         [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
 }
 
 void Batch::finish()
 {
-    m_window.refreshNow();
+    m_window->refreshNow();
     if (m_image) {
-        if (!m_window.canvas().image().save(m_image.get(), "PNG") || !m_image->commit()) {
+        if (!m_window->canvas().image().save(m_image.get(), "PNG") || !m_image->commit()) {
             emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
                                  .arg(m_commandLine.imagePath, m_image->errorString()));
             return;
         }
     }
     if (m_counts) {
-        writeFigures(*m_counts, m_window.lastFigures());
+        writeFigures(*m_counts, m_window->lastFigures());
         if (!m_counts->commit()) {
             emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
                                  .arg(m_commandLine.countsPath, m_counts->errorString()));

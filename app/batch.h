@@ -40,13 +40,14 @@ class Batch : public QObject
     Q_OBJECT
 
 public:
-    Batch(MainWindow &window, CommandLine commandLine, QObject *parent = nullptr);
+    explicit Batch(CommandLine commandLine, QObject *parent = nullptr);
     ~Batch() override;
 
-    // Checks every press and opens the output files; returns an error sentence or nothing.
+    // Checks every press and opens the output files, before anything else starts; returns an
+    // error sentence or nothing.
     std::optional<QString> prepare();
-    // Starts once the window is shown.
-    void start();
+    // Plays the presses on the window once it is shown.
+    void start(MainWindow &window);
 
 signals:
     void finished(int exitStatus, const QString &error);
@@ -56,7 +57,7 @@ private:
     void pressNext();
     void finish();
 
-    MainWindow &m_window;
+    MainWindow *m_window = nullptr;
     CommandLine m_commandLine;
     int m_next = 0;
     std::unique_ptr<QSaveFile> m_image;

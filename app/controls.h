@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 // The window's 21 controls: names, captions, places in twips, keyboard order and tooltips.
 namespace controls {
@@ -63,5 +64,15 @@ inline constexpr std::array<Control, 21> kControls{{
     {"check_alle_3", Kind::CheckBox, "alle 3 Würfel", 6720, 5880, 1212, 192, 5,
      "Alle drei Würfel kommen dran"},
 }};
+
+// The control with this caption or name (UTF-8), or nullptr. A text box's text is no caption.
+constexpr const Control *find(std::string_view captionOrName)
+{
+    for (const Control &control : kControls)
+        if (captionOrName == control.name ||
+            (control.kind != Kind::TextBox && captionOrName == control.caption))
+            return &control;
+    return nullptr;
+}
 
 } // namespace controls

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -46,6 +47,14 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Bad presses and unwritable files are reported before anything starts.
+    std::unique_ptr<Batch> batch;
+    if (!commandLine->presses.isEmpty()) {
+        batch = std::make_unique<Batch>(*commandLine);
+        if (const std::optional<QString> problem = batch->prepare())
+            return fail(*problem);
+    }
+
     if (commandLine->headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!hasDisplay())
@@ -61,20 +70,17 @@ int main(int argc, char *argv[])
     if (commandLine->offset)
         window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"))->setText(*commandLine->offset);
 
-    if (commandLine->presses.isEmpty()) {
+    if (!batch) {
         window.show();
         return app.exec();
     }
 
-    Batch batch(window, *commandLine);
-    if (const std::optional<QString> problem = batch.prepare())
-        return fail(*problem);
-    QObject::connect(&batch, &Batch::finished, &app, [](int status, const QString &message) {
+    QObject::connect(batch.get(), &Batch::finished, &app, [](int status, const QString &message) {
         if (!message.isEmpty())
             std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
         QCoreApplication::exit(status);
     });
     window.show();
-    batch.start();
+    batch->start(window);
     return app.exec();
 }

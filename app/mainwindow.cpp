@@ -179,14 +179,8 @@ void MainWindow::load()
 
 QWidget *MainWindow::findControl(const QString &captionOrName) const
 {
-    for (const controls::Control &spec : controls::kControls) {
-        const bool byName = captionOrName == QString::fromUtf8(spec.name);
-        const bool byCaption =
-            spec.kind != controls::Kind::TextBox && captionOrName == QString::fromUtf8(spec.caption);
-        if (byName || byCaption)
-            return findChild<QWidget *>(QString::fromUtf8(spec.name));
-    }
-    return nullptr;
+    const controls::Control *control = controls::find(captionOrName.toStdString());
+    return control ? findChild<QWidget *>(QString::fromUtf8(control->name)) : nullptr;
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -158,7 +158,8 @@ private slots:
         const Result r = runProgram(QStringList{"--counts", csv} + arguments);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(r.err.count(QLatin1String("tarvo-wuerfel:")), 1);
+        QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0); // one line
+        QVERIFY(r.err.startsWith(QLatin1String("tarvo-wuerfel: ")));
         QVERIFY(!QFile::exists(csv)); // nothing half-written
     }
 };
