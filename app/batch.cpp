@@ -20,9 +20,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"),
                                       QStringLiteral("Kein Fenster zeigen (keine Anzeige nötig)."));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Zufallswürfe mit diesem Startwert wiederholbar machen."),
-                                  QStringLiteral("N"));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"),
+        QStringLiteral("Zufallswürfe mit diesem Startwert wiederholbar machen."),
+        QStringLiteral("N"));
     const QCommandLineOption offset(QStringLiteral("offset"),
                                     QStringLiteral("Diesen Text vor dem ersten Druck in das "
                                                    "Offset-Feld (txt_10_90_offs) schreiben."),
@@ -45,7 +46,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().first());
+        *error =
+            QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().first());
         return std::nullopt;
     }
 
@@ -113,14 +115,16 @@ std::optional<QString> Batch::prepare()
     for (const QString &caption : std::as_const(m_commandLine.presses)) {
         const controls::Control *control = controls::find(caption.toStdString());
         if (!control)
-            return QStringLiteral("--press „%1“: kein Knopf hat diese Aufschrift oder diesen Namen.")
+            return QStringLiteral(
+                       "--press „%1“: kein Knopf hat diese Aufschrift oder diesen Namen.")
                 .arg(caption);
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
     // The files are opened now, so an unwritable path fails before any work; they are only put
     // in place, complete, at the end.
-    auto open = [](const QString &path, std::unique_ptr<QSaveFile> &file) -> std::optional<QString> {
+    auto open = [](const QString &path,
+                   std::unique_ptr<QSaveFile> &file) -> std::optional<QString> {
         if (path.isEmpty())
             return std::nullopt;
         file = std::make_unique<QSaveFile>(path);

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QSaveFile>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,16 +10,22 @@
 namespace {
 
 constexpr std::array<QRgb, 16> kPalette{
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0), qRgb(255, 255, 255),
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
 };
 
-int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
+int floorToInt(double v)
+{
+    return static_cast<int>(std::floor(v));
+}
 
 // First device pixel of a band `width` pixels wide centred on `centre`.
-int bandStart(double centre, int width) { return floorToInt(centre - width / 2.0 + 0.5); }
+int bandStart(double centre, int width)
+{
+    return floorToInt(centre - width / 2.0 + 0.5);
+}
 
 } // namespace
 
@@ -34,7 +39,10 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
     m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
 }
 
-QRgb Canvas::paletteColour(int k) { return kPalette.at(static_cast<std::size_t>(k & 15)); }
+QRgb Canvas::paletteColour(int k)
+{
+    return kPalette.at(static_cast<std::size_t>(k & 15));
+}
 
 QString Canvas::formatNumber(long long number)
 {
@@ -53,13 +61,17 @@ void Canvas::record(Op::Kind kind, std::array<double, 6> v, QRgb colour, QString
     m_ops.push_back(std::move(op));
 }
 
-int Canvas::deviceLineWidth() const { return std::max(1, qRound(m_lineWidth * m_dpr)); }
+int Canvas::deviceLineWidth() const
+{
+    return std::max(1, qRound(m_lineWidth * m_dpr));
+}
 
 void Canvas::markDirty(const QRect &logical)
 {
-    const QRect device(QPoint(floorToInt(logical.left() * m_dpr), floorToInt(logical.top() * m_dpr)),
-                       QPoint(static_cast<int>(std::ceil((logical.right() + 1) * m_dpr)) - 1,
-                              static_cast<int>(std::ceil((logical.bottom() + 1) * m_dpr)) - 1));
+    const QRect device(
+        QPoint(floorToInt(logical.left() * m_dpr), floorToInt(logical.top() * m_dpr)),
+        QPoint(static_cast<int>(std::ceil((logical.right() + 1) * m_dpr)) - 1,
+               static_cast<int>(std::ceil((logical.bottom() + 1) * m_dpr)) - 1));
     markDirtyDevice(device.left(), device.top(), device.right() + 1, device.bottom() + 1);
 }
 
@@ -151,7 +163,7 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
         const QPointF b = toPixels(x2, y2);
         painter.drawLine(a, b);
         markDirty(QRectF(a, b).normalized().toAlignedRect().adjusted(-m_lineWidth, -m_lineWidth,
-                                                                      m_lineWidth, m_lineWidth));
+                                                                     m_lineWidth, m_lineWidth));
     }
 }
 
@@ -200,8 +212,8 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour)
     const double radius = r * kPixelsPerUnitX;
     painter.drawEllipse(centre, radius, radius);
     const double margin = radius + m_lineWidth;
-    markDirty(QRectF(centre.x() - margin, centre.y() - margin, 2 * margin, 2 * margin)
-                  .toAlignedRect());
+    markDirty(
+        QRectF(centre.x() - margin, centre.y() - margin, 2 * margin, 2 * margin).toAlignedRect());
 }
 
 void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, double end)
@@ -221,8 +233,8 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, doub
     painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
                     sixteenths(start), sixteenths(span));
     const double margin = radius + m_lineWidth;
-    markDirty(QRectF(centre.x() - margin, centre.y() - margin, 2 * margin, 2 * margin)
-                  .toAlignedRect());
+    markDirty(
+        QRectF(centre.x() - margin, centre.y() - margin, 2 * margin, 2 * margin).toAlignedRect());
 }
 
 void Canvas::Strichbreite(int n)

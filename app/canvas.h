@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QString>
 #include <QtGui/qrgb.h>
-
 #include <array>
 #include <functional>
 #include <initializer_list>

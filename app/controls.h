@@ -12,7 +12,7 @@ struct Control
 {
     const char *name;
     Kind kind;
-    const char *caption; // caption, or the initial text of a text box
+    const char *caption;          // caption, or the initial text of a text box
     int left, top, width, height; // twips
     int tabIndex;
     const char *toolTip; // empty: none

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
-
 #include <cstdio>
 #include <memory>
 
@@ -60,7 +59,8 @@ int main(int argc, char *argv[])
     else if (!hasDisplay())
         return fail(QStringLiteral(
             "keine Anzeige gefunden (DISPLAY ist nicht gesetzt). Ohne Anzeige geht es so:\n"
-            "  tarvo-wuerfel --headless --press \"2 Würfel\" --image bild.png --counts zahlen.csv"));
+            "  tarvo-wuerfel --headless --press \"2 Würfel\" --image bild.png --counts "
+            "zahlen.csv"));
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
     if (commandLine->offset)
-        window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"))->setText(*commandLine->offset);
+        window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"))
+            ->setText(*commandLine->offset);
 
     if (!batch) {
         window.show();

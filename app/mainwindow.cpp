@@ -13,13 +13,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-int twipsToPixels(int twips) { return qRound(twips / Canvas::kTwipsPerPixel); }
+int twipsToPixels(int twips)
+{
+    return qRound(twips / Canvas::kTwipsPerPixel);
+}
 
 // The emblem's place and colour, as the paint handler draws it.
 constexpr float kEmblemX = 12500;
@@ -66,7 +68,8 @@ MainWindow::MainWindow(QWidget *parent)
     buildControls();
     connectHandlers();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() > 1)
+    if (const QScreen *screen = QGuiApplication::primaryScreen();
+        screen && screen->refreshRate() > 1)
         m_refreshInterval = std::max(1, qRound(1000.0 / screen->refreshRate()));
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshNow);
@@ -201,7 +204,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::paintEmblem() { Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, 255, 0, 0); }
+void MainWindow::paintEmblem()
+{
+    Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, 255, 0, 0);
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
@@ -220,7 +226,8 @@ void MainWindow::onRunEnded(const runs::Settings &settings)
 {
     const bool main = settings.table == runs::Table::Haeufigkeit;
     const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
-    Series series{main ? QStringLiteral("Haeufigkeit") : QStringLiteral("Haeufigkeit_1000"), 0,
+    Series series{main ? QStringLiteral("Haeufigkeit") : QStringLiteral("Haeufigkeit_1000"),
+                  0,
                   {table.begin(), table.begin() + settings.lastEntry + 1}};
     m_lastFigures = {std::move(series)};
     refreshNow();
@@ -247,7 +254,10 @@ void MainWindow::refreshNow()
     }
 }
 
-void MainWindow::setWantedCount(int wanted) { m_wanted->setText(QString::number(wanted)); }
+void MainWindow::setWantedCount(int wanted)
+{
+    m_wanted->setText(QString::number(wanted));
+}
 
 void MainWindow::showIteration(int k)
 {
@@ -256,8 +266,17 @@ void MainWindow::showIteration(int k)
     scheduleRefresh();
 }
 
-QString MainWindow::offsetText() const { return m_offset->text(); }
+QString MainWindow::offsetText() const
+{
+    return m_offset->text();
+}
 
-void MainWindow::setOffsetText(const QString &text) { m_offset->setText(text); }
+void MainWindow::setOffsetText(const QString &text)
+{
+    m_offset->setText(text);
+}
 
-void MainWindow::tickAlle3() { m_alle3->setChecked(true); }
+void MainWindow::tickAlle3()
+{
+    m_alle3->setChecked(true);
+}

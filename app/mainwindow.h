@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
-
 #include <memory>
 
 class CanvasWidget;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -73,8 +72,8 @@ double timeRun(MainWindow &window, const char *button)
 bool pictureComplete(MainWindow &window)
 {
     QTest::qWait(50);
-    const QImage shown = window.findChild<CanvasWidget *>()->grab().toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown =
+        window.findChild<CanvasWidget *>()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage image = window.canvas().image();
     image.setDevicePixelRatio(1.0);
     return !window.canvas().isDirty() && shown.size() == image.size() && shown == image;
@@ -114,8 +113,8 @@ int main(int argc, char *argv[])
     std::printf("\"0 - 99\", %d iterations: %.3f s; floor (%d idle passes): %.3f s; ratio %.2f "
                 "(medians of %d)\n",
                 kIterations, median, kIterations, floor, median / floor, kRepeats);
-    std::printf("  screen refreshes of the canvas during the run: %d (%.0f per second)\n", refreshes,
-                refreshes / random);
+    std::printf("  screen refreshes of the canvas during the run: %d (%.0f per second)\n",
+                refreshes, refreshes / random);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
 
     window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(true);

@@ -19,7 +19,10 @@ int faceValue(int die, int face)
 {
     return die == 0 ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
 }
-int faceCount(int die) { return die == 0 ? dice::kNineFaces : dice::kFaceCount; }
+int faceCount(int die)
+{
+    return die == 0 ? dice::kNineFaces : dice::kFaceCount;
+}
 
 Series toSeries(const QString &name, const std::vector<int> &table, int first, int last)
 {
@@ -181,7 +184,10 @@ void gridLine(Canvas &canvas, double X, double y)
     canvas.Linie(X + 300, y, X + 10000, y, kGreen);
 }
 
-void redLine(Canvas &canvas, double X, double y) { canvas.Linie(X + 300, y, X + 10000, y, kRed); }
+void redLine(Canvas &canvas, double X, double y)
+{
+    canvas.Linie(X + 300, y, X + 10000, y, kRed);
+}
 
 void sumBars(Canvas &canvas, double X, const std::vector<int> &Summen, double base, double units)
 {
@@ -212,9 +218,9 @@ Figures threeDiceFigures(const ThreeDiceLayout &layout, const std::vector<int> &
 
 Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{false, 10200, 200, 20, "tw_III + tw_IV + tw_V",
-                                             5200,  500,   15,  650, 15,
-                                             kYellow, "tw_III * tw_IV * tw_V"};
+    static constexpr ThreeDiceLayout kLayout{
+        false, 10200, 200, 20,      "tw_III + tw_IV + tw_V", 5200, 500,
+        15,    650,   15,  kYellow, "tw_III * tw_IV * tw_V"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
@@ -239,9 +245,9 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 
 Figures zufallWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{true, 4200, 50,  16, "tw_9 + tw_9 + tw_9",
-                                             10200, 200, 13, 750, 25,
-                                             kCyan, "tw_9 * tw_9 * tw_9"};
+    static constexpr ThreeDiceLayout kLayout{
+        true, 4200, 50, 16,    "tw_9 + tw_9 + tw_9", 10200, 200,
+        13,   750,  25, kCyan, "tw_9 * tw_9 * tw_9"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10000, X + 300, 1000, kGreen);
@@ -331,8 +337,10 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     const std::array<const std::array<int, 4> *, 3> outcomeTables{&c.Gewonnen, &c.Pari,
                                                                   &c.Verloren};
     for (int n = 0; n < 3; ++n)
-        figures.push_back({QString::fromUtf8(outcome[n]), 1,
-                           {(*outcomeTables[n])[1], (*outcomeTables[n])[2], (*outcomeTables[n])[3]}});
+        figures.push_back(
+            {QString::fromUtf8(outcome[n]),
+             1,
+             {(*outcomeTables[n])[1], (*outcomeTables[n])[2], (*outcomeTables[n])[3]}});
     const std::array<const char *, 3> ratioNames{"Quotient_III", "Quotient_IV", "Quotient_V"};
     for (int d = 0; d < 3; ++d)
         figures.push_back({QString::fromUtf8(ratioNames[d]), 0,

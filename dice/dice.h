@@ -30,12 +30,21 @@ inline constexpr std::array<DiceOrder, kOrderCount> kOrders{{
 }};
 
 // Value of special die d (1-3) at face s (1-6).
-constexpr int Augenzahl(int d, int s) { return kFaces[d - 1][s - 1]; }
+constexpr int Augenzahl(int d, int s)
+{
+    return kFaces[d - 1][s - 1];
+}
 
 // Value of the nine-valued die at face s (1-9): the face number itself.
-constexpr int Neuner_Augenzahl(int s) { return s; }
+constexpr int Neuner_Augenzahl(int s)
+{
+    return s;
+}
 
 // Dice of the first, second and third throw of order n (1-6).
-constexpr DiceOrder Reihenfolge(int n) { return kOrders[n - 1]; }
+constexpr DiceOrder Reihenfolge(int n)
+{
+    return kOrders[n - 1];
+}
 
 } // namespace dice

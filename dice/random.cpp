@@ -18,8 +18,14 @@ std::uint64_t SeededRandom::entropySeed()
 
 namespace {
 
-int drawDie(RandomSource &random) { return static_cast<int>(std::floor(3.0 * random.next() + 1.0)); }
-int drawFace(RandomSource &random) { return static_cast<int>(std::floor(6.0 * random.next() + 1.0)); }
+int drawDie(RandomSource &random)
+{
+    return static_cast<int>(std::floor(3.0 * random.next() + 1.0));
+}
+int drawFace(RandomSource &random)
+{
+    return static_cast<int>(std::floor(6.0 * random.next() + 1.0));
+}
 
 } // namespace
 

@@ -50,7 +50,10 @@ void drawAxis(Canvas &canvas, const FormState &form, const AxisShape &shape)
         canvas.Linie(X, kTopLineY, X + 10000, kTopLineY, kBlack);
 }
 
-QRgb greenFor(const FormState &form) { return form.alle_3 ? kGreen : kDarkGreen; }
+QRgb greenFor(const FormState &form)
+{
+    return form.alle_3 ? kGreen : kDarkGreen;
+}
 
 } // namespace
 

@@ -6,7 +6,7 @@
 // The axes under the live histograms and the bars that grow on them.
 namespace plot {
 
-inline constexpr double kBaseY = 10100;  // base line of every axis
+inline constexpr double kBaseY = 10100;   // base line of every axis
 inline constexpr double kTopLineY = 1000; // thin top line of the 0-100 axis
 inline constexpr double kUnitsPerCount = 4;
 

@@ -121,7 +121,10 @@ bool Replacement::isListed(int n)
     return false;
 }
 
-int Replacement::replacementFor(int tens) { return tens == 1 ? 0 : 98 + tens; }
+int Replacement::replacementFor(int tens)
+{
+    return tens == 1 ? 0 : 98 + tens;
+}
 
 int Replacement::apply(int n)
 {

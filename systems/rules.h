@@ -19,7 +19,10 @@ int Zahl_0_90(int w1, int w2, int w3);
 int Zahl_0_99(int w1, int w2, int w3);
 int Zahl_100_900(int w1, int w2, int w3);
 
-inline bool isTripleNine(int w1, int w2, int w3) { return w1 == 9 && w2 == 9 && w3 == 9; }
+inline bool isTripleNine(int w1, int w2, int w3)
+{
+    return w1 == 9 && w2 == 9 && w3 == 9;
+}
 
 // Every ordered pair of values 1-9 (f outer, s inner).
 template <typename F> void forEachNinePair(F &&visit)

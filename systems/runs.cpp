@@ -166,8 +166,7 @@ private:
 class System100900 final : public Body
 {
 public:
-    System100900()
-        : Body({500, 1000, Axis::Scale100, Table::Haeufigkeit_1000, 1000, Closing::Axis})
+    System100900() : Body({500, 1000, Axis::Scale100, Table::Haeufigkeit_1000, 1000, Closing::Axis})
     {}
 
     void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
@@ -193,8 +192,14 @@ private:
     bool m_allDice = false;
 };
 
-int rule_0_80(int w1, int w2, int) { return rules::Zahl_0_80(w1, w2); }
-int rule_10_90(int w1, int w2, int) { return rules::Zahl_10_90(w1, w2); }
+int rule_0_80(int w1, int w2, int)
+{
+    return rules::Zahl_0_80(w1, w2);
+}
+int rule_10_90(int w1, int w2, int)
+{
+    return rules::Zahl_10_90(w1, w2);
+}
 
 } // namespace
 

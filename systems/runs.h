@@ -5,7 +5,6 @@
 #include "plot/formstate.h"
 
 #include <QString>
-
 #include <memory>
 
 // The eleven runs: what each one sets up and what one of its iterations does. The frame around
@@ -52,11 +51,11 @@ enum class Closing { Axis, Summary };
 
 struct Settings
 {
-    int wanted;      // W: a run carries out W + 1 iterations
+    int wanted; // W: a run carries out W + 1 iterations
     int Skala;
     Axis axis;
     Table table;
-    int lastEntry;   // the run clears and can count into entries 0..lastEntry
+    int lastEntry; // the run clears and can count into entries 0..lastEntry
     Closing closing;
 };
 

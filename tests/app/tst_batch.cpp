@@ -69,14 +69,15 @@ private slots:
                                                  "28:tw_III * tw_IV * tw_V,1,0",
                                                  "171:tw_III * tw_IV * tw_V,144,6",
                                                  "677:tw_III * tw_IV * tw_V,650,0"};
-        QTest::addRow("zufälliger Würfel") << "zufälliger Würfel" << 27 + 750
-                                           << QStringList{"15:tw_9 + tw_9 + tw_9,15,61",
-                                                          "99:tw_9 * tw_9 * tw_9,72,24",
-                                                          "777:tw_9 * tw_9 * tw_9,750,0"};
+        QTest::addRow("zufälliger Würfel")
+            << "zufälliger Würfel" << 27 + 750
+            << QStringList{"15:tw_9 + tw_9 + tw_9,15,61", "99:tw_9 * tw_9 * tw_9,72,24",
+                           "777:tw_9 * tw_9 * tw_9,750,0"};
         QTest::addRow("doubling") << "2 x tw_x : (tw_y + tw_z)" << 9 + 33
-                                  << QStringList{"1:gewonnen,1,107", "5:pari,2,9", "9:verloren,3,102",
-                                                 "10:Quotient_III,0,61", "21:Quotient_IV,0,50",
-                                                 "33:Quotient_V,1,118", "42:Quotient_V,10,0"};
+                                  << QStringList{"1:gewonnen,1,107",    "5:pari,2,9",
+                                                 "9:verloren,3,102",    "10:Quotient_III,0,61",
+                                                 "21:Quotient_IV,0,50", "33:Quotient_V,1,118",
+                                                 "42:Quotient_V,10,0"};
     }
 
     void chartFigures()
@@ -97,16 +98,19 @@ private slots:
     {
         QTemporaryDir dir;
         const QString csv = dir.filePath("r.csv");
-        QCOMPARE(runProgram({"--press", "alle 3 Würfel", "--press", "0-107-System", "--counts", csv})
-                     .status,
-                 0);
+        QCOMPARE(
+            runProgram({"--press", "alle 3 Würfel", "--press", "0-107-System", "--counts", csv})
+                .status,
+            0);
         const QStringList lines = readLines(csv);
         QCOMPARE(lines.size(), 1 + 111);
         for (int v = 0; v <= 110; ++v)
-            QCOMPARE(lines[1 + v], QStringLiteral("Haeufigkeit,%1,%2").arg(v).arg(v <= 107 ? 1212 : 0));
+            QCOMPARE(lines[1 + v],
+                     QStringLiteral("Haeufigkeit,%1,%2").arg(v).arg(v <= 107 ? 1212 : 0));
 
-        QCOMPARE(runProgram({"--offset", " 15 ", "--press", "10-90-Allgem.", "--counts", csv}).status,
-                 0);
+        QCOMPARE(
+            runProgram({"--offset", " 15 ", "--press", "10-90-Allgem.", "--counts", csv}).status,
+            0);
         const QStringList free = readLines(csv);
         QCOMPARE(free.size(), 1 + 241);
         QCOMPARE(free[1 + 24], QStringLiteral("Haeufigkeit,24,0"));
@@ -139,7 +143,8 @@ private slots:
         QTest::addRow("no such control") << QStringList{"--press", "kein Knopf"} << "kein Knopf";
         QTest::addRow("a text box") << QStringList{"--press", "txt_Wuerfe"} << "Textfeld";
         QTest::addRow("unknown option") << QStringList{"--bunt"} << "bunt";
-        QTest::addRow("bad seed") << QStringList{"--seed", "zwölf", "--press", "cmd_0_99"} << "--seed";
+        QTest::addRow("bad seed") << QStringList{"--seed", "zwölf", "--press", "cmd_0_99"}
+                                  << "--seed";
         QTest::addRow("missing value") << QStringList{"--press"} << "press";
         QTest::addRow("unwritable counts")
             << QStringList{"--press", "cmd_2_W", "--counts", "/nonexistent/dir/c.csv"}

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QTest>
-
 #include <cmath>
 
 namespace {
@@ -13,10 +12,19 @@ constexpr QRgb kBlue = qRgb(0, 0, 255);
 
 // Pixel coordinates of a canvas point, worked out from the twips: 0.629 and 0.5415 twips per
 // unit, 15 twips per pixel.
-int px(double x) { return int(std::floor(x * 0.629 / 15.0)); }
-int py(double y) { return int(std::floor(y * 0.5415 / 15.0)); }
+int px(double x)
+{
+    return int(std::floor(x * 0.629 / 15.0));
+}
+int py(double y)
+{
+    return int(std::floor(y * 0.5415 / 15.0));
+}
 
-QRgb at(const Canvas &canvas, int x, int y) { return canvas.image().pixel(x, y) | 0xff000000; }
+QRgb at(const Canvas &canvas, int x, int y)
+{
+    return canvas.image().pixel(x, y) | 0xff000000;
+}
 
 // How many pixels of `colour` the row y holds between x0 and x1.
 int runLength(const Canvas &canvas, int y, int x0, int x1, QRgb colour)
@@ -67,8 +75,8 @@ private slots:
         QFETCH(int, width);
         Canvas canvas;
         canvas.Strichbreite(width);
-        canvas.Linie(5100, 10100, 5100, 9000, kBlue);     // vertical
-        canvas.Linie(1000, 2000, 8000, 2000, kRed);       // horizontal
+        canvas.Linie(5100, 10100, 5100, 9000, kBlue); // vertical
+        canvas.Linie(1000, 2000, 8000, 2000, kRed);   // horizontal
         QCOMPARE(runLength(canvas, py(9500), px(5100) - 3, px(5100) + 3, kBlue), width);
         QCOMPARE(at(canvas, px(5100), py(10100)), kBlue);
         QCOMPARE(at(canvas, px(5100), py(9000)), kBlue);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <cmath>
 #include <map>
 #include <set>
@@ -90,7 +89,10 @@ struct Fixture
     {
         window.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
     }
-    void tick(bool on) { window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(on); }
+    void tick(bool on)
+    {
+        window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(on);
+    }
     FormState &form() { return window.form(); }
 };
 
@@ -98,15 +100,15 @@ const std::vector<int> kPairs1090{10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44
                                   51, 55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
 const std::vector<int> kPairs080{0,  3,  4,  8,  10, 11, 15, 19, 22, 26, 27, 33, 34, 38,
                                  43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76, 77};
-const std::vector<int> kTwelve090 = range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38,
-                                                                    43, 44, 48, 50, 51, 55, 59, 62,
-                                                                    66, 67, 72, 76, 77, 83, 84, 88,
-                                                                    90};
+const std::vector<int> kTwelve090 =
+    range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50, 51,
+                                    55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
 const std::vector<int> kTwelve099 =
-    range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38, 40, 43, 44, 48, 50, 51, 55,
-                                    59, 60, 62, 66, 67, 70, 72, 76, 77, 80, 83, 84, 88, 90, 91, 95, 99};
-const std::vector<int> kEight099 = range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60,
-                                                                   66, 70, 77, 80, 88, 90, 99};
+    range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38, 40, 43,
+                                    44, 48, 50, 51, 55, 59, 60, 62, 66, 67, 70, 72,
+                                    76, 77, 80, 83, 84, 88, 90, 91, 95, 99};
+const std::vector<int> kEight099 =
+    range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60, 66, 70, 77, 80, 88, 90, 99};
 
 Table zero099(long long k)
 {
@@ -185,7 +187,8 @@ private slots:
                                      << perIteration({}, 0, 0, 90, 8, 101);
         QTest::addRow("0-90-System, all dice") << QByteArray("cmd_0_90_system") << true << "100"
                                                << perIteration(kTwelve090, 12, 1, 90, 16, 101);
-        QTest::addRow("0-99-System") << QByteArray("cmd_0_99_system") << false << "100" << zero099(101);
+        QTest::addRow("0-99-System")
+            << QByteArray("cmd_0_99_system") << false << "100" << zero099(101);
         QTest::addRow("0-99-System, all dice") << QByteArray("cmd_0_99_system") << true << "100"
                                                << perIteration(kTwelve099, 12, 1, 99, 14, 101);
         QTest::addRow("0-107-System") << QByteArray("cmd_0_107_system") << false << "100"
@@ -232,10 +235,10 @@ private slots:
         QTest::addColumn<QByteArray>("button");
         QTest::addColumn<bool>("alle3");
         QTest::addColumn<QString>("line");
-        QTest::addRow("0-99-System") << QByteArray("cmd_0_99_system") << false
-                                     << " 909  808  808  808  808  707  707 ";
-        QTest::addRow("0-99-System, all dice") << QByteArray("cmd_0_99_system") << true
-                                               << " 0  1212  1212  1212  1212  1414  1212 ";
+        QTest::addRow("0-99-System")
+            << QByteArray("cmd_0_99_system") << false << " 909  808  808  808  808  707  707 ";
+        QTest::addRow("0-99-System, all dice")
+            << QByteArray("cmd_0_99_system") << true << " 0  1212  1212  1212  1212  1414  1212 ";
         QTest::addRow("0-107-System") << QByteArray("cmd_0_107_system") << false
                                       << " 1212  1212  1212  1212  1212  1212  1212 ";
     }
@@ -427,11 +430,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("first");
-        QTest::addRow("-20") << "-20" << "-10" << 0;
-        QTest::addRow("500") << "500" << "150" << 160;
-        QTest::addRow("empty") << "" << "" << 10;
-        QTest::addRow("15") << "15" << "15" << 25;
-        QTest::addRow("not a number") << "zehn" << "0" << 10;
+        QTest::addRow("-20") << "-20"
+                             << "-10" << 0;
+        QTest::addRow("500") << "500"
+                             << "150" << 160;
+        QTest::addRow("empty") << ""
+                               << "" << 10;
+        QTest::addRow("15") << "15"
+                            << "15" << 25;
+        QTest::addRow("not a number") << "zehn"
+                                      << "0" << 10;
     }
 
     void offsetBoxOfTheFreeSystem()
@@ -475,7 +483,8 @@ private slots:
         QTest::addColumn<QByteArray>("button");
         QTest::addColumn<bool>("alle3");
         QTest::addColumn<std::vector<double>>("probability"); // index: number 0-100
-        auto build = [](const std::vector<int> &listed, double p, int first, int last, double rest) {
+        auto build = [](const std::vector<int> &listed, double p, int first, int last,
+                        double rest) {
             std::vector<double> prob(101, 0.0);
             for (int n = first; n <= last; ++n)
                 prob[n] = rest;
@@ -486,18 +495,20 @@ private slots:
         std::vector<double> p099 = build(kEight099, 8.0 / 729, 1, 99, 7.0 / 729);
         p099[0] = 9.0 / 729;
         QTest::addRow("0 - 99") << QByteArray("cmd_0_99") << false << p099;
-        QTest::addRow("0 - 99, all dice") << QByteArray("cmd_0_99") << true
-                                          << build(kTwelve099, 1.0 / 108, 1, 99, 7.0 / 648);
+        QTest::addRow("0 - 99, all dice")
+            << QByteArray("cmd_0_99") << true << build(kTwelve099, 1.0 / 108, 1, 99, 7.0 / 648);
         // Conditioned on being counted: 1 of 729 throws of "0 - 90" counts nothing.
-        QTest::addRow("0 - 90") << QByteArray("cmd_0_90") << false << build({}, 0, 0, 90, 8.0 / 728);
-        QTest::addRow("0 - 90, all dice") << QByteArray("cmd_0_90") << true
-                                          << build(kTwelve090, 1.0 / 108, 1, 90, 1.0 / 81);
-        QTest::addRow("10 - 90") << QByteArray("cmd_10_90") << false << build({}, 0, 10, 90, 1.0 / 81);
-        QTest::addRow("10 - 90, all dice") << QByteArray("cmd_10_90") << true
-                                           << build(kPairs1090, 1.0 / 108, 10, 90, 1.0 / 72);
+        QTest::addRow("0 - 90") << QByteArray("cmd_0_90") << false
+                                << build({}, 0, 0, 90, 8.0 / 728);
+        QTest::addRow("0 - 90, all dice")
+            << QByteArray("cmd_0_90") << true << build(kTwelve090, 1.0 / 108, 1, 90, 1.0 / 81);
+        QTest::addRow("10 - 90") << QByteArray("cmd_10_90") << false
+                                 << build({}, 0, 10, 90, 1.0 / 81);
+        QTest::addRow("10 - 90, all dice")
+            << QByteArray("cmd_10_90") << true << build(kPairs1090, 1.0 / 108, 10, 90, 1.0 / 72);
         QTest::addRow("0 - 80") << QByteArray("cmd_0_80") << false << build({}, 0, 0, 80, 1.0 / 81);
-        QTest::addRow("0 - 80, all dice") << QByteArray("cmd_0_80") << true
-                                          << build(kPairs080, 1.0 / 108, 0, 80, 1.0 / 72);
+        QTest::addRow("0 - 80, all dice")
+            << QByteArray("cmd_0_80") << true << build(kPairs080, 1.0 / 108, 0, 80, 1.0 / 72);
     }
 
     void seededRandomRunsFitTheirDistribution()
@@ -558,7 +569,8 @@ private slots:
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
         QTimer::singleShot(30, halt, [halt] { QTest::mouseClick(halt, Qt::LeftButton); });
         QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 20000);
-        const int shown = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text().toInt();
+        const int shown =
+            window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text().toInt();
         QVERIFY(shown > 1);
         QCOMPARE(total(window.form().Haeufigkeit), shown - 1); // halted, not finished
     }

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <cmath>
 
 namespace {
@@ -24,7 +23,8 @@ struct Expected
 // The window's controls as the program's design gives them.
 const Expected kExpected[] = {
     {"cmd_2_W", "2 Würfel", 8160, 120, 975, 375, 1, "Summen zweier Würfel"},
-    {"cmd_3_W", "3 Würfel", 9360, 120, 855, 375, 12, "Summe + Produkt aller drei Tarvo'scher Würfel"},
+    {"cmd_3_W", "3 Würfel", 9360, 120, 855, 375, 12,
+     "Summe + Produkt aller drei Tarvo'scher Würfel"},
     {"cmd_zufall_Wuerfel", "zufälliger Würfel", 8160, 600, 2052, 375, 0,
      "Summe + Produkt dreier zufälliger Tarvo'scher Würfel"},
     {"cmd_2x_1", "2 x tw_x : (tw_y + tw_z)", 8160, 1080, 2055, 375, 3,
@@ -38,7 +38,8 @@ const Expected kExpected[] = {
      "= 0, 2. Wurf auch 9: 10er = 0, 1er = 0, dh: Zahl = 0 | 1. Wurf = 8: 10er = 0, 1er = 2. Wurf"},
     {"cmd_10_90", "10 - 90", 8160, 2760, 735, 375, 13, "Zahlen 10 bis 90, mit 2 Würfen, zufällig"},
     {"cmd_10_90_system", "10-90-System", 9000, 2760, 1215, 375, 14,
-     "Zahlen 10 bis 90, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, 1er "
+     "Zahlen 10 bis 90, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, "
+     "1er "
      "= 0"},
     {"cmd_0_90", "0 - 90", 8160, 3240, 735, 375, 9, "Zahlen 0 bis 90, mit 3 Würfen, zufällig"},
     {"cmd_0_90_system", "0-90-System", 9000, 3240, 1215, 375, 11,
@@ -55,7 +56,8 @@ const Expected kExpected[] = {
     {"cmd_100_900_system", "100-900-System", 8160, 4680, 2055, 375, 15, "noch nicht ganz fertig"},
     {"cmd_Halt", "halt", 8160, 5760, 975, 615, 7, ""},
     {"cmd_cls", "putzen", 9360, 5760, 972, 612, 4, ""},
-    {"txt_Wuerfe", "90000", 4680, 5880, 735, 285, 6, "gewünschte Iterationen, können geändert werden"},
+    {"txt_Wuerfe", "90000", 4680, 5880, 735, 285, 6,
+     "gewünschte Iterationen, können geändert werden"},
     {"txt_Wuerfe_ist", "0", 5640, 5880, 855, 285, 8, "aktuelle Iterationen"},
     {"check_alle_3", "alle 3 Würfel", 6720, 5880, 1212, 192, 5, "Alle drei Würfel kommen dran"},
 };

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QTest>
-
 #include <cmath>
 #include <map>
 
@@ -12,8 +11,14 @@ constexpr QRgb kBack = qRgb(192, 192, 192);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kGreen = qRgb(0, 120, 0);
 
-int px(double x) { return int(std::floor(x * 0.629 / 15.0)); }
-int py(double y) { return int(std::floor(y * 0.5415 / 15.0)); }
+int px(double x)
+{
+    return int(std::floor(x * 0.629 / 15.0));
+}
+int py(double y)
+{
+    return int(std::floor(y * 0.5415 / 15.0));
+}
 QRgb at(const Canvas &canvas, double x, double y)
 {
     return canvas.image().pixel(px(x), py(y)) | 0xff000000;
@@ -42,8 +47,8 @@ int countOps(const Canvas &canvas, Canvas::Op::Kind kind, std::array<double, 4> 
 {
     int n = 0;
     for (const auto &op : canvas.ops())
-        n += op.kind == kind && op.v[0] == where[0] && op.v[1] == where[1] &&
-             op.v[2] == where[2] && op.v[3] == where[3];
+        n += op.kind == kind && op.v[0] == where[0] && op.v[1] == where[1] && op.v[2] == where[2] &&
+             op.v[3] == where[3];
     return n;
 }
 
@@ -74,7 +79,7 @@ private slots:
                                          {13, 2}, {14, 1}, {15, 2}, {16, 2}, {17, 1}};
         QTest::addRow("two nine-valued dice")
             << "Zwei Zufällige"
-            << Table{{2, 1},  {3, 2},  {4, 3},  {5, 4},  {6, 5},  {7, 6},  {8, 7},  {9, 8},  {10, 9},
+            << Table{{2, 1},  {3, 2},  {4, 3},  {5, 4},  {6, 5},  {7, 6},  {8, 7},  {9, 8}, {10, 9},
                      {11, 8}, {12, 7}, {13, 6}, {14, 5}, {15, 4}, {16, 3}, {17, 2}, {18, 1}};
     }
 
@@ -146,10 +151,10 @@ private slots:
         QTest::addColumn<bool>("nine");
         QTest::addColumn<Table>("expected");
         QTest::addRow("III, IV, V")
-            << false << Table{{4, 1},   {5, 2},   {6, 3},   {7, 4},   {8, 7},   {9, 9},
-                              {10, 10}, {11, 11}, {12, 17}, {13, 19}, {14, 18}, {15, 14},
-                              {16, 18}, {17, 19}, {18, 17}, {19, 11}, {20, 10}, {21, 9},
-                              {22, 7},  {23, 4},  {24, 3},  {25, 2},  {26, 1}};
+            << false
+            << Table{{4, 1},   {5, 2},   {6, 3},   {7, 4},   {8, 7},   {9, 9},   {10, 10}, {11, 11},
+                     {12, 17}, {13, 19}, {14, 18}, {15, 14}, {16, 18}, {17, 19}, {18, 17}, {19, 11},
+                     {20, 10}, {21, 9},  {22, 7},  {23, 4},  {24, 3},  {25, 2},  {26, 1}};
         QTest::addRow("three nine-valued dice")
             << true << Table{{3, 1},   {4, 3},   {5, 6},   {6, 10},  {7, 15},  {8, 21},  {9, 28},
                              {10, 36}, {11, 45}, {12, 52}, {13, 57}, {14, 60}, {15, 61}, {16, 60},
@@ -259,7 +264,9 @@ private slots:
         Canvas canvas;
         const Figures f = charts::doppelVergleich(canvas, FormState{});
         QCOMPARE(int(f.size()), 6);
-        auto counts = [](const Series &s) { return std::vector<long long>(s.counts.begin(), s.counts.end()); };
+        auto counts = [](const Series &s) {
+            return std::vector<long long>(s.counts.begin(), s.counts.end());
+        };
         // Won, draw, lost of III, IV, V.
         QCOMPARE(f[0].name, QStringLiteral("gewonnen"));
         QCOMPARE(counts(f[0]), (std::vector<long long>{107, 100, 102}));
@@ -300,7 +307,7 @@ private slots:
         canvas.Strichbreite(2);
         canvas.setRecording(true);
         charts::doppelVergleich(canvas, FormState{});
-        QCOMPARE(at(canvas, 1300, 6700), qRgb(0, 0, 0));  // V bar of bin 1 (118) up to 6660
+        QCOMPARE(at(canvas, 1300, 6700), qRgb(0, 0, 0)); // V bar of bin 1 (118) up to 6660
         QCOMPARE(at(canvas, 1300, 6600), kBack);
         QCOMPARE(at(canvas, 1200, 1850), qRgb(0, 0, 255)); // III won bar (107) up to 1790
         QCOMPARE(at(canvas, 1200, 1700), kBack);

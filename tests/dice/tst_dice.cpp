@@ -2,7 +2,6 @@
 #include "dice/random.h"
 
 #include <QTest>
-
 #include <cmath>
 #include <set>
 #include <vector>
@@ -59,7 +58,8 @@ private slots:
         QCOMPARE(Augenzahl(2, 5), 8);
         QCOMPARE(Augenzahl(3, 1), 2);
         QCOMPARE(Augenzahl(3, 6), 8);
-        // Every value 1-9 stands on exactly two faces, never on all three dice; each die sums to 30.
+        // Every value 1-9 stands on exactly two faces, never on all three dice; each die sums
+        // to 30.
         std::array<std::set<int>, 10> diceCarrying;
         std::array<int, 10> faces{};
         for (int d = 1; d <= 3; ++d) {
@@ -112,8 +112,8 @@ private slots:
 
         // d1 d2 d3, s1 s2 s3: the six draws of a free throw.
         QTest::addRow("free: die and face at the bounds")
-            << std::vector<double>{0.0, 0.5, kJustBelowOne, 0.0, 0.5, kJustBelowOne} << false
-            << 1 << 5 << 8 << 6;
+            << std::vector<double>{0.0, 0.5, kJustBelowOne, 0.0, 0.5, kJustBelowOne} << false << 1
+            << 5 << 8 << 6;
         QTest::addRow("free: same die thrice")
             << std::vector<double>{0.9, 0.9, 0.9, 0.4, 0.6, 0.2} << false << 4 << 6 << 3 << 6;
         // With all dice the second die is drawn anew even when it already differed.
@@ -124,8 +124,7 @@ private slots:
             << std::vector<double>{0.7, 0.2, 0.0, 0.0, 0.0, 0.0, 0.9, 0.95, 0.1} << true << 2 << 1
             << 1 << 9;
         QTest::addRow("all dice: the third draw plays no part")
-            << std::vector<double>{0.4, 0.4, 0.99, 0.9, 0.9, 0.9, 0.0} << true << 9 << 9 << 8
-            << 7;
+            << std::vector<double>{0.4, 0.4, 0.99, 0.9, 0.9, 0.9, 0.0} << true << 9 << 9 << 8 << 7;
     }
 
     void drawSequence()

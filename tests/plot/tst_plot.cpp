@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QTest>
-
 #include <cmath>
 
 using Kind = Canvas::Op::Kind;
@@ -127,14 +126,21 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("widthAfter");
         QTest::addRow("7: dark green") << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1;
-        QTest::addRow("7 with all dice: green") << false << 7 << 1 << true << 800.0 << kGreen << 1 << 1;
-        QTest::addRow("50 three times: blue") << false << 50 << 3 << false << 5100.0 << kBlue << 2 << 2;
+        QTest::addRow("7 with all dice: green")
+            << false << 7 << 1 << true << 800.0 << kGreen << 1 << 1;
+        QTest::addRow("50 three times: blue")
+            << false << 50 << 3 << false << 5100.0 << kBlue << 2 << 2;
         QTest::addRow("35: red") << false << 35 << 1 << true << 3600.0 << kRed << 2 << 2;
-        QTest::addRow("1000-axis 500: black") << true << 500 << 1 << false << 5100.0 << kBlack << 2 << 1;
-        QTest::addRow("1000-axis 250: white") << true << 250 << 1 << false << 2600.0 << kWhite << 2 << 1;
-        QTest::addRow("1000-axis 105: red") << true << 105 << 1 << false << 1150.0 << kRed << 1 << 1;
-        QTest::addRow("1000-axis 90: red, not white") << true << 90 << 1 << false << 1000.0 << kRed << 1 << 1;
-        QTest::addRow("1000-axis 123: green") << true << 123 << 1 << true << 1330.0 << kGreen << 1 << 1;
+        QTest::addRow("1000-axis 500: black")
+            << true << 500 << 1 << false << 5100.0 << kBlack << 2 << 1;
+        QTest::addRow("1000-axis 250: white")
+            << true << 250 << 1 << false << 2600.0 << kWhite << 2 << 1;
+        QTest::addRow("1000-axis 105: red")
+            << true << 105 << 1 << false << 1150.0 << kRed << 1 << 1;
+        QTest::addRow("1000-axis 90: red, not white")
+            << true << 90 << 1 << false << 1000.0 << kRed << 1 << 1;
+        QTest::addRow("1000-axis 123: green")
+            << true << 123 << 1 << true << 1330.0 << kGreen << 1 << 1;
     }
 
     void bars()

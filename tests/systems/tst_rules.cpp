@@ -1,7 +1,6 @@
 #include "systems/rules.h"
 
 #include <QTest>
-
 #include <map>
 #include <set>
 
@@ -106,8 +105,8 @@ private slots:
         QCOMPARE(t080, classes({}, 0, 0, 80, 1));
         QCOMPARE(setAside, 1);
         QCOMPARE(t090, classes({}, 0, 0, 90, 8));
-        Table expected099 = classes(range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60,
-                                                                    66, 70, 77, 80, 88, 90, 99},
+        Table expected099 = classes(range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55,
+                                                                    60, 66, 70, 77, 80, 88, 90, 99},
                                     8, 0, 99, 7);
         expected099[0] = 9;
         QCOMPARE(t099, expected099);
@@ -128,14 +127,14 @@ private slots:
         });
         QCOMPARE(t1090, classes(kSameClassPairs, 12, 10, 90, 18));
         QCOMPARE(t080, classes(kSameClass080, 12, 0, 80, 18));
-        QCOMPARE(t090, classes(range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43, 44,
-                                                               48, 50, 51, 55, 59, 62, 66, 67, 72, 76,
-                                                               77, 83, 84, 88, 90},
+        QCOMPARE(t090, classes(range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43,
+                                                               44, 48, 50, 51, 55, 59, 62, 66, 67,
+                                                               72, 76, 77, 83, 84, 88, 90},
                                12, 1, 90, 16));
-        QCOMPARE(t099, classes(range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38,
-                                                               40, 43, 44, 48, 50, 51, 55, 59, 60, 62,
-                                                               66, 67, 70, 72, 76, 77, 80, 83, 84, 88,
-                                                               90, 91, 95, 99},
+        QCOMPARE(t099, classes(range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34,
+                                                               38, 40, 43, 44, 48, 50, 51, 55, 59,
+                                                               60, 62, 66, 67, 70, 72, 76, 77, 80,
+                                                               83, 84, 88, 90, 91, 95, 99},
                                12, 1, 99, 14));
     }
 
@@ -180,7 +179,8 @@ private slots:
         for (int n = 0; n <= 110; ++n)
             listed += Replacement::isListed(n);
         QCOMPARE(listed, 54);
-        QVERIFY(Replacement::isListed(12) && Replacement::isListed(98) && !Replacement::isListed(15));
+        QVERIFY(Replacement::isListed(12) && Replacement::isListed(98) &&
+                !Replacement::isListed(15));
     }
 
     void offsetBox_data()
