@@ -23,7 +23,7 @@ int twipsToPixels(int twips)
     return qRound(twips / Canvas::kTwipsPerPixel);
 }
 
-// The emblem's place and colour, as the paint handler draws it.
+// The emblem's place and size, as the paint handler draws it.
 constexpr float kEmblemX = 12500;
 constexpr float kEmblemY = 11000;
 constexpr float kEmblemRadius = 100;
