@@ -119,13 +119,19 @@ void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
     const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb *row = reinterpret_cast<QRgb *>(m_image.bits()) + y0 * stride + x0;
     const int width = x1 - x0;
-    for (int y = y0; y < y1; ++y, row += stride) {
-        if (width <= 2) {
+    const int rows = y1 - y0;
+    switch (width) { // bars are one or two pixels wide
+    case 1:
+        for (int y = 0; y < rows; ++y, row += stride)
             row[0] = colour;
-            row[width - 1] = colour;
-        } else {
+        break;
+    case 2:
+        for (int y = 0; y < rows; ++y, row += stride)
+            row[0] = row[1] = colour;
+        break;
+    default:
+        for (int y = 0; y < rows; ++y, row += stride)
             std::fill(row, row + width, colour);
-        }
     }
     markDirtyDevice(x0, y0, x1, y1);
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -39,7 +40,32 @@ private:
     qint64 m_last = -1'000'000'000;
 };
 
-double idlePasses(int passes)
+// Wall-clock and main-thread CPU seconds. The CPU time leaves out what other processes on a
+// busy machine take from us, which makes the ratio far steadier than the wall-clock one.
+struct Seconds
+{
+    double wall = 0, cpu = 0;
+};
+
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+class Stopwatch
+{
+public:
+    Stopwatch() : m_cpu(threadCpu()) { m_wall.start(); }
+    Seconds elapsed() const { return {m_wall.nsecsElapsed() / 1e9, threadCpu() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
+Seconds idlePasses(int passes)
 {
     QEventLoop loop;
     QTimer timer;
@@ -48,23 +74,27 @@ double idlePasses(int passes)
         if (--left == 0)
             loop.quit();
     });
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch clock;
     timer.start(0);
     loop.exec();
-    return clock.nsecsElapsed() / 1e9;
+    return clock.elapsed();
 }
 
-double timeRun(MainWindow &window, const char *button)
+Seconds timeRun(MainWindow &window, const char *button)
 {
     QEventLoop loop;
     QObject::connect(&window.runStack(), &RunStack::becameIdle, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch clock;
     window.findChild<QPushButton *>(QString::fromLatin1(button))->click();
     if (!window.runStack().isIdle())
         loop.exec();
-    return clock.nsecsElapsed() / 1e9;
+    return clock.elapsed();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // After a run the screen must show the whole picture: nothing left to refresh, and the
@@ -96,42 +126,58 @@ int main(int argc, char *argv[])
     // Floor and run alternate, five times each; the medians are compared.
     constexpr int kIterations = 90001;
     constexpr int kRepeats = 5;
-    std::vector<double> floors, runs;
+    std::vector<double> floorWall, floorCpu, runWall, runCpu;
     int refreshes = 0;
     double random = 0;
     for (int i = 0; i < kRepeats; ++i) {
-        floors.push_back(idlePasses(kIterations));
+        const Seconds floor = idlePasses(kIterations);
         counter.refreshes = 0;
-        random = timeRun(window, "cmd_0_99");
+        const Seconds run = timeRun(window, "cmd_0_99");
         refreshes = counter.refreshes;
-        runs.push_back(random);
+        random = run.wall;
+        floorWall.push_back(floor.wall);
+        floorCpu.push_back(floor.cpu);
+        runWall.push_back(run.wall);
+        runCpu.push_back(run.cpu);
     }
-    std::sort(floors.begin(), floors.end());
-    std::sort(runs.begin(), runs.end());
-    const double floor = floors[kRepeats / 2];
-    const double median = runs[kRepeats / 2];
-    std::printf("\"0 - 99\", %d iterations: %.3f s; floor (%d idle passes): %.3f s; ratio %.2f "
-                "(medians of %d)\n",
-                kIterations, median, kIterations, floor, median / floor, kRepeats);
+    std::printf("\"0 - 99\", %d iterations, medians of %d:\n", kIterations, kRepeats);
+    std::printf("  wall clock: %.3f s against a floor of %.3f s (%d idle passes): ratio %.2f\n",
+                median(runWall), median(floorWall), kIterations,
+                median(runWall) / median(floorWall));
+    std::printf("  CPU time:   %.3f s against a floor of %.3f s: ratio %.2f\n", median(runCpu),
+                median(floorCpu), median(runCpu) / median(floorCpu));
     std::printf("  screen refreshes of the canvas during the run: %d (%.0f per second)\n",
                 refreshes, refreshes / random);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
 
     window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(true);
-    const double system = timeRun(window, "cmd_0_99_system");
+    const double system = timeRun(window, "cmd_0_99_system").wall;
     std::printf("\"0-99-System\" with all three dice (101 x 1296 bars): %.3f s\n", system);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
     window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(false);
-    const double hundreds = timeRun(window, "cmd_100_900_system");
+    const double hundreds = timeRun(window, "cmd_100_900_system").wall;
     std::printf("\"100-900-System\" (501 x 729 bars): %.3f s\n", hundreds);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
 
-    // Halted midway, the picture is complete as well.
-    QTimer::singleShot(100, &window, [&window] {
-        window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"))->click();
-    });
-    timeRun(window, "cmd_0_80");
-    std::printf("\"0 - 80\" halted after 0.1 s: picture complete: %s\n",
-                pictureComplete(window) ? "yes" : "NO");
+    // Every run answers "halt" within one iteration; halted, its picture is complete as well.
+    std::printf("\"halt\" pressed 5 ms into each run, time until the run has ended:\n");
+    for (const char *button :
+         {"cmd_0_80", "cmd_10_90", "cmd_0_90", "cmd_0_99", "cmd_10_90_allgemein", "cmd_10_90_system",
+          "cmd_0_80_system", "cmd_0_90_system", "cmd_0_99_system", "cmd_0_107_system",
+          "cmd_100_900_system"}) {
+        QElapsedTimer sincePress;
+        QTimer halt; // gone with this run, so it never presses into the next one
+        halt.setSingleShot(true);
+        QObject::connect(&halt, &QTimer::timeout, &window, [&window, &sincePress] {
+            sincePress.start();
+            window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"))->click();
+        });
+        halt.start(5);
+        timeRun(window, button);
+        const double latency = sincePress.isValid() ? sincePress.nsecsElapsed() / 1e6 : -1.0;
+        const bool complete = pictureComplete(window);
+        std::printf("  %-20s %.2f ms, picture complete: %s\n", button, latency,
+                    complete ? "yes" : "NO");
+    }
     return 0;
 }
