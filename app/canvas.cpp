@@ -36,6 +36,9 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
 {
     m_image.setDevicePixelRatio(m_dpr);
     m_image.fill(kBackColour);
+    m_deviceWidth = m_image.width();
+    m_deviceHeight = m_image.height();
+    m_stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
 }
 
@@ -80,8 +83,8 @@ void Canvas::markDirtyDevice(int x0, int y0, int x1, int y1)
 {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_image.width());
-    y1 = std::min(y1, m_image.height());
+    x1 = std::min(x1, m_deviceWidth);
+    y1 = std::min(y1, m_deviceHeight);
     if (x0 >= x1 || y0 >= y1)
         return;
     if (m_dirty.x0 >= m_dirty.x1) {
@@ -112,25 +115,27 @@ void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
 {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_image.width());
-    y1 = std::min(y1, m_image.height());
+    x1 = std::min(x1, m_deviceWidth);
+    y1 = std::min(y1, m_deviceHeight);
     if (x0 >= x1 || y0 >= y1)
         return;
-    const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *row = reinterpret_cast<QRgb *>(m_image.bits()) + y0 * stride + x0;
+    // bits() detaches first, should a copy of the image share its pixels.
+    QRgb *row = reinterpret_cast<QRgb *>(m_image.bits()) + y0 * m_stride + x0;
     const int width = x1 - x0;
-    const int rows = y1 - y0;
-    switch (width) { // bars are one or two pixels wide
-    case 1:
-        for (int y = 0; y < rows; ++y, row += stride)
-            row[0] = colour;
-        break;
-    case 2:
-        for (int y = 0; y < rows; ++y, row += stride)
-            row[0] = row[1] = colour;
-        break;
-    default:
-        for (int y = 0; y < rows; ++y, row += stride)
+    const qsizetype stride = m_stride;
+    int rows = y1 - y0;
+    if (width <= 2) { // bars: one or two pixels wide, a few hundred rows tall
+        const int last = width - 1;
+        for (; rows >= 4; rows -= 4, row += 4 * stride) {
+            row[0] = row[last] = colour;
+            row[stride] = row[stride + last] = colour;
+            row[2 * stride] = row[2 * stride + last] = colour;
+            row[3 * stride] = row[3 * stride + last] = colour;
+        }
+        for (; rows > 0; --rows, row += stride)
+            row[0] = row[last] = colour;
+    } else {
+        for (; rows > 0; --rows, row += stride)
             std::fill(row, row + width, colour);
     }
     markDirtyDevice(x0, y0, x1, y1);

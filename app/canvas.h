@@ -94,6 +94,9 @@ private:
     int deviceLineWidth() const;
 
     QImage m_image;
+    int m_deviceWidth = 0; // the image's size and row length, fixed for its life
+    int m_deviceHeight = 0;
+    qsizetype m_stride = 0; // pixels
     QFont m_font;
     qreal m_dpr = 1.0;
     double m_lineHeight = 0.0;
