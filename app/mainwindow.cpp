@@ -94,10 +94,10 @@ void MainWindow::setRandomSeed(quint64 seed)
 void MainWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget *>> tabOrder;
-    for (const controls::Control &spec : controls::kControls) {
-        const QString caption = QString::fromUtf8(spec.caption);
+    for (const controls::Control &control : controls::kControls) {
+        const QString caption = QString::fromUtf8(control.caption);
         QWidget *widget = nullptr;
-        switch (spec.kind) {
+        switch (control.kind) {
         case controls::Kind::Button: {
             auto *button = new QPushButton(caption, this);
             button->setAutoDefault(false);
@@ -112,12 +112,12 @@ void MainWindow::buildControls()
             widget = new QCheckBox(caption, this);
             break;
         }
-        widget->setObjectName(QString::fromUtf8(spec.name));
-        widget->setGeometry(twipsToPixels(spec.left), twipsToPixels(spec.top),
-                            twipsToPixels(spec.width), twipsToPixels(spec.height));
-        if (*spec.toolTip)
-            widget->setToolTip(QString::fromUtf8(spec.toolTip));
-        tabOrder.emplace_back(spec.tabIndex, widget);
+        widget->setObjectName(QString::fromUtf8(control.name));
+        widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
+                            twipsToPixels(control.width), twipsToPixels(control.height));
+        if (*control.toolTip)
+            widget->setToolTip(QString::fromUtf8(control.toolTip));
+        tabOrder.emplace_back(control.tabIndex, widget);
     }
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -363,6 +363,24 @@ private slots:
         QCOMPARE(ops.back().v[1], 1000.0); // the top line comes last
     }
 
+    void putzenDuringARunLeavesItGoing()
+    {
+        Fixture f;
+        f.press("cmd_0_90_system");
+        f.step(2);
+        f.press("cmd_cls");
+        const QPoint bar(int(2100 * 0.629 / 15), int(10050 * 0.5415 / 15));  // the bar of 20
+        const QPoint tick(int(1100 * 0.629 / 15), int(10150 * 0.5415 / 15)); // the axis
+        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(192, 192, 192));
+        f.step();
+        QCOMPARE(f.window.runStack().depth(), 1);
+        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 0, 255));
+        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(192, 192, 192));
+        f.finish();
+        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(0, 0, 255));
+        QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
+    }
+
     void oneHaltEndsEveryNestedRun()
     {
         Fixture f;

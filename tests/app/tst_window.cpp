@@ -1,3 +1,4 @@
+#include "app/emblem.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -182,6 +183,45 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!emblemVisible(window.canvas()));
         QCOMPARE(window.canvas().lineWidth(), 2);
+    }
+
+    void emblemStrokes()
+    {
+        Canvas canvas;
+        canvas.Strichbreite(2);
+        canvas.setRecording(true);
+        Emblem_zeichnen(canvas, 12500, 11000, 100, 255, 0, 0);
+        using K = Canvas::Op::Kind;
+        struct Stroke
+        {
+            K kind;
+            std::array<double, 5> v;
+        };
+        const Stroke expected[] = {
+            {K::Strichbreite, {1}},
+            {K::Kreis, {12500, 11000, 100}},
+            {K::Linie, {12326.795, 11100, 12673.205, 11100}},
+            {K::Linie, {12326.795, 11100, 12500, 10800}},
+            {K::Linie, {12550, 10913.397, 12575, 10870.096}},
+            {K::Linie, {12575, 10870.096, 12531.699, 10882.596}},
+            {K::Linie, {12575, 10870.096, 12578.464, 10910.096}},
+            {K::Kreis, {12326.795, 11100, 173.205, 5.6, 1.58}},
+            {K::Strichbreite, {1}},
+        };
+        const auto &ops = canvas.ops();
+        QCOMPARE(int(ops.size()), int(std::size(expected)));
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            QCOMPARE(ops[i].kind, expected[i].kind);
+            for (int j = 0; j < 5; ++j)
+                QVERIFY2(
+                    std::abs(ops[i].v[j] - expected[i].v[j]) < 0.002,
+                    qPrintable(
+                        QStringLiteral("stroke %1, value %2: %3").arg(i).arg(j).arg(ops[i].v[j])));
+            if (ops[i].kind != K::Strichbreite) {
+                QCOMPARE(ops[i].colour, qRgb(255, 0, 0));
+                QCOMPARE(ops[i].width, 1);
+            }
+        }
     }
 
     void drawingSurvivesRepaints()
