@@ -78,14 +78,19 @@ void Canvas::markDirty(const QRect &logical)
     markDirtyDevice(device.left(), device.top(), device.right() + 1, device.bottom() + 1);
 }
 
-// Kept in device pixels as plain bounds: this runs for every bar of every run.
-void Canvas::markDirtyDevice(int x0, int y0, int x1, int y1)
+bool Canvas::clipToImage(int &x0, int &y0, int &x1, int &y1) const
 {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, m_deviceWidth);
     y1 = std::min(y1, m_deviceHeight);
-    if (x0 >= x1 || y0 >= y1)
+    return x0 < x1 && y0 < y1;
+}
+
+// Kept in device pixels as plain bounds: this runs for every bar of every run.
+void Canvas::markDirtyDevice(int x0, int y0, int x1, int y1)
+{
+    if (!clipToImage(x0, y0, x1, y1))
         return;
     if (m_dirty.x0 >= m_dirty.x1) {
         m_dirty = {x0, y0, x1, y1};
@@ -113,11 +118,7 @@ QRect Canvas::takeDirty()
 // are hundreds of thousands of such spans, one or two pixels wide, far too many for a painter.
 void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
 {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_deviceWidth);
-    y1 = std::min(y1, m_deviceHeight);
-    if (x0 >= x1 || y0 >= y1)
+    if (!clipToImage(x0, y0, x1, y1))
         return;
     // bits() detaches first, should a copy of the image share its pixels.
     QRgb *row = reinterpret_cast<QRgb *>(m_image.bits()) + y0 * m_stride + x0;

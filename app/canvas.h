@@ -89,6 +89,8 @@ public:
 private:
     void record(Op::Kind kind, std::array<double, 6> v = {}, QRgb colour = 0, QString text = {});
     void markDirty(const QRect &logical);
+    // Cuts the device rectangle [x0, x1) x [y0, y1) to the image; false when nothing is left.
+    bool clipToImage(int &x0, int &y0, int &x1, int &y1) const;
     void markDirtyDevice(int x0, int y0, int x1, int y1);
     void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
     int deviceLineWidth() const;

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "support/numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,24 +12,11 @@
 #include <set>
 
 using Kind = Canvas::Op::Kind;
+using namespace expected;
 
 namespace {
 
 using Table = std::map<int, long long>; // number: count, zeros left out
-
-std::vector<int> range(int a, int b)
-{
-    std::vector<int> r;
-    for (int n = a; n <= b; ++n)
-        r.push_back(n);
-    return r;
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // `listed` counted `often` times, the other numbers of first..last `rest` times, all times `k`.
 Table perIteration(const std::vector<int> &listed, int often, int first, int last, int rest,
@@ -96,20 +84,6 @@ struct Fixture
     FormState &form() { return window.form(); }
 };
 
-const std::vector<int> kPairs1090{10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50,
-                                  51, 55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
-const std::vector<int> kPairs080{0,  3,  4,  8,  10, 11, 15, 19, 22, 26, 27, 33, 34, 38,
-                                 43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76, 77};
-const std::vector<int> kTwelve090 =
-    range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50, 51,
-                                    55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
-const std::vector<int> kTwelve099 =
-    range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34, 38, 40, 43,
-                                    44, 48, 50, 51, 55, 59, 60, 62, 66, 67, 70, 72,
-                                    76, 77, 80, 83, 84, 88, 90, 91, 95, 99};
-const std::vector<int> kEight099 =
-    range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55, 60, 66, 70, 77, 80, 88, 90, 99};
-
 Table zero099(long long k)
 {
     Table t = perIteration(kEight099, 8, 1, 99, 7, k);
@@ -117,17 +91,11 @@ Table zero099(long long k)
     return t;
 }
 
-// Three-digit numbers of the all-dice walk, read plainly, worked out from the faces directly.
+// Three-digit numbers of the all-dice walk, read plainly.
 Table plainHundreds(long long k)
 {
-    const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
-    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     Table t;
-    for (const auto &o : orders)
-        for (int a : faces[o[0]])
-            for (int b : faces[o[1]])
-                for (int c : faces[o[2]])
-                    t[100 * a + 10 * b + c] += k;
+    allDiceCombinations([&](int a, int b, int c) { t[100 * a + 10 * b + c] += k; });
     return t;
 }
 
@@ -178,11 +146,11 @@ private slots:
         QTest::addRow("10-90-System") << QByteArray("cmd_10_90_system") << false << "1000"
                                       << perIteration({}, 0, 10, 90, 1, 1001);
         QTest::addRow("10-90-System, all dice") << QByteArray("cmd_10_90_system") << true << "1000"
-                                                << perIteration(kPairs1090, 2, 10, 90, 3, 1001);
+                                                << perIteration(kSameClass1090, 2, 10, 90, 3, 1001);
         QTest::addRow("0-80-System") << QByteArray("cmd_0_80_system") << false << "1000"
                                      << perIteration({}, 0, 0, 80, 1, 1001);
         QTest::addRow("0-80-System, all dice") << QByteArray("cmd_0_80_system") << true << "1000"
-                                               << perIteration(kPairs080, 2, 0, 80, 3, 1001);
+                                               << perIteration(kSameClass080, 2, 0, 80, 3, 1001);
         QTest::addRow("0-90-System") << QByteArray("cmd_0_90_system") << false << "100"
                                      << perIteration({}, 0, 0, 90, 8, 101);
         QTest::addRow("0-90-System, all dice") << QByteArray("cmd_0_90_system") << true << "100"
@@ -522,11 +490,11 @@ private slots:
             << QByteArray("cmd_0_90") << true << build(kTwelve090, 1.0 / 108, 1, 90, 1.0 / 81);
         QTest::addRow("10 - 90") << QByteArray("cmd_10_90") << false
                                  << build({}, 0, 10, 90, 1.0 / 81);
-        QTest::addRow("10 - 90, all dice")
-            << QByteArray("cmd_10_90") << true << build(kPairs1090, 1.0 / 108, 10, 90, 1.0 / 72);
+        QTest::addRow("10 - 90, all dice") << QByteArray("cmd_10_90") << true
+                                           << build(kSameClass1090, 1.0 / 108, 10, 90, 1.0 / 72);
         QTest::addRow("0 - 80") << QByteArray("cmd_0_80") << false << build({}, 0, 0, 80, 1.0 / 81);
         QTest::addRow("0 - 80, all dice")
-            << QByteArray("cmd_0_80") << true << build(kPairs080, 1.0 / 108, 0, 80, 1.0 / 72);
+            << QByteArray("cmd_0_80") << true << build(kSameClass080, 1.0 / 108, 0, 80, 1.0 / 72);
     }
 
     void seededRandomRunsFitTheirDistribution()

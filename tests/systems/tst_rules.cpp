@@ -1,3 +1,4 @@
+#include "support/numbers.h"
 #include "systems/rules.h"
 
 #include <QTest>
@@ -5,6 +6,7 @@
 #include <set>
 
 using namespace rules;
+using namespace expected;
 
 namespace {
 
@@ -20,37 +22,6 @@ Table classes(const std::vector<int> &listed, int often, int first, int last, in
         t[n] = often;
     return t;
 }
-
-std::vector<int> range(int a, int b)
-{
-    std::vector<int> r;
-    for (int n = a; n <= b; ++n)
-        r.push_back(n);
-    return r;
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The 1296 combinations of three different dice in the six orders, from the face table itself.
-template <typename F> void allDiceCombinations(F &&visit)
-{
-    const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
-    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    for (const auto &o : orders)
-        for (int a : faces[o[0]])
-            for (int b : faces[o[1]])
-                for (int c : faces[o[2]])
-                    visit(a, b, c);
-}
-
-const std::vector<int> kSameClassPairs{10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50,
-                                       51, 55, 59, 62, 66, 67, 72, 76, 77, 83, 84, 88, 90};
-const std::vector<int> kSameClass080{0,  3,  4,  8,  10, 11, 15, 19, 22, 26, 27, 33, 34, 38,
-                                     43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76, 77};
 
 } // namespace
 
@@ -105,9 +76,7 @@ private slots:
         QCOMPARE(t080, classes({}, 0, 0, 80, 1));
         QCOMPARE(setAside, 1);
         QCOMPARE(t090, classes({}, 0, 0, 90, 8));
-        Table expected099 = classes(range(1, 11) + std::vector<int>{20, 22, 30, 33, 40, 44, 50, 55,
-                                                                    60, 66, 70, 77, 80, 88, 90, 99},
-                                    8, 0, 99, 7);
+        Table expected099 = classes(kEight099, 8, 0, 99, 7);
         expected099[0] = 9;
         QCOMPARE(t099, expected099);
         Table expected100 = classes({}, 0, 100, 829, 1);
@@ -125,17 +94,10 @@ private slots:
             ++t090[Zahl_0_90(a, b, c)];
             ++t099[Zahl_0_99(a, b, c)];
         });
-        QCOMPARE(t1090, classes(kSameClassPairs, 12, 10, 90, 18));
+        QCOMPARE(t1090, classes(kSameClass1090, 12, 10, 90, 18));
         QCOMPARE(t080, classes(kSameClass080, 12, 0, 80, 18));
-        QCOMPARE(t090, classes(range(1, 11) + std::vector<int>{15, 19, 22, 26, 27, 33, 34, 38, 43,
-                                                               44, 48, 50, 51, 55, 59, 62, 66, 67,
-                                                               72, 76, 77, 83, 84, 88, 90},
-                               12, 1, 90, 16));
-        QCOMPARE(t099, classes(range(1, 11) + std::vector<int>{15, 19, 20, 22, 26, 27, 30, 33, 34,
-                                                               38, 40, 43, 44, 48, 50, 51, 55, 59,
-                                                               60, 62, 66, 67, 70, 72, 76, 77, 80,
-                                                               83, 84, 88, 90, 91, 95, 99},
-                               12, 1, 99, 14));
+        QCOMPARE(t090, classes(kTwelve090, 12, 1, 90, 16));
+        QCOMPARE(t099, classes(kTwelve099, 12, 1, 99, 14));
     }
 
     void walksVisitEveryCombinationOnce()
