@@ -71,11 +71,9 @@ int Canvas::deviceLineWidth() const
 
 void Canvas::markDirty(const QRect &logical)
 {
-    const QRect device(
-        QPoint(floorToInt(logical.left() * m_dpr), floorToInt(logical.top() * m_dpr)),
-        QPoint(static_cast<int>(std::ceil((logical.right() + 1) * m_dpr)) - 1,
-               static_cast<int>(std::ceil((logical.bottom() + 1) * m_dpr)) - 1));
-    markDirtyDevice(device.left(), device.top(), device.right() + 1, device.bottom() + 1);
+    markDirtyDevice(floorToInt(logical.left() * m_dpr), floorToInt(logical.top() * m_dpr),
+                    static_cast<int>(std::ceil((logical.right() + 1) * m_dpr)),
+                    static_cast<int>(std::ceil((logical.bottom() + 1) * m_dpr)));
 }
 
 bool Canvas::clipToImage(int &x0, int &y0, int &x1, int &y1) const
@@ -87,11 +85,15 @@ bool Canvas::clipToImage(int &x0, int &y0, int &x1, int &y1) const
     return x0 < x1 && y0 < y1;
 }
 
-// Kept in device pixels as plain bounds: this runs for every bar of every run.
 void Canvas::markDirtyDevice(int x0, int y0, int x1, int y1)
 {
-    if (!clipToImage(x0, y0, x1, y1))
-        return;
+    if (clipToImage(x0, y0, x1, y1))
+        growDirty(x0, y0, x1, y1);
+}
+
+// Kept in device pixels as plain bounds: this runs for every bar of every run.
+void Canvas::growDirty(int x0, int y0, int x1, int y1)
+{
     if (m_dirty.x0 >= m_dirty.x1) {
         m_dirty = {x0, y0, x1, y1};
         if (m_onChange)
@@ -139,7 +141,7 @@ void Canvas::fillDevice(int x0, int y0, int x1, int y1, QRgb colour)
         for (; rows > 0; --rows, row += stride)
             std::fill(row, row + width, colour);
     }
-    markDirtyDevice(x0, y0, x1, y1);
+    growDirty(x0, y0, x1, y1);
 }
 
 void Canvas::Leeren()

@@ -92,6 +92,8 @@ private:
     // Cuts the device rectangle [x0, x1) x [y0, y1) to the image; false when nothing is left.
     bool clipToImage(int &x0, int &y0, int &x1, int &y1) const;
     void markDirtyDevice(int x0, int y0, int x1, int y1);
+    // Adds an already clipped device rectangle to the dirty bounds.
+    void growDirty(int x0, int y0, int x1, int y1);
     void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
     int deviceLineWidth() const;
 

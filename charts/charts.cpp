@@ -218,13 +218,22 @@ Figures threeDiceFigures(const ThreeDiceLayout &layout, const std::vector<int> &
 
 Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{
-        false, 10200, 200, 20,      "tw_III + tw_IV + tw_V", 5200, 500,
-        15,    650,   15,  kYellow, "tw_III * tw_IV * tw_V"};
+    static constexpr ThreeDiceLayout kLayout{.nineValued = false,
+                                             .sumBase = 10200,
+                                             .sumUnits = 200,
+                                             .sumGrid = 20,
+                                             .sumLabel = "tw_III + tw_IV + tw_V",
+                                             .productBase = 5200,
+                                             .productUnits = 500,
+                                             .productStep = 15,
+                                             .lastProduct = 650,
+                                             .productGrid = 15,
+                                             .productColour = kYellow,
+                                             .productLabel = "tw_III * tw_IV * tw_V"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
-    const std::vector<int> Summen = threeDiceSums(false);
+    const std::vector<int> Summen = threeDiceSums(kLayout.nineValued);
     sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
     for (int i = 1; i <= kLayout.sumGrid; ++i)
         gridLine(canvas, X, kLayout.sumBase - 200 * i);
@@ -234,7 +243,7 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
     label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
 
     canvas.Strichbreite(1);
-    const std::vector<int> Produkte = threeDiceProducts(false);
+    const std::vector<int> Produkte = threeDiceProducts(kLayout.nineValued);
     productBars(canvas, X, Produkte, kLayout);
     redLine(canvas, X, 5200);
     for (int i = 1; i <= kLayout.productGrid; ++i)
@@ -245,13 +254,22 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 
 Figures zufallWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{
-        true, 4200, 50, 16,    "tw_9 + tw_9 + tw_9", 10200, 200,
-        13,   750,  25, kCyan, "tw_9 * tw_9 * tw_9"};
+    static constexpr ThreeDiceLayout kLayout{.nineValued = true,
+                                             .sumBase = 4200,
+                                             .sumUnits = 50,
+                                             .sumGrid = 16,
+                                             .sumLabel = "tw_9 + tw_9 + tw_9",
+                                             .productBase = 10200,
+                                             .productUnits = 200,
+                                             .productStep = 13,
+                                             .lastProduct = 750,
+                                             .productGrid = 25,
+                                             .productColour = kCyan,
+                                             .productLabel = "tw_9 * tw_9 * tw_9"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10000, X + 300, 1000, kGreen);
-    const std::vector<int> Summen = threeDiceSums(true);
+    const std::vector<int> Summen = threeDiceSums(kLayout.nineValued);
     sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
     for (int i = 1; i <= kLayout.sumGrid; ++i)
         gridLine(canvas, X, kLayout.sumBase - 200 * i);
@@ -261,7 +279,7 @@ Figures zufallWuerfel(Canvas &canvas, const FormState &form)
     label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
 
     canvas.Strichbreite(1);
-    const std::vector<int> Produkte = threeDiceProducts(true);
+    const std::vector<int> Produkte = threeDiceProducts(kLayout.nineValued);
     productBars(canvas, X, Produkte, kLayout);
     redLine(canvas, X, 10200);
     for (int i = 1; i <= kLayout.productGrid; ++i)
