@@ -1,7 +1,7 @@
 #include "app/batch.h"
 
-#include "app/controls.h"
-#include "app/mainwindow.h"
+#include "window/controls.h"
+#include "window/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QCommandLineParser>

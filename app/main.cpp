@@ -1,9 +1,8 @@
 #include "app/batch.h"
-#include "app/mainwindow.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLineEdit>
 #include <cstdio>
 #include <memory>
 
@@ -68,8 +67,7 @@ int main(int argc, char *argv[])
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
     if (commandLine->offset)
-        window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"))
-            ->setText(*commandLine->offset);
+        window.setOffset(*commandLine->offset);
 
     if (!batch) {
         window.show();

@@ -1,28 +1,12 @@
 #include "charts/charts.h"
 
-#include "dice/dice.h"
-
-#include <cmath>
+#include "rules/distributions.h"
 
 namespace charts {
 
 namespace {
 
-constexpr QRgb kYellow = qRgb(255, 255, 0);
-constexpr QRgb kCyan = qRgb(0, 255, 255);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-constexpr QRgb kGreen = qRgb(0, 120, 0);
-
-int faceValue(int die, int face)
-{
-    return die == 0 ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
-}
-int faceCount(int die)
-{
-    return die == 0 ? dice::kNineFaces : dice::kFaceCount;
-}
+using namespace palette;
 
 Series toSeries(const QString &name, const std::vector<int> &table, int first, int last)
 {
@@ -39,84 +23,6 @@ void label(Canvas &canvas, double x, double y, const Canvas::Value &value)
 }
 
 } // namespace
-
-std::vector<int> twoDiceSums(int firstDie, int secondDie)
-{
-    std::vector<int> Summen(21, 0);
-    for (int a = 1; a <= faceCount(firstDie); ++a)
-        for (int b = 1; b <= faceCount(secondDie); ++b)
-            ++Summen[faceValue(firstDie, a) + faceValue(secondDie, b)];
-    return Summen;
-}
-
-namespace {
-
-template <typename F> void forEachTriple(bool nineValued, F &&visit)
-{
-    const int faces = nineValued ? dice::kNineFaces : dice::kFaceCount;
-    auto value = [nineValued](int die, int face) {
-        return nineValued ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
-    };
-    for (int a = 1; a <= faces; ++a)
-        for (int b = 1; b <= faces; ++b)
-            for (int c = 1; c <= faces; ++c)
-                visit(value(1, a), value(2, b), value(3, c));
-}
-
-} // namespace
-
-std::vector<int> threeDiceSums(bool nineValued)
-{
-    std::vector<int> Summen(31, 0);
-    forEachTriple(nineValued, [&](int x, int y, int z) { ++Summen[x + y + z]; });
-    return Summen;
-}
-
-std::vector<int> threeDiceProducts(bool nineValued)
-{
-    std::vector<int> Produkte(nineValued ? 751 : 651, 0);
-    forEachTriple(nineValued, [&](int x, int y, int z) { ++Produkte[x * y * z]; });
-    return Produkte;
-}
-
-int roundHalfEven(double value)
-{
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    int result = static_cast<int>(lower);
-    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0))
-        ++result;
-    return result;
-}
-
-Comparison compareDoubles()
-{
-    Comparison c;
-    for (int i = 1; i <= dice::kFaceCount; ++i)
-        for (int j = 1; j <= dice::kFaceCount; ++j)
-            for (int k = 1; k <= dice::kFaceCount; ++k) {
-                // Die compared, and the two others, for III, IV and V in turn.
-                const std::array<std::array<int, 3>, 3> xyz{{
-                    {dice::Augenzahl(1, i), dice::Augenzahl(2, j), dice::Augenzahl(3, k)},
-                    {dice::Augenzahl(2, i), dice::Augenzahl(1, j), dice::Augenzahl(3, k)},
-                    {dice::Augenzahl(3, i), dice::Augenzahl(2, j), dice::Augenzahl(1, k)},
-                }};
-                for (int d = 1; d <= 3; ++d) {
-                    const auto [x, y, z] = xyz[d - 1];
-                    if (2 * x > y + z)
-                        ++c.Gewonnen[d];
-                    if (2 * x == y + z)
-                        ++c.Pari[d];
-                    if (2 * x < y + z)
-                        ++c.Verloren[d];
-                }
-                for (int d = 1; d <= 3; ++d) {
-                    const auto [x, y, z] = xyz[d - 1];
-                    ++c.Quotient[d - 1][roundHalfEven(2.0 * x / (y + z))];
-                }
-            }
-    return c;
-}
 
 Figures zweiWuerfel(Canvas &canvas, const FormState &form)
 {
@@ -136,12 +42,12 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
 
     Figures figures;
     canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
+    canvas.Linie(X + 300, 10200, X + 300, 2100, kDarkGreen);
     for (std::size_t p = 0; p < kPanels.size(); ++p) {
         const Panel &panel = kPanels[p];
         const double B = panel.base;
-        const std::vector<int> Summen = twoDiceSums(panel.firstDie, panel.secondDie);
-        auto baseLine = [&] { canvas.Linie(X + 300, B, X + 10000, B, kGreen); };
+        const std::vector<int> Summen = rules::twoDiceSums(panel.firstDie, panel.secondDie);
+        auto baseLine = [&] { canvas.Linie(X + 300, B, X + 10000, B, kDarkGreen); };
         // The first panel paints its base line over each bar and label; the others draw it once,
         // under their bars.
         const bool baseLineOverBars = p == 0;
@@ -155,7 +61,7 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
         }
         for (int i = 1; i <= 6; ++i) {
             canvas.Punkt(X + 200, B - 200 * i);
-            canvas.Linie(X + 300, B - 200 * i, X + 10000, B - 200 * i, kGreen);
+            canvas.Linie(X + 300, B - 200 * i, X + 10000, B - 200 * i, kDarkGreen);
         }
         const QString name = QString::fromUtf8(panel.label);
         label(canvas, X + 10300, B - 200, name);
@@ -181,7 +87,7 @@ struct ThreeDiceLayout
 void gridLine(Canvas &canvas, double X, double y)
 {
     canvas.Punkt(X + 300, y);
-    canvas.Linie(X + 300, y, X + 10000, y, kGreen);
+    canvas.Linie(X + 300, y, X + 10000, y, kDarkGreen);
 }
 
 void redLine(Canvas &canvas, double X, double y)
@@ -232,8 +138,8 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
                                              .productLabel = "tw_III * tw_IV * tw_V"};
     const double X = form.x_offs;
     canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 2100, kGreen);
-    const std::vector<int> Summen = threeDiceSums(kLayout.nineValued);
+    canvas.Linie(X + 300, 10200, X + 300, 2100, kDarkGreen);
+    const std::vector<int> Summen = rules::threeDiceSums(kLayout.nineValued);
     sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
     for (int i = 1; i <= kLayout.sumGrid; ++i)
         gridLine(canvas, X, kLayout.sumBase - 200 * i);
@@ -243,7 +149,7 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
     label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
 
     canvas.Strichbreite(1);
-    const std::vector<int> Produkte = threeDiceProducts(kLayout.nineValued);
+    const std::vector<int> Produkte = rules::threeDiceProducts(kLayout.nineValued);
     productBars(canvas, X, Produkte, kLayout);
     redLine(canvas, X, 5200);
     for (int i = 1; i <= kLayout.productGrid; ++i)
@@ -268,8 +174,8 @@ Figures zufallWuerfel(Canvas &canvas, const FormState &form)
                                              .productLabel = "tw_9 * tw_9 * tw_9"};
     const double X = form.x_offs;
     canvas.Leeren();
-    canvas.Linie(X + 300, 10000, X + 300, 1000, kGreen);
-    const std::vector<int> Summen = threeDiceSums(kLayout.nineValued);
+    canvas.Linie(X + 300, 10000, X + 300, 1000, kDarkGreen);
+    const std::vector<int> Summen = rules::threeDiceSums(kLayout.nineValued);
     sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
     for (int i = 1; i <= kLayout.sumGrid; ++i)
         gridLine(canvas, X, kLayout.sumBase - 200 * i);
@@ -279,7 +185,7 @@ Figures zufallWuerfel(Canvas &canvas, const FormState &form)
     label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
 
     canvas.Strichbreite(1);
-    const std::vector<int> Produkte = threeDiceProducts(kLayout.nineValued);
+    const std::vector<int> Produkte = rules::threeDiceProducts(kLayout.nineValued);
     productBars(canvas, X, Produkte, kLayout);
     redLine(canvas, X, 10200);
     for (int i = 1; i <= kLayout.productGrid; ++i)
@@ -311,9 +217,9 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     const double X = form.x_offs;
 
     canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 1800, kGreen);
+    canvas.Linie(X + 300, 10200, X + 300, 1800, kDarkGreen);
     canvas.Strichbreite(1);
-    const Comparison c = compareDoubles();
+    const rules::Comparison c = rules::compareDoubles();
 
     for (int b = 1; b <= 10; ++b) {
         for (int d = 0; d < 3; ++d) {
@@ -345,8 +251,8 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     }
 
     for (int i = 1; i <= 11; ++i) {
-        canvas.Linie(X + 300, 10500 - 300 * i, X + 10000, 10500 - 300 * i, kGreen);
-        canvas.Linie(X + 300, 5300 - 300 * i, X + 10900, 5300 - 300 * i, kGreen);
+        canvas.Linie(X + 300, 10500 - 300 * i, X + 10000, 10500 - 300 * i, kDarkGreen);
+        canvas.Linie(X + 300, 5300 - 300 * i, X + 10900, 5300 - 300 * i, kDarkGreen);
     }
     label(canvas, X + 4000, 6500, QStringLiteral("2*tw_x / (tw_y + tw_z)"));
 

@@ -6,12 +6,7 @@ namespace plot {
 
 namespace {
 
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
-constexpr QRgb kDarkGreen = qRgb(0, 120, 0);
+using namespace palette;
 
 struct AxisShape
 {
@@ -52,7 +47,7 @@ void drawAxis(Canvas &canvas, const FormState &form, const AxisShape &shape)
 
 QRgb greenFor(const FormState &form)
 {
-    return form.alle_3 ? kGreen : kDarkGreen;
+    return form.alle_3 ? kLightGreen : kDarkGreen;
 }
 
 } // namespace

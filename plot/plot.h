@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 #include "plot/formstate.h"
 
 // The axes under the live histograms and the bars that grow on them.

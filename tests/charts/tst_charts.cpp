@@ -1,4 +1,5 @@
 #include "charts/charts.h"
+#include "rules/distributions.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -297,7 +298,7 @@ private slots:
     void exactHalvesGoToTheEvenBin()
     {
         QFETCH(double, ratio);
-        QTEST(charts::roundHalfEven(ratio), "bin");
+        QTEST(rules::roundHalfEven(ratio), "bin");
     }
 
     void doublingTallestBarsAndColours()

@@ -1,6 +1,6 @@
-#include "app/canvaswidget.h"
+#include "window/canvaswidget.h"
 
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>

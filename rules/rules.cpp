@@ -1,4 +1,4 @@
-#include "systems/rules.h"
+#include "rules/rules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #include "support/numbers.h"
-#include "systems/rules.h"
+#include "rules/rules.h"
 
 #include <QTest>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 #include "dice/random.h"
 #include "plot/formstate.h"
 

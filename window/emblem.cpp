@@ -1,6 +1,6 @@
-#include "app/emblem.h"
+#include "window/emblem.h"
 
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,13 +8,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::array<QRgb, 16> kPalette{
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
-};
 
 int floorToInt(double v)
 {
@@ -35,7 +28,7 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
       m_font(font), m_dpr(devicePixelRatio)
 {
     m_image.setDevicePixelRatio(m_dpr);
-    m_image.fill(kBackColour);
+    m_image.fill(palette::kBack);
     m_deviceWidth = m_image.width();
     m_deviceHeight = m_image.height();
     m_stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -44,7 +37,7 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
 
 QRgb Canvas::paletteColour(int k)
 {
-    return kPalette.at(static_cast<std::size_t>(k & 15));
+    return palette::kConsole.at(static_cast<std::size_t>(k & 15));
 }
 
 QString Canvas::formatNumber(long long number)
@@ -148,7 +141,7 @@ void Canvas::Leeren()
 {
     if (m_recording)
         record(Op::Kind::Leeren);
-    m_image.fill(kBackColour);
+    m_image.fill(palette::kBack);
     m_textPosition = {0.0, 0.0};
     markDirty(QRect(0, 0, kWidth, kHeight));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/canvas.h"
-#include "app/runstack.h"
+#include "canvas/canvas.h"
 #include "dice/random.h"
 #include "plot/formstate.h"
 #include "plot/series.h"
-#include "systems/runs.h"
+#include "runs/runs.h"
+#include "runs/runstack.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -13,6 +13,10 @@
 #include <memory>
 
 class CanvasWidget;
+namespace controls {
+struct Action;
+struct Control;
+} // namespace controls
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -37,8 +41,13 @@ public:
     // The control named `captionOrName` (its caption or its object name), or nullptr.
     QWidget *findControl(const QString &captionOrName) const;
 
+    // Types text into the offset box txt_10_90_offs.
+    void setOffset(const QString &text);
+
     // Shows what has been drawn and the current iteration now, not at the next refresh.
     void refreshNow();
+    // The shortest time between two refreshes of the screen during a run, in milliseconds.
+    int refreshInterval() const { return m_refreshInterval; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,7 +63,9 @@ private:
     void tickAlle3() override;
 
     void buildControls();
-    void connectHandlers();
+    QWidget *buildControl(const controls::Control &control);
+    // Connects the control's handler, or keeps the text box the window writes or reads.
+    void wire(const controls::Action &action, QWidget *widget);
     void load();
     void paintEmblem();
     void showChart(Figures figures);

@@ -1,4 +1,4 @@
-#include "app/canvas.h"
+#include "canvas/canvas.h"
 
 #include <QGuiApplication>
 #include <QTest>

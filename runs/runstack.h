@@ -1,6 +1,6 @@
 #pragma once
 
-#include "systems/runs.h"
+#include "runs/runs.h"
 
 #include <QObject>
 #include <QTimer>
@@ -35,6 +35,9 @@ signals:
     // A run finished its last iteration or was halted; its figures are final.
     void runEnded(const runs::Settings &settings, bool halted);
     void becameIdle();
+    // The top run has carried out `iteration` and yields to the event loop: whatever this
+    // signal's receivers do happens between two iterations, as a click in the yield would.
+    void yielded(int iteration);
 
 private:
     struct Frame

@@ -1,4 +1,4 @@
-#include "app/runstack.h"
+#include "runs/runstack.h"
 
 #include "plot/plot.h"
 
@@ -60,8 +60,10 @@ void RunStack::stepTop()
             finishTop(true);
             return;
         }
-        if (frame.body->iterate(m_context))
-            return; // the yield: back to the event loop
+        if (frame.body->iterate(m_context)) {
+            emit yielded(frame.k); // may start a run: `frame` is not touched again
+            return;                // the yield: back to the event loop
+        }
     }
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "canvas/palette.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QString>
-#include <QtGui/qrgb.h>
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <variant>
 #include <vector>
+
+// 1440 twips per inch; at 96 dpi a pixel is 15 twips.
+inline constexpr double kTwipsPerLogicalPixel = 15.0;
+
+// Twips, in which the window and its controls are measured, to logical pixels.
+constexpr int twipsToPixels(int twips)
+{
+    return qRound(twips / kTwipsPerLogicalPixel);
+}
 
 // The drawing surface of the window. Everything is drawn into one retained image, so nothing is
 // lost when the window is covered; coordinates are canvas units (x right, y down, origin at the
@@ -18,17 +28,16 @@
 class Canvas
 {
 public:
-    // 1440 twips per inch; at 96 dpi a pixel is 15 twips.
-    static constexpr double kTwipsPerPixel = 15.0;
+    static constexpr double kTwipsPerPixel = kTwipsPerLogicalPixel;
     static constexpr double kTwipsPerUnitX = 0.629;
     static constexpr double kTwipsPerUnitY = 0.5415;
     static constexpr double kPixelsPerUnitX = kTwipsPerUnitX / kTwipsPerPixel;
     static constexpr double kPixelsPerUnitY = kTwipsPerUnitY / kTwipsPerPixel;
     static constexpr int kWidthTwips = 10410;
     static constexpr int kHeightTwips = 6630;
-    static constexpr int kWidth = 694; // logical pixels
-    static constexpr int kHeight = 442;
-    static constexpr QRgb kBackColour = qRgb(192, 192, 192);
+
+    static constexpr int kWidth = twipsToPixels(kWidthTwips);   // 694 logical pixels
+    static constexpr int kHeight = twipsToPixels(kHeightTwips); // 442
 
     // One value of Ausgabe: a whole number or a text.
     using Value = std::variant<long long, QString>;
@@ -106,7 +115,7 @@ private:
     double m_lineHeight = 0.0;
     QPointF m_textPosition{0.0, 0.0};
     int m_lineWidth = 1;
-    QRgb m_textColour = qRgb(0, 0, 0);
+    QRgb m_textColour = palette::kBlack;
     struct DeviceBounds
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // empty when x0 >= x1

@@ -1,7 +1,7 @@
-#include "systems/runs.h"
+#include "runs/runs.h"
 
 #include "plot/plot.h"
-#include "systems/rules.h"
+#include "rules/rules.h"
 
 namespace runs {
 

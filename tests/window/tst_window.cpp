@@ -1,5 +1,5 @@
-#include "app/emblem.h"
-#include "app/mainwindow.h"
+#include "window/emblem.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

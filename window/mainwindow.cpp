@@ -1,9 +1,8 @@
-#include "app/mainwindow.h"
+#include "window/mainwindow.h"
 
-#include "app/canvaswidget.h"
-#include "app/controls.h"
-#include "app/emblem.h"
-#include "charts/charts.h"
+#include "window/canvaswidget.h"
+#include "window/controls.h"
+#include "window/emblem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,15 +17,11 @@
 
 namespace {
 
-int twipsToPixels(int twips)
-{
-    return qRound(twips / Canvas::kTwipsPerPixel);
-}
-
 // The emblem's place and size, as the paint handler draws it.
 constexpr float kEmblemX = 12500;
 constexpr float kEmblemY = 11000;
 constexpr float kEmblemRadius = 100;
+constexpr QRgb kEmblemColour = palette::kRed;
 
 // A sans-serif with the narrow metrics of the classic dialog fonts, so every caption fits the
 // controls' fixed sizes; fontconfig stands in another sans-serif where it is missing.
@@ -55,7 +50,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
     setFixedSize(Canvas::kWidth, Canvas::kHeight);
     QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(Canvas::kBackColour));
+    back.setColor(QPalette::Window, QColor(palette::kBack));
     setPalette(back);
     setAutoFillBackground(true);
 
@@ -66,7 +61,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
     buildControls();
-    connectHandlers();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen();
         screen && screen->refreshRate() > 1)
@@ -95,83 +89,86 @@ void MainWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget *>> tabOrder;
     for (const controls::Control &control : controls::kControls) {
-        const QString caption = QString::fromUtf8(control.caption);
-        QWidget *widget = nullptr;
-        switch (control.kind) {
-        case controls::Kind::Button: {
-            auto *button = new QPushButton(caption, this);
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            widget = button;
-            break;
-        }
-        case controls::Kind::TextBox:
-            widget = new QLineEdit(caption, this);
-            break;
-        case controls::Kind::CheckBox:
-            widget = new QCheckBox(caption, this);
-            break;
-        }
+        QWidget *widget = buildControl(control);
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
                             twipsToPixels(control.width), twipsToPixels(control.height));
         if (*control.toolTip)
             widget->setToolTip(QString::fromUtf8(control.toolTip));
         tabOrder.emplace_back(control.tabIndex, widget);
+        wire(control.action, widget);
     }
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-
-    m_wanted = findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe"));
-    m_iteration = findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
-    m_offset = findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"));
-    m_alle3 = findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
-    // The box covers the canvas under it, the emblem included.
-    m_alle3->setAutoFillBackground(true);
-    QPalette boxPalette = m_alle3->palette();
-    boxPalette.setColor(m_alle3->backgroundRole(), QColor(Canvas::kBackColour));
-    m_alle3->setPalette(boxPalette);
-
-    QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
-    offsetFont.setStyleHint(QFont::SansSerif);
-    m_offset->setFont(offsetFont);
-    m_offset->setAlignment(Qt::AlignCenter);
 }
 
-void MainWindow::connectHandlers()
+QWidget *MainWindow::buildControl(const controls::Control &control)
 {
-    auto onClick = [this](const char *name, auto handler) {
-        auto *button = findChild<QPushButton *>(QString::fromLatin1(name));
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    auto chart = [this](Figures (*draw)(Canvas &, const FormState &)) {
-        return [this, draw] { showChart(draw(m_canvas, m_form)); };
-    };
-    auto run = [this](runs::Kind kind) {
-        return [this, kind] { m_runs->start(runs::makeBody(kind)); };
-    };
+    const QString caption = QString::fromUtf8(control.caption);
+    switch (control.kind) {
+    case controls::Kind::Button: {
+        auto *button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case controls::Kind::TextBox:
+        return new QLineEdit(caption, this);
+    case controls::Kind::CheckBox: {
+        auto *box = new QCheckBox(caption, this);
+        // The box covers the canvas under it, the emblem included.
+        box->setAutoFillBackground(true);
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(box->backgroundRole(), QColor(palette::kBack));
+        box->setPalette(boxPalette);
+        return box;
+    }
+    }
+    Q_UNREACHABLE();
+}
 
-    onClick("cmd_2_W", chart(charts::zweiWuerfel));
-    onClick("cmd_3_W", chart(charts::dreiWuerfel));
-    onClick("cmd_zufall_Wuerfel", chart(charts::zufallWuerfel));
-    onClick("cmd_2x_1", chart(charts::doppelVergleich));
-    onClick("cmd_0_80", run(runs::Kind::Random_0_80));
-    onClick("cmd_10_90", run(runs::Kind::Random_10_90));
-    onClick("cmd_0_90", run(runs::Kind::Random_0_90));
-    onClick("cmd_0_99", run(runs::Kind::Random_0_99));
-    onClick("cmd_10_90_allgemein", run(runs::Kind::Allgemein_10_90));
-    onClick("cmd_10_90_system", run(runs::Kind::System_10_90));
-    onClick("cmd_0_80_system", run(runs::Kind::System_0_80));
-    onClick("cmd_0_90_system", run(runs::Kind::System_0_90));
-    onClick("cmd_0_99_system", run(runs::Kind::System_0_99));
-    onClick("cmd_0_107_system", run(runs::Kind::System_0_107));
-    onClick("cmd_100_900_system", run(runs::Kind::System_100_900));
-    onClick("cmd_Halt", [this] { m_form.halt_flag = true; });
-    onClick("cmd_cls", [this] { m_canvas.Leeren(); });
-    // Every change of the ticked state, the program's own included; the state itself is not read.
-    connect(m_alle3, &QCheckBox::toggled, this, [this] { m_form.alle_3 = !m_form.alle_3; });
+void MainWindow::wire(const controls::Action &action, QWidget *widget)
+{
+    using Type = controls::Action::Type;
+    auto onClick = [this, widget](auto handler) {
+        connect(qobject_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, this, handler);
+    };
+    switch (action.type) {
+    case Type::Chart:
+        onClick([this, draw = action.chart] { showChart(draw(m_canvas, m_form)); });
+        break;
+    case Type::Run:
+        onClick([this, kind = action.run] { m_runs->start(runs::makeBody(kind)); });
+        break;
+    case Type::Halt:
+        onClick([this] { m_form.halt_flag = true; });
+        break;
+    case Type::Clear:
+        onClick([this] { m_canvas.Leeren(); });
+        break;
+    case Type::AllDice:
+        m_alle3 = qobject_cast<QCheckBox *>(widget);
+        // Every change of the ticked state, the program's own included; the state itself is not
+        // read.
+        connect(m_alle3, &QCheckBox::toggled, this, [this] { m_form.alle_3 = !m_form.alle_3; });
+        break;
+    case Type::WantedBox:
+        m_wanted = qobject_cast<QLineEdit *>(widget);
+        break;
+    case Type::IterationBox:
+        m_iteration = qobject_cast<QLineEdit *>(widget);
+        break;
+    case Type::OffsetBox: {
+        m_offset = qobject_cast<QLineEdit *>(widget);
+        QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
+        offsetFont.setStyleHint(QFont::SansSerif);
+        m_offset->setFont(offsetFont);
+        m_offset->setAlignment(Qt::AlignCenter);
+        break;
+    }
+    }
 }
 
 void MainWindow::load()
@@ -206,7 +203,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::paintEmblem()
 {
-    Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, 255, 0, 0);
+    Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, qRed(kEmblemColour),
+                    qGreen(kEmblemColour), qBlue(kEmblemColour));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -264,6 +262,11 @@ void MainWindow::showIteration(int k)
     m_shownIteration = k;
     m_iterationPending = true;
     scheduleRefresh();
+}
+
+void MainWindow::setOffset(const QString &text)
+{
+    m_offset->setText(text);
 }
 
 QString MainWindow::offsetText() const

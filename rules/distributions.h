@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+// The exact distributions behind the charts: every combination of faces counted once.
+namespace rules {
+
+// Sums of two dice, index = sum 0-20; die 0 is the nine-valued die, 1-3 are III, IV and V.
+std::vector<int> twoDiceSums(int firstDie, int secondDie);
+// Sums (index 0-30) and products (index 0-650, or 0-750 for nine-valued dice) of III, IV and V,
+// or of three nine-valued dice.
+std::vector<int> threeDiceSums(bool nineValued);
+std::vector<int> threeDiceProducts(bool nineValued);
+
+// Twice each special die against the sum of the other two, over the 216 face triples.
+struct Comparison
+{
+    // Indexed by die number 1-3; entry 0 is unused.
+    std::array<int, 4> Gewonnen{};
+    std::array<int, 4> Pari{};
+    std::array<int, 4> Verloren{};
+    // Ratio tables of III, IV and V, indexed by the rounded ratio 0-10.
+    std::array<std::array<int, 11>, 3> Quotient{};
+};
+Comparison compareDoubles();
+
+// Rounds to the nearest whole number, exact halves to the even neighbour.
+int roundHalfEven(double value);
+
+} // namespace rules
