@@ -10,6 +10,8 @@ struct Series
     QString name;
     int firstValue = 0;
     std::vector<std::int64_t> counts;
+
+    bool operator==(const Series &) const = default;
 };
 
 using Figures = std::vector<Series>;

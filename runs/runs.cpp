@@ -201,9 +201,7 @@ int rule_10_90(int w1, int w2, int)
     return rules::Zahl_10_90(w1, w2);
 }
 
-} // namespace
-
-std::unique_ptr<Body> makeBody(Kind kind)
+std::unique_ptr<Body> create(Kind kind)
 {
     using TT = ThreeThrowSystem::Rule;
     switch (kind) {
@@ -231,6 +229,15 @@ std::unique_ptr<Body> makeBody(Kind kind)
         return std::make_unique<System100900>();
     }
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Body> makeBody(Kind kind)
+{
+    std::unique_ptr<Body> body = create(kind);
+    body->m_kind = kind;
+    return body;
 }
 
 void writeSummary(Canvas &canvas, const FormState &form)

@@ -65,6 +65,7 @@ public:
     explicit Body(Settings settings) : m_settings(settings) {}
     virtual ~Body() = default;
     const Settings &settings() const { return m_settings; }
+    Kind kind() const { return m_kind; }
 
     // Right after the canvas has been cleared.
     virtual void afterClear(Context &) {}
@@ -74,7 +75,10 @@ public:
     virtual bool iterate(Context &context) = 0;
 
 private:
+    friend std::unique_ptr<Body> makeBody(Kind kind);
+
     Settings m_settings;
+    Kind m_kind{};
 };
 
 std::unique_ptr<Body> makeBody(Kind kind);

@@ -27,6 +27,11 @@ public:
     void stopAll();
 
     bool isIdle() const { return m_frames.empty(); }
+    // The run whose iterations go on now, or nullptr.
+    const runs::Body *top() const
+    {
+        return m_frames.empty() ? nullptr : m_frames.back().body.get();
+    }
     int depth() const { return static_cast<int>(m_frames.size()); }
     // Drives the stack from the event loop (on by default; tests may step it by hand).
     void setAutoStep(bool on);

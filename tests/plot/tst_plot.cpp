@@ -125,22 +125,29 @@ private slots:
         QTest::addColumn<QRgb>("colour");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("widthAfter");
-        QTest::addRow("7: dark green") << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1;
+        QTest::addColumn<int>("before"); // a bar drawn first on the 0-100 axis, or -1
+        QTest::addRow("7: dark green")
+            << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1 << -1;
         QTest::addRow("7 with all dice: green")
-            << false << 7 << 1 << true << 800.0 << kGreen << 1 << 1;
+            << false << 7 << 1 << true << 800.0 << kGreen << 1 << 1 << -1;
         QTest::addRow("50 three times: blue")
-            << false << 50 << 3 << false << 5100.0 << kBlue << 2 << 2;
-        QTest::addRow("35: red") << false << 35 << 1 << true << 3600.0 << kRed << 2 << 2;
+            << false << 50 << 3 << false << 5100.0 << kBlue << 2 << 2 << -1;
+        QTest::addRow("35: red") << false << 35 << 1 << true << 3600.0 << kRed << 2 << 2 << -1;
         QTest::addRow("1000-axis 500: black")
-            << true << 500 << 1 << false << 5100.0 << kBlack << 2 << 1;
+            << true << 500 << 1 << false << 5100.0 << kBlack << 2 << 1 << -1;
         QTest::addRow("1000-axis 250: white")
-            << true << 250 << 1 << false << 2600.0 << kWhite << 2 << 1;
+            << true << 250 << 1 << false << 2600.0 << kWhite << 2 << 1 << -1;
         QTest::addRow("1000-axis 105: red")
-            << true << 105 << 1 << false << 1150.0 << kRed << 1 << 1;
+            << true << 105 << 1 << false << 1150.0 << kRed << 1 << 1 << -1;
         QTest::addRow("1000-axis 90: red, not white")
-            << true << 90 << 1 << false << 1000.0 << kRed << 1 << 1;
+            << true << 90 << 1 << false << 1000.0 << kRed << 1 << 1 << -1;
         QTest::addRow("1000-axis 123: green")
-            << true << 123 << 1 << true << 1330.0 << kGreen << 1 << 1;
+            << true << 123 << 1 << true << 1330.0 << kGreen << 1 << 1 << -1;
+        // The blue bar of 50 leaves the line width at 2; the next bar sets its own.
+        QTest::addRow("7 after 50: one pixel")
+            << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1 << 50;
+        QTest::addRow("1000-axis 123 after 50: one pixel")
+            << true << 123 << 1 << false << 1330.0 << kDarkGreen << 1 << 1 << 50;
     }
 
     void bars()
@@ -152,9 +159,14 @@ private slots:
         QFETCH(double, x);
         QFETCH(QRgb, colour);
         QFETCH(int, width);
+        QFETCH(int, before);
         Canvas canvas;
         FormState form;
         form.alle_3 = alle3;
+        if (before >= 0) {
+            plot::Balken_eintragen(canvas, form, before);
+            QCOMPARE(canvas.lineWidth(), 2);
+        }
         for (int i = 0; i < times; ++i) {
             canvas.clearOps();
             canvas.setRecording(true);

@@ -1,5 +1,5 @@
-#include "support/numbers.h"
 #include "rules/rules.h"
+#include "support/numbers.h"
 
 #include <QTest>
 #include <map>

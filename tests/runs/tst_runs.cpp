@@ -1,5 +1,5 @@
-#include "window/mainwindow.h"
 #include "support/numbers.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -552,13 +552,16 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *halt = window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"));
+        // A real click on "halt" in the yield of iteration 500.
+        connect(&window.runStack(), &RunStack::yielded, halt, [halt](int iteration) {
+            if (iteration == 500)
+                QTest::mouseClick(halt, Qt::LeftButton);
+        });
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        QTimer::singleShot(30, halt, [halt] { QTest::mouseClick(halt, Qt::LeftButton); });
-        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 20000);
-        const int shown =
-            window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text().toInt();
-        QVERIFY(shown > 1);
-        QCOMPARE(total(window.form().Haeufigkeit), shown - 1); // halted, not finished
+        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
+        QTRY_COMPARE(window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text(),
+                     QStringLiteral("501"));
+        QCOMPARE(total(window.form().Haeufigkeit), 500); // halted, not finished
     }
 
     void closingStopsEveryRun()
@@ -566,18 +569,27 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RunStack &runs = window.runStack();
+        auto *inner = window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"));
+        long long countedAtClose = -1;
+        // The inner run starts in the outer run's 10th yield; the window closes in its 5th.
+        connect(&runs, &RunStack::yielded, &window, [&](int iteration) {
+            if (runs.depth() == 1 && iteration == 10)
+                inner->click();
+            if (runs.depth() == 2 && iteration == 5) {
+                countedAtClose = total(window.form().Haeufigkeit);
+                window.close();
+            }
+        });
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        QTest::qWait(20);
-        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"))->click();
-        QCOMPARE(window.runStack().depth(), 2);
         // Closed while both runs are going, the application's event loop ends with status 0.
-        QTimer::singleShot(20, &window, &QWidget::close);
-        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
         QCOMPARE(QApplication::exec(), 0);
-        QVERIFY(window.runStack().isIdle());
-        const long long counted = total(window.form().Haeufigkeit);
+        QVERIFY(runs.isIdle());
+        QCOMPARE(countedAtClose, 5 * 729LL); // the inner run cleared the outer run's counts
+        // Nothing goes on counting after the close.
         QTest::qWait(50);
-        QCOMPARE(total(window.form().Haeufigkeit), counted);
+        QCOMPARE(total(window.form().Haeufigkeit), countedAtClose);
     }
 };
 

@@ -1,67 +1,20 @@
+#include "window/canvaswidget.h"
+#include "window/controls.h"
 #include "window/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <map>
 
 namespace {
 
 constexpr QRgb kBack = qRgb(192, 192, 192);
-
-struct Expected
-{
-    const char *name;
-    const char *caption;
-    int left, top, width, height; // twips
-    int tab;
-    const char *toolTip;
-};
-
-// The window's controls as the program's design gives them.
-const Expected kExpected[] = {
-    {"cmd_2_W", "2 Würfel", 8160, 120, 975, 375, 1, "Summen zweier Würfel"},
-    {"cmd_3_W", "3 Würfel", 9360, 120, 855, 375, 12,
-     "Summe + Produkt aller drei Tarvo'scher Würfel"},
-    {"cmd_zufall_Wuerfel", "zufälliger Würfel", 8160, 600, 2052, 375, 0,
-     "Summe + Produkt dreier zufälliger Tarvo'scher Würfel"},
-    {"cmd_2x_1", "2 x tw_x : (tw_y + tw_z)", 8160, 1080, 2055, 375, 3,
-     "Das Doppelte eines Würfels zur Summe der beiden übrigen"},
-    {"txt_10_90_offs", "0", 8160, 1800, 735, 345, 19, "offset zu 10-90 allgemein"},
-    {"cmd_10_90_allgemein", "10-90-Allgem.", 9000, 1800, 1215, 375, 18,
-     "9 * 1.Zahl + 2.Zahl + Konstante"},
-    {"cmd_0_80", "0 - 80", 8160, 2280, 735, 375, 17, "Zahlen 0 bis 80, mit 2 Würfen, zufällig"},
-    {"cmd_0_80_system", "0-80-System", 9000, 2280, 1215, 375, 16,
-     "Zahlen 0 bis 80, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, 1er "
-     "= 0, 2. Wurf auch 9: 10er = 0, 1er = 0, dh: Zahl = 0 | 1. Wurf = 8: 10er = 0, 1er = 2. Wurf"},
-    {"cmd_10_90", "10 - 90", 8160, 2760, 735, 375, 13, "Zahlen 10 bis 90, mit 2 Würfen, zufällig"},
-    {"cmd_10_90_system", "10-90-System", 9000, 2760, 1215, 375, 14,
-     "Zahlen 10 bis 90, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, "
-     "1er "
-     "= 0"},
-    {"cmd_0_90", "0 - 90", 8160, 3240, 735, 375, 9, "Zahlen 0 bis 90, mit 3 Würfen, zufällig"},
-    {"cmd_0_90_system", "0-90-System", 9000, 3240, 1215, 375, 11,
-     "0 bis 90, 3 Würfe | 1.:= 10er, 2.:= 1er, 3.:= Pasch mit 1. Wurf: 10er = 0 | 3 gleiche: "
-     "Zahl=0 | 1. Wurf = 9: 2. Wurf = 10er, 1er = 0 | alle 3 Würfe 9: Wiederholung"},
-    {"cmd_0_99", "0 - 99", 8160, 3720, 735, 375, 2, "Zahlen 0 bis 99, mit 3 Würfen zufällig"},
-    {"cmd_0_99_system", "0-99-System", 9000, 3720, 1215, 375, 10,
-     "Zahlen 0 bis 99, mit 3 Würfen | 1. Wurf = 10er, 2. Wurf = 1er | gibt es einen Pasch mit "
-     "drittem Wurf, ist dieser Wert 0"},
-    {"cmd_0_107_system", "0-107-System", 9000, 4200, 1215, 375, 20,
-     "Geht aus 0-99 mit Check-Box (alle 3 Würfel)!!! hervor, wenn jeder 7. Wert der zu großen "
-     "Häufigkeiten eines Zehner-Blocks durch eine neue Zahl ersetzt wird, zB: aus "
-     "12/7+13/7+14/7+16/7+17/7+18/7 wird 0"},
-    {"cmd_100_900_system", "100-900-System", 8160, 4680, 2055, 375, 15, "noch nicht ganz fertig"},
-    {"cmd_Halt", "halt", 8160, 5760, 975, 615, 7, ""},
-    {"cmd_cls", "putzen", 9360, 5760, 972, 612, 4, ""},
-    {"txt_Wuerfe", "90000", 4680, 5880, 735, 285, 6,
-     "gewünschte Iterationen, können geändert werden"},
-    {"txt_Wuerfe_ist", "0", 5640, 5880, 855, 285, 8, "aktuelle Iterationen"},
-    {"check_alle_3", "alle 3 Würfel", 6720, 5880, 1212, 192, 5, "Alle drei Würfel kommen dran"},
-};
 
 QString captionOf(const QWidget *w)
 {
@@ -79,6 +32,29 @@ bool emblemVisible(const Canvas &canvas)
             red += (canvas.image().pixel(x, y) | 0xff000000) == qRgb(255, 0, 0);
     return red > 10;
 }
+
+// Counts the window's repaints while a run is going: each one brings the screen up to date
+// with one paint of every widget that changed.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *window, const RunStack &runs) : m_runs(runs)
+    {
+        window->installEventFilter(this);
+    }
+    int duringRun = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && !m_runs.isIdle())
+            ++duringRun;
+        return false;
+    }
+
+private:
+    const RunStack &m_runs;
+};
 
 } // namespace
 
@@ -104,22 +80,49 @@ private slots:
         QCOMPARE(window.form().Skala, 0);
     }
 
-    void controlsFollowTheTable()
+    void twipsBecomePixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        // 15 twips to the pixel at 96 dpi, to the nearest pixel.
+        QTest::addRow("client area width") << 10410 << 694;
+        QTest::addRow("client area height") << 6630 << 442;
+        QTest::addRow("right-hand column") << 8160 << 544;
+        QTest::addRow("check box width, 80.8") << 1212 << 81;
+        QTest::addRow("check box height, 12.8") << 192 << 13;
+        QTest::addRow("putzen width, 64.8") << 972 << 65;
+        QTest::addRow("7 twips, under half a pixel") << 7 << 0;
+        QTest::addRow("8 twips, over half a pixel") << 8 << 1;
+    }
+
+    void twipsBecomePixels()
+    {
+        QFETCH(int, twips);
+        QTEST(twipsToPixels(twips), "pixels");
+    }
+
+    void controlsAreBuiltFromTheirEntries()
     {
         MainWindow window;
         QCOMPARE(int(window.findChildren<QAbstractButton *>().size() +
                      window.findChildren<QLineEdit *>().size()),
-                 21);
-        for (const Expected &e : kExpected) {
-            auto *w = window.findChild<QWidget *>(QString::fromUtf8(e.name));
-            QVERIFY2(w, e.name);
-            QCOMPARE(captionOf(w), QString::fromUtf8(e.caption));
-            // 15 twips to the pixel at 96 dpi.
-            const QRect expected(qRound(e.left / 15.0), qRound(e.top / 15.0),
-                                 qRound(e.width / 15.0), qRound(e.height / 15.0));
+                 int(controls::kControls.size()));
+        for (const controls::Control &entry : controls::kControls) {
+            auto *w = window.findChild<QWidget *>(QString::fromUtf8(entry.name));
+            QVERIFY2(w, entry.name);
+            const bool kindFits =
+                entry.kind == controls::Kind::Button    ? qobject_cast<QPushButton *>(w) != nullptr
+                : entry.kind == controls::Kind::TextBox ? qobject_cast<QLineEdit *>(w) != nullptr
+                                                        : qobject_cast<QCheckBox *>(w) != nullptr;
+            QVERIFY2(kindFits, entry.name);
+            QCOMPARE(captionOf(w), QString::fromUtf8(entry.caption));
+            const QRect expected(twipsToPixels(entry.left), twipsToPixels(entry.top),
+                                 twipsToPixels(entry.width), twipsToPixels(entry.height));
             QCOMPARE(w->geometry(), expected);
-            QCOMPARE(w->toolTip(), QString::fromUtf8(e.toolTip));
+            QCOMPARE(w->toolTip(), QString::fromUtf8(entry.toolTip));
+            QVERIFY(QRect(0, 0, 694, 442).contains(w->geometry()));
             if (auto *button = qobject_cast<QPushButton *>(w)) {
+                // Return must not press a button the user did not focus.
                 QVERIFY(!button->isDefault());
                 QVERIFY(!button->autoDefault());
             }
@@ -131,23 +134,139 @@ private slots:
         QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->isChecked());
     }
 
-    void tabOrderFollowsTheTabIndex()
+    void tabChainFollowsTheTabIndices()
     {
         MainWindow window;
-        QStringList expected(21, QString());
-        for (const Expected &e : kExpected)
-            expected[e.tab] = QString::fromUtf8(e.name);
-        QWidget *w = window.findChild<QWidget *>(expected.first());
-        QStringList actual;
-        for (int i = 0; i < 21; ++i) {
-            actual << w->objectName();
+        std::map<int, QString> byIndex;
+        for (const controls::Control &entry : controls::kControls)
+            byIndex[entry.tabIndex] = QString::fromUtf8(entry.name);
+        QCOMPARE(int(byIndex.size()), 21); // no two controls share a place
+        QCOMPARE(byIndex.begin()->first, 0);
+        QCOMPARE(byIndex.rbegin()->first, 20);
+
+        // Walk the focus chain as Tab does, from the control with tab index 0.
+        QWidget *w = window.findChild<QWidget *>(byIndex.at(0));
+        for (const auto &[index, name] : byIndex) {
+            QVERIFY2(w->objectName() == name,
+                     qPrintable(QStringLiteral("tab index %1 is %2, not %3")
+                                    .arg(index)
+                                    .arg(w->objectName(), name)));
             do
                 w = w->nextInFocusChain();
-            while (!w->objectName().startsWith(QLatin1String("cmd_")) &&
-                   !w->objectName().startsWith(QLatin1String("txt_")) &&
-                   !w->objectName().startsWith(QLatin1String("check_")));
+            while (!controls::find(w->objectName().toStdString()));
         }
-        QCOMPARE(actual, expected);
+    }
+
+    void eachControlDoesWhatItsEntrySays()
+    {
+        using Type = controls::Action::Type;
+        for (const controls::Control &entry : controls::kControls) {
+            const QByteArray what = entry.name;
+            MainWindow window;
+            window.runStack().setAutoStep(false);
+            window.setRandomSeed(1);
+            QWidget *w = window.findChild<QWidget *>(QString::fromUtf8(entry.name));
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            auto *box = qobject_cast<QLineEdit *>(w);
+            switch (entry.action.type) {
+            case Type::Chart: {
+                window.canvas().Strichbreite(2);
+                button->click();
+                Canvas canvas(window.canvas().devicePixelRatio(), window.canvas().font());
+                canvas.Strichbreite(2);
+                const Figures expected = entry.action.chart(canvas, FormState{});
+                QVERIFY2(window.lastFigures() == expected, what);
+                QVERIFY2(window.canvas().image() == canvas.image(), what);
+                QVERIFY2(window.runStack().isIdle(), what);
+                break;
+            }
+            case Type::Run:
+                button->click();
+                QVERIFY2(window.runStack().top(), what);
+                QVERIFY2(window.runStack().top()->kind() == entry.action.run, what);
+                break;
+            case Type::Halt:
+                window.findChild<QAbstractButton *>(QStringLiteral("cmd_0_99"))->click();
+                QVERIFY2(!window.form().halt_flag, what);
+                button->click();
+                QVERIFY2(window.form().halt_flag, what);
+                window.runStack().stepTop();
+                QVERIFY2(window.runStack().isIdle(), what);
+                break;
+            case Type::Clear: {
+                window.findChild<QAbstractButton *>(QStringLiteral("cmd_2_W"))->click();
+                button->click();
+                QImage back(694, 442, QImage::Format_RGB32);
+                back.fill(kBack);
+                QVERIFY2(window.canvas().image() == back, what);
+                break;
+            }
+            case Type::AllDice:
+                QVERIFY2(!window.form().alle_3, what);
+                button->click();
+                QVERIFY2(window.form().alle_3, what);
+                break;
+            case Type::WantedBox:
+                box->setText(QStringLiteral("7"));
+                window.findChild<QAbstractButton *>(QStringLiteral("cmd_100_900_system"))->click();
+                QCOMPARE(box->text(), QStringLiteral("500"));
+                break;
+            case Type::IterationBox:
+                window.findChild<QAbstractButton *>(QStringLiteral("cmd_0_99"))->click();
+                for (int i = 0; i < 3; ++i)
+                    window.runStack().stepTop();
+                window.refreshNow();
+                QCOMPARE(box->text(), QStringLiteral("3"));
+                break;
+            case Type::OffsetBox:
+                box->setText(QStringLiteral("500"));
+                window.findChild<QAbstractButton *>(QStringLiteral("cmd_10_90_allgemein"))->click();
+                QCOMPARE(box->text(), QStringLiteral("150")); // read, and shown clamped
+                break;
+            }
+        }
+    }
+
+    // During a run the screen shows the bars and the counter as they are, not only at the end,
+    // and it is refreshed at most once per display frame.
+    void screenFollowsARunAtTheDisplaysPace()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *canvasWidget = window.findChild<CanvasWidget *>();
+        auto *counter = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
+        PaintCounter paints(&window, window.runStack());
+
+        // Stepped by hand: the run stands still after 300 iterations, and the screen catches up.
+        window.runStack().setAutoStep(false);
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"))->click();
+        for (int i = 0; i < 30; ++i)
+            window.runStack().stepTop();
+        QVERIFY(!window.runStack().isIdle());
+        QTRY_COMPARE(counter->text(), QStringLiteral("30"));
+        QTRY_VERIFY(paints.duringRun > 0);
+        // The bar of 0 (9 per iteration, 270 so far) shows on screen up to its top.
+        const QImage shown = canvasWidget->grab().toImage();
+        const int x = int(100 * 0.629 / 15);
+        QCOMPARE(shown.pixel(x, int((10100 - 4 * 270 + 20) * 0.5415 / 15)) | 0xff000000,
+                 qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(x, int((10100 - 4 * 270 - 60) * 0.5415 / 15)) | 0xff000000, kBack);
+
+        // Driven by the event loop: "0 - 99" draws 90001 bars, each marking the canvas dirty.
+        window.runStack().stopAll();
+        window.runStack().setAutoStep(true);
+        paints.duringRun = 0;
+        QElapsedTimer clock;
+        clock.start();
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 120000);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(
+            paints.duringRun <= elapsed / window.refreshInterval() + 2,
+            qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(paints.duringRun).arg(elapsed)));
+        // And once more at the end, with the last count.
+        QTRY_COMPARE(counter->text(), QStringLiteral("90001"));
     }
 
     void checkBoxTogglesOnEveryChange()
