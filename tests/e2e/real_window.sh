@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts the built program in a real X server (Xvfb), clicks "2 Würfel" with real X input,
-# takes a screenshot of the window and checks the bars in it.
+# takes a screenshot of the window and checks the bars in it; then closes the window as a window
+# manager does and checks that the program ends cleanly, with nothing on stderr. A program built
+# with the sanitizers checks for leaks at that exit, so any report fails the test.
 # Usage: real_window.sh PROGRAM [SCREENSHOT.png]
 set -euo pipefail
 
 program=$1
 shot=${2:-$(mktemp --suffix=.png)}
-for tool in Xvfb xdotool import convert; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool import convert /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh --test installs it)"; exit 1; }
 done
 
@@ -16,8 +19,12 @@ for n in $(seq 90 140); do
 done
 [[ -n $display ]] || { echo "no free X display number"; exit 1; }
 
+work=$(mktemp -d)
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -26,8 +33,13 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 
 unset QT_QPA_PLATFORM
-"$program" >/dev/null 2>&1 &
-pids+=($!)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+"$program" >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+pids+=($program_pid)
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
 title=$(xdotool getwindowname "$window")
@@ -63,4 +75,23 @@ check 5100 2300 "192,192,192" "above panel 4, sum 10"
 check 4600 7300 "255,255,0" "panel 2, sum 9 (5 pairs)"
 check 5600 5300 "255,255,0" "panel 3, sum 11 (5 pairs)"
 check 400 2200 "0,120,0" "vertical axis"
-echo "real window: title, 694x442 client area and the chart after a click are right ($shot)"
+
+# "0 - 99" (8160, 3720 twips: 544, 248 pixels) starts a run of 90001 iterations. The window
+# manager's close request comes while it goes on: the program must end at once, with status 0
+# and silently.
+xdotool mousemove --window "$window" 568 260 click 1
+/usr/bin/python3 "$here/close_window.py" "$window"
+for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2>/dev/null; then
+    echo "the program is still running 30 s after its window was asked to close"
+    exit 1
+fi
+status=0
+wait "$program_pid" || status=$?
+if ((status != 0)) || [[ -s $work/stderr ]]; then
+    echo "the program ended with status $status; its stderr:"
+    cat "$work/stderr"
+    exit 1
+fi
+echo "real window: title, 694x442 client area and the chart after a click are right ($shot);"
+echo "closed by the window manager's request, the program ended with status 0 and said nothing"
