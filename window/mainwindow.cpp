@@ -66,6 +66,8 @@ MainWindow::MainWindow(QWidget *parent)
         screen && screen->refreshRate() > 1)
         m_refreshInterval = std::max(1, qRound(1000.0 / screen->refreshRate()));
     m_refreshTimer.setSingleShot(true);
+    // A coarse timer may fire a little early; the screen is refreshed at most once per frame.
+    m_refreshTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshNow);
     m_canvas.setChangeHandler([this] { scheduleRefresh(); });
     m_sinceRefresh.start();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr QRgb kBack = qRgb(192, 192, 192);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
-constexpr QRgb kGreen = qRgb(0, 120, 0);
+constexpr QRgb kDarkGreen = qRgb(0, 120, 0);
 
 int px(double x)
 {
@@ -118,9 +118,9 @@ private slots:
         QCOMPARE(at(canvas, 5600, 5300), kYellow);
         QCOMPARE(at(canvas, 5600, 5100), kBack);
         // The one vertical axis, and grid lines over the bars.
-        QCOMPARE(at(canvas, 400, 2200), kGreen);
+        QCOMPARE(at(canvas, 400, 2200), kDarkGreen);
         QCOMPARE(at(canvas, 400, 2000), kBack);
-        QCOMPARE(at(canvas, 5100, 9600), kGreen);
+        QCOMPARE(at(canvas, 5100, 9600), kDarkGreen);
     }
 
     void twoDiceDrawingOrder()

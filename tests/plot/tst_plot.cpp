@@ -12,7 +12,7 @@ constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
+constexpr QRgb kLightGreen = qRgb(0, 255, 0);
 constexpr QRgb kDarkGreen = qRgb(0, 120, 0);
 
 struct Label
@@ -129,7 +129,7 @@ private slots:
         QTest::addRow("7: dark green")
             << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1 << -1;
         QTest::addRow("7 with all dice: green")
-            << false << 7 << 1 << true << 800.0 << kGreen << 1 << 1 << -1;
+            << false << 7 << 1 << true << 800.0 << kLightGreen << 1 << 1 << -1;
         QTest::addRow("50 three times: blue")
             << false << 50 << 3 << false << 5100.0 << kBlue << 2 << 2 << -1;
         QTest::addRow("35: red") << false << 35 << 1 << true << 3600.0 << kRed << 2 << 2 << -1;
@@ -142,7 +142,7 @@ private slots:
         QTest::addRow("1000-axis 90: red, not white")
             << true << 90 << 1 << false << 1000.0 << kRed << 1 << 1 << -1;
         QTest::addRow("1000-axis 123: green")
-            << true << 123 << 1 << true << 1330.0 << kGreen << 1 << 1 << -1;
+            << true << 123 << 1 << true << 1330.0 << kLightGreen << 1 << 1 << -1;
         // The blue bar of 50 leaves the line width at 2; the next bar sets its own.
         QTest::addRow("7 after 50: one pixel")
             << false << 7 << 1 << false << 800.0 << kDarkGreen << 1 << 1 << 50;

@@ -587,8 +587,9 @@ private slots:
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(runs.isIdle());
         QCOMPARE(countedAtClose, 5 * 729LL); // the inner run cleared the outer run's counts
-        // Nothing goes on counting after the close.
-        QTest::qWait(50);
+        // Nothing goes on counting after the close: a run would count in every pass of the loop.
+        for (int pass = 0; pass < 100; ++pass)
+            QCoreApplication::processEvents();
         QCOMPARE(total(window.form().Haeufigkeit), countedAtClose);
     }
 };

@@ -299,7 +299,8 @@ private slots:
         window.canvas().Strichbreite(2);
         window.refreshNow();
         window.repaint();
-        QTest::qWait(50);
+        for (int pass = 0; pass < 20; ++pass)
+            QCoreApplication::processEvents();
         QVERIFY(!emblemVisible(window.canvas()));
         QCOMPARE(window.canvas().lineWidth(), 2);
     }
