@@ -1,7 +1,9 @@
+#include "rules/probability.h"
 #include "rules/rules.h"
 #include "support/numbers.h"
 
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -23,7 +25,41 @@ Table classes(const std::vector<int> &listed, int often, int first, int last, in
     return t;
 }
 
+// The chances of every number, reduced, from outcomes counted independently of the program.
+std::map<int, Fraction> chances(const Table &counts)
+{
+    long long total = 0;
+    for (const auto &[n, c] : counts)
+        total += c;
+    std::map<int, Fraction> result;
+    for (const auto &[n, c] : counts)
+        if (c)
+            result[n] = Fraction{c, total}.reduced();
+    return result;
+}
+
+std::map<int, Fraction> chances(const Distribution &d)
+{
+    std::map<int, Fraction> result;
+    for (int v = d.first; v <= d.last(); ++v)
+        if (d.count(v))
+            result[v] = d.probability(v).reduced();
+    return result;
+}
+
+using Three = int (*)(int, int, int);
+int first2_0_80(int a, int b, int)
+{
+    return Zahl_0_80(a, b);
+}
+int first2_10_90(int a, int b, int)
+{
+    return Zahl_10_90(a, b);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Three)
 
 class TestRules : public QObject
 {
@@ -143,6 +179,81 @@ private slots:
         QCOMPARE(listed, 54);
         QVERIFY(Replacement::isListed(12) && Replacement::isListed(98) &&
                 !Replacement::isListed(15));
+    }
+
+    // A random throw picks die and face freely, and every value 1-9 is on two of the 18
+    // faces, so each throw is a fair nine-valued die; with all dice, the six orders are equally
+    // likely, so a throw is one of the 1296 combinations of the all-dice walk.
+    void randomThrowChances_data()
+    {
+        QTest::addColumn<Three>("rule");
+        QTest::addColumn<bool>("repeatsNines");
+        QTest::addRow("0 - 80") << Three(first2_0_80) << false;
+        QTest::addRow("10 - 90") << Three(first2_10_90) << false;
+        QTest::addRow("0 - 90") << Three(Zahl_0_90) << true;
+        QTest::addRow("0 - 99") << Three(Zahl_0_99) << false;
+    }
+
+    void randomThrowChances()
+    {
+        QFETCH(Three, rule);
+        QFETCH(bool, repeatsNines);
+        Table nine, all;
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                for (int c = 1; c <= 9; ++c)
+                    if (!(repeatsNines && a == 9 && b == 9 && c == 9))
+                        ++nine[rule(a, b, c)];
+        allDiceCombinations([&](int a, int b, int c) { ++all[rule(a, b, c)]; });
+
+        const Distribution free = randomThrow(rule, false, repeatsNines);
+        QCOMPARE(free.total, repeatsNines ? 5832 - 8 : 5832); // 2 of 18 faces show 9
+        QCOMPARE(chances(free), chances(nine));
+        const Distribution allDice = randomThrow(rule, true, repeatsNines);
+        QCOMPARE(allDice.total, 1296);
+        QCOMPARE(chances(allDice), chances(all));
+    }
+
+    void walkChances()
+    {
+        // The figures the runs show, from the classes of numbers written down above.
+        QCOMPARE(chances(ninePairWalk(Zahl_10_90)), chances(classes({}, 0, 10, 90, 1)));
+        QCOMPARE(chances(dicePairWalk(Zahl_0_80)), chances(classes(kSameClass080, 2, 0, 80, 3)));
+        QCOMPARE(chances(nineTripleWalk(Zahl_0_90, true)), chances(classes({}, 0, 0, 90, 8)));
+        QCOMPARE(nineTripleWalk(Zahl_0_90, true).total, 728);
+        QCOMPARE(chances(diceTripleWalk(Zahl_0_99)), chances(classes(kTwelve099, 12, 1, 99, 14)));
+        QCOMPARE(chances(replacementWalk()), chances(classes({}, 0, 0, 107, 1)));
+        QCOMPARE(chances(freeWalk(15)), chances(classes({}, 0, 25, 105, 1)));
+        QCOMPARE(chances(freeWalk(-10)), chances(classes({}, 0, 0, 80, 1)));
+        Table plain;
+        allDiceCombinations([&](int a, int b, int c) { ++plain[100 * a + 10 * b + c]; });
+        QCOMPARE(chances(plainHundredsWalk()), chances(plain));
+        Table nineHundreds = classes({}, 0, 100, 829, 1);
+        nineHundreds.erase(820);
+        QCOMPARE(chances(nineTripleWalk(Zahl_100_900, false)), chances(nineHundreds));
+    }
+
+    void chartChances()
+    {
+        // Two dice: III + IV gives 10 in 6 of 36 ways (1+9, 5+5, 6+4, 7+3, 9+1, 2+8).
+        const Distribution twoDice = twoDiceSumDistribution(1, 2);
+        QCOMPARE(twoDice.probability(10), (Fraction{6, 36}));
+        QCOMPARE(twoDiceSumDistribution(0, 0).probability(10), (Fraction{9, 81}));
+        QCOMPARE(threeDiceSumDistribution(false).probability(13), (Fraction{19, 216}));
+        QCOMPARE(threeDiceSumDistribution(true).probability(15), (Fraction{61, 729}));
+        QCOMPARE(threeDiceProductDistribution(false).probability(144), (Fraction{6, 216}));
+        QCOMPARE(threeDiceProductDistribution(true).probability(72), (Fraction{24, 729}));
+        QCOMPARE(threeDiceProductDistribution(true).probability(730), (Fraction{0, 729}));
+    }
+
+    void fractionsAndMoments()
+    {
+        QCOMPARE((Fraction{56, 5832}.reduced()), (Fraction{7, 729}));
+        QCOMPARE((Fraction{0, 36}.reduced()), (Fraction{0, 1}));
+        // Two nine-valued dice: mean 10, variance 2 * (81 - 1) / 12.
+        const Distribution sums = twoDiceSumDistribution(0, 0);
+        QCOMPARE(sums.mean(), 10.0);
+        QVERIFY(std::abs(sums.standardDeviation() - std::sqrt(2 * 80 / 12.0)) < 1e-12);
     }
 
     void offsetBox_data()
