@@ -1,6 +1,7 @@
 #include "charts/charts.h"
 
 #include "rules/distributions.h"
+#include "rules/probability.h"
 
 namespace charts {
 
@@ -31,13 +32,16 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
         int firstDie, secondDie; // 0: the nine-valued die
         double base;
         const char *label;
+        const char *dice; // as the figures name them
     };
     static constexpr std::array<Panel, 4> kPanels{{
-        {1, 2, 10200, "tw III + tw IV"},
-        {1, 3, 8200, "tw III + tw V"},
-        {2, 3, 6200, "tw IV + tw V"},
-        {0, 0, 4200, "Zwei Zufällige"},
+        {1, 2, 10200, "tw III + tw IV", "III + IV"},
+        {1, 3, 8200, "tw III + tw V", "III + V"},
+        {2, 3, 6200, "tw IV + tw V", "IV + V"},
+        {0, 0, 4200, "Zwei Zufällige", "tw_9 + tw_9"},
     }};
+    // Each panel reaches up to the one above it.
+    constexpr double kPanelHeight = 2000;
     const double X = form.x_offs;
 
     Figures figures;
@@ -65,7 +69,12 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
         }
         const QString name = QString::fromUtf8(panel.label);
         label(canvas, X + 10300, B - 200, name);
-        figures.push_back(toSeries(name, Summen, 1, 20));
+        Series series = toSeries(name, Summen, 1, 20);
+        series.label = QString::fromUtf8(panel.dice);
+        series.valueLabel = QStringLiteral("Summe");
+        series.exact = rules::twoDiceSumDistribution(panel.firstDie, panel.secondDie);
+        series.bars = {X, 500, B, B - kPanelHeight, 200, 1, 20};
+        figures.push_back(std::move(series));
     }
     return figures;
 }
@@ -75,13 +84,13 @@ namespace {
 struct ThreeDiceLayout
 {
     bool nineValued;
-    double sumBase, sumUnits;
+    double sumBase, sumTop, sumUnits;
     int sumGrid;
-    const char *sumLabel;
-    double productBase, productUnits, productStep;
+    const char *sumLabel, *sumDice;
+    double productBase, productTop, productUnits, productStep;
     int lastProduct, productGrid;
     QRgb productColour;
-    const char *productLabel;
+    const char *productLabel, *productDice;
 };
 
 void gridLine(Canvas &canvas, double X, double y)
@@ -113,11 +122,23 @@ void productBars(Canvas &canvas, double X, const std::vector<int> &Produkte,
     }
 }
 
-Figures threeDiceFigures(const ThreeDiceLayout &layout, const std::vector<int> &Summen,
+Figures threeDiceFigures(const ThreeDiceLayout &layout, double X, const std::vector<int> &Summen,
                          const std::vector<int> &Produkte)
 {
-    return {toSeries(QString::fromUtf8(layout.sumLabel), Summen, 1, 27),
-            toSeries(QString::fromUtf8(layout.productLabel), Produkte, 1, layout.lastProduct)};
+    Series sums = toSeries(QString::fromUtf8(layout.sumLabel), Summen, 1, 27);
+    sums.label = QString::fromUtf8(layout.sumDice);
+    sums.valueLabel = QStringLiteral("Summe");
+    sums.exact = rules::threeDiceSumDistribution(layout.nineValued);
+    sums.bars = {X, 300, layout.sumBase, layout.sumTop, layout.sumUnits, 1, 27};
+    Series products =
+        toSeries(QString::fromUtf8(layout.productLabel), Produkte, 1, layout.lastProduct);
+    products.label = QString::fromUtf8(layout.productDice);
+    products.valueLabel = QStringLiteral("Produkt");
+    products.exact = rules::threeDiceProductDistribution(layout.nineValued);
+    products.bars = {X + 285,           layout.productStep,  layout.productBase,
+                     layout.productTop, layout.productUnits, 1,
+                     layout.lastProduct};
+    return {std::move(sums), std::move(products)};
 }
 
 } // namespace
@@ -126,16 +147,20 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 {
     static constexpr ThreeDiceLayout kLayout{.nineValued = false,
                                              .sumBase = 10200,
+                                             .sumTop = 5200,
                                              .sumUnits = 200,
                                              .sumGrid = 20,
                                              .sumLabel = "tw_III + tw_IV + tw_V",
+                                             .sumDice = "III + IV + V",
                                              .productBase = 5200,
+                                             .productTop = 0,
                                              .productUnits = 500,
                                              .productStep = 15,
                                              .lastProduct = 650,
                                              .productGrid = 15,
                                              .productColour = kYellow,
-                                             .productLabel = "tw_III * tw_IV * tw_V"};
+                                             .productLabel = "tw_III * tw_IV * tw_V",
+                                             .productDice = "III * IV * V"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10200, X + 300, 2100, kDarkGreen);
@@ -155,23 +180,27 @@ Figures dreiWuerfel(Canvas &canvas, const FormState &form)
     for (int i = 1; i <= kLayout.productGrid; ++i)
         gridLine(canvas, X, kLayout.productBase - 200 * i);
     label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
-    return threeDiceFigures(kLayout, Summen, Produkte);
+    return threeDiceFigures(kLayout, X, Summen, Produkte);
 }
 
 Figures zufallWuerfel(Canvas &canvas, const FormState &form)
 {
     static constexpr ThreeDiceLayout kLayout{.nineValued = true,
                                              .sumBase = 4200,
+                                             .sumTop = 0,
                                              .sumUnits = 50,
                                              .sumGrid = 16,
                                              .sumLabel = "tw_9 + tw_9 + tw_9",
+                                             .sumDice = "tw_9 + tw_9 + tw_9",
                                              .productBase = 10200,
+                                             .productTop = 4200,
                                              .productUnits = 200,
                                              .productStep = 13,
                                              .lastProduct = 750,
                                              .productGrid = 25,
                                              .productColour = kCyan,
-                                             .productLabel = "tw_9 * tw_9 * tw_9"};
+                                             .productLabel = "tw_9 * tw_9 * tw_9",
+                                             .productDice = "tw_9 * tw_9 * tw_9"};
     const double X = form.x_offs;
     canvas.Leeren();
     canvas.Linie(X + 300, 10000, X + 300, 1000, kDarkGreen);
@@ -194,7 +223,7 @@ Figures zufallWuerfel(Canvas &canvas, const FormState &form)
     for (const double y : {8200.0, 6200.0, 10200.0})
         redLine(canvas, X, y);
     label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
-    return threeDiceFigures(kLayout, Summen, Produkte);
+    return threeDiceFigures(kLayout, X, Summen, Produkte);
 }
 
 Figures doppelVergleich(Canvas &canvas, const FormState &form)
@@ -256,19 +285,32 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     }
     label(canvas, X + 4000, 6500, QStringLiteral("2*tw_x / (tw_y + tw_z)"));
 
+    constexpr double kRatioTop = 5300; // above it stand the won, draw and lost groups
     Figures figures;
     const std::array<const char *, 3> outcome{"gewonnen", "pari", "verloren"};
     const std::array<const std::array<int, 4> *, 3> outcomeTables{&c.Gewonnen, &c.Pari,
                                                                   &c.Verloren};
-    for (int n = 0; n < 3; ++n)
-        figures.push_back(
-            {QString::fromUtf8(outcome[n]),
-             1,
-             {(*outcomeTables[n])[1], (*outcomeTables[n])[2], (*outcomeTables[n])[3]}});
+    for (int n = 0; n < 3; ++n) {
+        const std::array<int, 4> &table = *outcomeTables[n];
+        Series series{QString::fromUtf8(outcome[n]), 1, {table[1], table[2], table[3]}};
+        series.label = series.name;
+        for (const Group &group : kGroups)
+            series.valueNames.push_back(QString::fromUtf8(group.title));
+        // Each die against its own 216 triples.
+        series.exact = {1, {table[1], table[2], table[3]}, 216};
+        series.bars = {X + 1100 + 900 * n - 4000, 4000, kGroupBase, 0, kUnitsPerCount, 1, 3};
+        figures.push_back(std::move(series));
+    }
     const std::array<const char *, 3> ratioNames{"Quotient_III", "Quotient_IV", "Quotient_V"};
-    for (int d = 0; d < 3; ++d)
-        figures.push_back({QString::fromUtf8(ratioNames[d]), 0,
-                           std::vector<std::int64_t>(c.Quotient[d].begin(), c.Quotient[d].end())});
+    for (int d = 0; d < 3; ++d) {
+        Series series{QString::fromUtf8(ratioNames[d]), 0,
+                      std::vector<std::int64_t>(c.Quotient[d].begin(), c.Quotient[d].end())};
+        series.label = QString::fromUtf8(kGroups[d].title);
+        series.valueLabel = QStringLiteral("Quotient");
+        series.exact = {0, series.counts, 216};
+        series.bars = {X + 100 * d, 1000, kRatioBase, kRatioTop, kUnitsPerCount, 1, 10};
+        figures.push_back(std::move(series));
+    }
     return figures;
 }
 

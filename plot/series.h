@@ -1,15 +1,59 @@
 #pragma once
 
+#include "rules/probability.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+// Where the bars of a series stand on the canvas, in canvas units: the bar of value v at
+// x0 + dx * (v - first), growing up from `base` by `unitsPerCount` per count, inside a panel that
+// reaches up to `top`. Only the values firstDrawn..lastDrawn have bars.
+struct BarLayout
+{
+    double x0 = 0, dx = 0;
+    double base = 0, top = 0;
+    double unitsPerCount = 0;
+    int firstDrawn = 0, lastDrawn = -1;
+
+    bool operator==(const BarLayout &) const = default;
+};
+
 // The figures behind a chart or run: one named row of counts for the values first, first + 1, ...
 struct Series
 {
-    QString name;
+    QString name; // as batch mode's CSV names it
     int firstValue = 0;
     std::vector<std::int64_t> counts;
+
+    // As a person reads it: "III + IV" and "Summe 10", or a name of its own for each value.
+    QString label;
+    QString valueLabel;
+    std::vector<QString> valueNames;
+    // The chance of every value: for a chart, its count over the combinations enumerated.
+    rules::Distribution exact;
+    BarLayout bars;
+
+    int lastValue() const { return firstValue + static_cast<int>(counts.size()) - 1; }
+    std::int64_t count(int value) const
+    {
+        const int i = value - firstValue;
+        return i >= 0 && i < static_cast<int>(counts.size()) ? counts[std::size_t(i)] : 0;
+    }
+    std::int64_t total() const
+    {
+        std::int64_t sum = 0;
+        for (const std::int64_t c : counts)
+            sum += c;
+        return sum;
+    }
+    QString valueName(int value) const
+    {
+        const int i = value - firstValue;
+        if (i >= 0 && i < static_cast<int>(valueNames.size()))
+            return valueNames[std::size_t(i)];
+        return valueLabel + QLatin1Char(' ') + QString::number(value);
+    }
 
     bool operator==(const Series &) const = default;
 };

@@ -32,6 +32,8 @@ struct Distribution
     void add(int value, std::int64_t n = 1);
     double mean() const;
     double standardDeviation() const;
+
+    bool operator==(const Distribution &) const = default;
 };
 
 using Rule2 = int (*)(int, int);

@@ -1,6 +1,7 @@
 #include "runs/runs.h"
 
 #include "plot/plot.h"
+#include "rules/probability.h"
 #include "rules/rules.h"
 
 namespace runs {
@@ -41,6 +42,11 @@ public:
         return true;
     }
 
+    rules::Distribution exact(const FormState &form) const override
+    {
+        return rules::randomThrow(m_rule, form.alle_3, m_skip);
+    }
+
 private:
     Rule m_rule;
     bool m_skip;
@@ -70,6 +76,11 @@ public:
         return true;
     }
 
+    rules::Distribution exact(const FormState &) const override
+    {
+        return rules::freeWalk(m_offset);
+    }
+
 private:
     int m_offset = 0;
 };
@@ -96,6 +107,11 @@ public:
         else
             rules::forEachNinePair(count);
         return true;
+    }
+
+    rules::Distribution exact(const FormState &) const override
+    {
+        return m_allDice ? rules::dicePairWalk(m_rule) : rules::ninePairWalk(m_rule);
     }
 
 private:
@@ -144,6 +160,22 @@ public:
         return true;
     }
 
+    rules::Distribution exact(const FormState &form) const override
+    {
+        if (!form.alle_3)
+            return m_rule == Rule::Zahl_0_90 ? rules::nineTripleWalk(rules::Zahl_0_90, true)
+                                             : rules::nineTripleWalk(rules::Zahl_0_99, false);
+        switch (m_rule) {
+        case Rule::Zahl_0_90:
+            return rules::diceTripleWalk(rules::Zahl_0_90);
+        case Rule::Zahl_0_99:
+            return rules::diceTripleWalk(rules::Zahl_0_99);
+        case Rule::Zahl_0_107:
+            break;
+        }
+        return rules::replacementWalk();
+    }
+
 private:
     static Settings settingsFor(Rule rule)
     {
@@ -186,6 +218,12 @@ public:
             });
         }
         return true;
+    }
+
+    rules::Distribution exact(const FormState &) const override
+    {
+        return m_allDice ? rules::plainHundredsWalk()
+                         : rules::nineTripleWalk(rules::Zahl_100_900, false);
     }
 
 private:

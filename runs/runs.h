@@ -3,6 +3,7 @@
 #include "canvas/canvas.h"
 #include "dice/random.h"
 #include "plot/formstate.h"
+#include "rules/probability.h"
 
 #include <QString>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     virtual void beforeIterations(Context &) {}
     // One iteration's work. Returns false when the iteration ends without its yield.
     virtual bool iterate(Context &context) = 0;
+    // The chance of each number that one iteration counts, as the run draws or walks it now.
+    virtual rules::Distribution exact(const FormState &form) const = 0;
 
 private:
     friend std::unique_ptr<Body> makeBody(Kind kind);
