@@ -1,6 +1,7 @@
 #include "app/batch.h"
 
 #include "window/controls.h"
+#include "window/exports.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractButton>
@@ -32,12 +33,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                                    QStringLiteral("Den Knopf mit dieser Aufschrift oder diesem "
                                                   "Namen drücken (mehrmals möglich)."),
                                    QStringLiteral("CAPTION"));
-    const QCommandLineOption image(QStringLiteral("image"),
-                                   QStringLiteral("Die Zeichenfläche am Ende als PNG speichern."),
-                                   QStringLiteral("FILE.png"));
+    const QCommandLineOption image(
+        QStringLiteral("image"),
+        QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG oder SVG nach der Endung."),
+        QStringLiteral("FILE.png|FILE.svg"));
     const QCommandLineOption counts(QStringLiteral("counts"),
                                     QStringLiteral("Die Zahlen des letzten Diagramms oder Laufs "
-                                                   "als CSV schreiben."),
+                                                   "als CSV schreiben (series,value,count,"
+                                                   "probability)."),
                                     QStringLiteral("FILE.csv"));
     parser.addOptions({headless, seed, offset, press, image, counts});
 
@@ -78,32 +81,6 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     return result;
 }
 
-namespace {
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
-
-void writeFigures(QIODevice &device, const Figures &figures)
-{
-    QByteArray out = "series,value,count\n";
-    for (const Series &series : figures) {
-        const QByteArray name = csvField(series.name).toUtf8();
-        for (std::size_t i = 0; i < series.counts.size(); ++i)
-            out += name + ',' + QByteArray::number(series.firstValue + static_cast<int>(i)) + ',' +
-                   QByteArray::number(static_cast<qlonglong>(series.counts[i])) + '\n';
-    }
-    device.write(out);
-}
-
 Batch::Batch(CommandLine commandLine, QObject *parent)
     : QObject(parent), m_commandLine(std::move(commandLine))
 {}
@@ -133,6 +110,9 @@ std::optional<QString> Batch::prepare()
                 .arg(path, file->errorString());
         return std::nullopt;
     };
+    if (!m_commandLine.imagePath.isEmpty() && !exports::formatFor(m_commandLine.imagePath))
+        return QStringLiteral("--image „%1“: das Bild wird als .png oder .svg gespeichert.")
+            .arg(m_commandLine.imagePath);
     if (auto error = open(m_commandLine.imagePath, m_image))
         return error;
     return open(m_commandLine.countsPath, m_counts);
@@ -177,17 +157,17 @@ void Batch::finish()
 {
     m_window->refreshNow();
     if (m_image) {
-        if (!m_window->canvas().image().save(m_image.get(), "PNG") || !m_image->commit()) {
-            emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                                 .arg(m_commandLine.imagePath, m_image->errorString()));
+        const auto format = exports::formatFor(m_commandLine.imagePath);
+        if (auto error = exports::commit(
+                *m_image,
+                exports::picture(m_window->canvas(), format.value_or(exports::Format::Png)))) {
+            emit finished(2, *error);
             return;
         }
     }
     if (m_counts) {
-        writeFigures(*m_counts, m_window->lastFigures());
-        if (!m_counts->commit()) {
-            emit finished(2, QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                                 .arg(m_commandLine.countsPath, m_counts->errorString()));
+        if (auto error = exports::commit(*m_counts, exports::figuresCsv(m_window->lastFigures()))) {
+            emit finished(2, *error);
             return;
         }
     }

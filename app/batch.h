@@ -9,7 +9,6 @@
 #include <optional>
 
 class MainWindow;
-class QIODevice;
 
 // What the command line asks for.
 struct CommandLine
@@ -28,9 +27,6 @@ struct CommandLine
 // Parses the arguments (the program name first). On a malformed command line returns nothing and
 // sets `error` to one clear sentence.
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error);
-
-// Writes figures as CSV: a header `series,value,count`, then one row per drawn entry.
-void writeFigures(QIODevice &device, const Figures &figures);
 
 // Plays the presses of the command line on the window, each carried out to its end, then writes
 // the requested files. Emits finished() with the exit status.

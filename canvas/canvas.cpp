@@ -1,13 +1,18 @@
 #include "canvas/canvas.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 namespace {
+
+// Marks the op of an arc, as against a full circle.
+constexpr double kArc = 1;
 
 int floorToInt(double v)
 {
@@ -32,6 +37,7 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
     m_deviceWidth = m_image.width();
     m_deviceHeight = m_image.height();
     m_stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    m_columns.resize(std::size_t(m_deviceWidth));
     m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
 }
 
@@ -55,6 +61,153 @@ void Canvas::record(Op::Kind kind, std::array<double, 6> v, QRgb colour, QString
     op.width = m_lineWidth;
     op.text = std::move(text);
     m_ops.push_back(std::move(op));
+}
+
+// The scene keeps what an export needs to draw the picture again. A run redraws its bars from
+// the same foot ever higher, hundreds of thousands of times; a line that a later one of the same
+// colour and width covers entirely adds nothing to the picture. So the last line of each foot
+// waits in its column's slot, and the line it covers is simply forgotten; every drawing carries
+// its place in the order, and the scene is put in order when it is drawn again.
+void Canvas::addToScene(SceneOp op)
+{
+    if (op.kind == Op::Kind::Leeren) {
+        m_scene.clear();
+        m_sceneTexts.clear();
+        std::fill(m_columns.begin(), m_columns.end(), Column{});
+    }
+    op.order = m_sceneOrder++;
+    m_scene.push_back(op);
+}
+
+void Canvas::addBarToScene(int column, float x, float y1, float y2, QRgb colour)
+{
+    const SceneOp bar{Op::Kind::Linie, sceneWidth(), colour, {x, y1, x, y2, 0}, -1, m_sceneOrder++};
+    if (column < 0 || column >= static_cast<int>(m_columns.size())) {
+        m_scene.push_back(bar);
+        return;
+    }
+    Column &bars = m_columns[std::size_t(column)];
+    for (int i = 0; i < bars.used; ++i) {
+        SceneOp &older = bars.feet[std::size_t(i)];
+        if (older.v[0] != x || older.v[1] != y1 || older.colour != colour ||
+            older.width != bar.width)
+            continue;
+        const float reach = y2 - y1, olderReach = older.v[3] - older.v[1];
+        if ((reach > 0) != (olderReach > 0) || std::abs(reach) < std::abs(olderReach))
+            m_scene.push_back(older); // not covered: it stays in the picture
+        older = bar;
+        return;
+    }
+    if (bars.used == kSlotsPerColumn) {
+        m_scene.push_back(bars.feet[0]); // a crowded column: the oldest foot leaves its slot
+        std::move(bars.feet.begin() + 1, bars.feet.end(), bars.feet.begin());
+        --bars.used;
+    }
+    bars.feet[std::size_t(bars.used++)] = bar;
+}
+
+std::vector<Canvas::SceneOp> Canvas::sceneInOrder() const
+{
+    std::vector<SceneOp> ops = m_scene;
+    for (const Column &column : m_columns)
+        ops.insert(ops.end(), column.feet.begin(), column.feet.begin() + column.used);
+    std::sort(ops.begin(), ops.end(),
+              [](const SceneOp &a, const SceneOp &b) { return a.order < b.order; });
+    return ops;
+}
+
+std::size_t Canvas::sceneSize() const
+{
+    std::size_t n = m_scene.size();
+    for (const Column &column : m_columns)
+        n += std::size_t(column.used);
+    return n;
+}
+
+void Canvas::replay(QPainter &painter) const
+{
+    painter.save();
+    for (const SceneOp &op : sceneInOrder()) {
+        const QColor colour(op.colour);
+        switch (op.kind) {
+        case Op::Kind::Leeren:
+            painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(palette::kBack));
+            break;
+        case Op::Kind::Linie: {
+            const QPointF a = toPixels(op.v[0], op.v[1]), b = toPixels(op.v[2], op.v[3]);
+            const int w = op.width;
+            // Axis-parallel lines on the same pixels as in the image.
+            if (a.x() == b.x()) {
+                const int top = floorToInt(std::min(a.y(), b.y()));
+                painter.fillRect(QRect(bandStart(a.x(), w), top, w,
+                                       floorToInt(std::max(a.y(), b.y())) - top + 1),
+                                 colour);
+            } else if (a.y() == b.y()) {
+                const int left = floorToInt(std::min(a.x(), b.x()));
+                painter.fillRect(QRect(left, bandStart(a.y(), w),
+                                       floorToInt(std::max(a.x(), b.x())) - left + 1, w),
+                                 colour);
+            } else {
+                painter.setPen(QPen(colour, w, Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(a, b);
+            }
+            break;
+        }
+        case Op::Kind::Punkt: {
+            const QPointF p = toPixels(op.v[0], op.v[1]);
+            painter.fillRect(
+                QRect(bandStart(p.x(), op.width), bandStart(p.y(), op.width), op.width, op.width),
+                colour);
+            break;
+        }
+        case Op::Kind::Ausgabe:
+            painter.setFont(m_font);
+            painter.setPen(colour);
+            painter.drawText(toPixels(op.v[0], op.v[1]) +
+                                 QPointF(0.0, QFontMetricsF(m_font).ascent()),
+                             m_sceneTexts[std::size_t(op.text)]);
+            break;
+        case Op::Kind::Kreis: {
+            painter.setPen(QPen(colour, op.width, Qt::SolidLine, Qt::FlatCap));
+            painter.setBrush(Qt::NoBrush);
+            const QPointF centre = toPixels(op.v[0], op.v[1]);
+            const double radius = op.v[2] * kPixelsPerUnitX;
+            const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+            if (op.text != int(kArc)) {
+                painter.drawEllipse(box);
+            } else {
+                constexpr double twoPi = 2.0 * std::numbers::pi;
+                const double span =
+                    op.v[4] >= op.v[3] ? op.v[4] - op.v[3] : op.v[4] - op.v[3] + twoPi;
+                const auto sixteenths = [](double radians) {
+                    return qRound(radians * 180.0 / std::numbers::pi * 16.0);
+                };
+                painter.drawArc(box, sixteenths(op.v[3]), sixteenths(span));
+            }
+            break;
+        }
+        case Op::Kind::Strichbreite:
+        case Op::Kind::Textfarbe:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QByteArray Canvas::svg() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(kWidth, kHeight));
+    generator.setViewBox(QRect(0, 0, kWidth, kHeight));
+    generator.setTitle(QStringLiteral("Tarvo'sche Würfel"));
+    QPainter painter(&generator);
+    painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(palette::kBack));
+    replay(painter);
+    painter.end();
+    return bytes;
 }
 
 int Canvas::deviceLineWidth() const
@@ -141,6 +294,7 @@ void Canvas::Leeren()
 {
     if (m_recording)
         record(Op::Kind::Leeren);
+    addToScene({Op::Kind::Leeren, 0, palette::kBack, {}, -1, 0});
     m_image.fill(palette::kBack);
     m_textPosition = {0.0, 0.0};
     markDirty(QRect(0, 0, kWidth, kHeight));
@@ -155,15 +309,26 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
     const int w = deviceLineWidth();
     if (x1 == x2) {
         const int c0 = bandStart(x1 * sx, w);
+        addBarToScene(c0, float(x1), float(y1), float(y2), colour);
         const int r0 = floorToInt(std::min(y1, y2) * sy);
         const int r1 = floorToInt(std::max(y1, y2) * sy);
         fillDevice(c0, r0, c0 + w, r1 + 1, colour);
     } else if (y1 == y2) {
+        addToScene({Op::Kind::Linie,
+                    sceneWidth(),
+                    colour,
+                    {float(x1), float(y1), float(x2), float(y2), 0},
+                    -1});
         const int r0 = bandStart(y1 * sy, w);
         const int c0 = floorToInt(std::min(x1, x2) * sx);
         const int c1 = floorToInt(std::max(x1, x2) * sx);
         fillDevice(c0, r0, c1 + 1, r0 + w, colour);
     } else {
+        addToScene({Op::Kind::Linie,
+                    sceneWidth(),
+                    colour,
+                    {float(x1), float(y1), float(x2), float(y2), 0},
+                    -1});
         QPainter painter(&m_image);
         painter.setPen(QPen(QColor(colour), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
         const QPointF a = toPixels(x1, y1);
@@ -178,6 +343,7 @@ void Canvas::Punkt(double x, double y)
 {
     if (m_recording)
         record(Op::Kind::Punkt, {x, y}, m_textColour);
+    addToScene({Op::Kind::Punkt, sceneWidth(), m_textColour, {float(x), float(y)}, -1});
     const int w = deviceLineWidth();
     const int c0 = bandStart(x * kPixelsPerUnitX * m_dpr, w);
     const int r0 = bandStart(y * kPixelsPerUnitY * m_dpr, w);
@@ -196,6 +362,12 @@ void Canvas::Ausgabe(std::initializer_list<Value> values)
     }
     if (m_recording)
         record(Op::Kind::Ausgabe, {m_textPosition.x(), m_textPosition.y()}, m_textColour, text);
+    m_sceneTexts.push_back(text);
+    addToScene({Op::Kind::Ausgabe,
+                sceneWidth(),
+                m_textColour,
+                {float(m_textPosition.x()), float(m_textPosition.y())},
+                int(m_sceneTexts.size()) - 1});
     const QPointF topLeft = toPixels(m_textPosition.x(), m_textPosition.y());
     QPainter painter(&m_image);
     painter.setFont(m_font);
@@ -212,6 +384,7 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour)
 {
     if (m_recording)
         record(Op::Kind::Kreis, {x, y, r}, colour);
+    addToScene({Op::Kind::Kreis, sceneWidth(), colour, {float(x), float(y), float(r)}, -1});
     QPainter painter(&m_image);
     painter.setPen(QPen(QColor(colour), m_lineWidth));
     const QPointF centre = toPixels(x, y);
@@ -226,7 +399,12 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour)
 void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, double end)
 {
     if (m_recording)
-        record(Op::Kind::Kreis, {x, y, r, start, end}, colour);
+        record(Op::Kind::Kreis, {x, y, r, start, end, kArc}, colour);
+    addToScene({Op::Kind::Kreis,
+                sceneWidth(),
+                colour,
+                {float(x), float(y), float(r), float(start), float(end)},
+                int(kArc)});
     constexpr double twoPi = 2.0 * std::numbers::pi;
     // Counter-clockwise from start to end, through angle 0 when start is the larger.
     const double span = end >= start ? end - start : end - start + twoPi;

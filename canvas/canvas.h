@@ -7,7 +7,9 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <variant>
@@ -25,6 +27,8 @@ constexpr int twipsToPixels(int twips)
 // The drawing surface of the window. Everything is drawn into one retained image, so nothing is
 // lost when the window is covered; coordinates are canvas units (x right, y down, origin at the
 // top left of the client area), and this class is the only place where units become pixels.
+class QPainter;
+
 class Canvas
 {
 public:
@@ -91,12 +95,23 @@ public:
     // Called when the image turns dirty after being clean.
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
 
+    // The picture as a vector drawing: the operations since the last Leeren drawn again.
+    QByteArray svg() const;
+    // Draws the operations since the last Leeren again, in logical pixels.
+    void replay(QPainter &painter) const;
+    // How many drawings the scene keeps.
+    std::size_t sceneSize() const;
+
     void setRecording(bool on) { m_recording = on; }
     const std::vector<Op> &ops() const { return m_ops; }
     void clearOps() { m_ops.clear(); }
 
 private:
     void record(Op::Kind kind, std::array<double, 6> v = {}, QRgb colour = 0, QString text = {});
+    struct SceneOp;
+    void addToScene(SceneOp op);
+    void addBarToScene(int column, float x, float y1, float y2, QRgb colour);
+    std::vector<SceneOp> sceneInOrder() const;
     void markDirty(const QRect &logical);
     // Cuts the device rectangle [x0, x1) x [y0, y1) to the image; false when nothing is left.
     bool clipToImage(int &x0, int &y0, int &x1, int &y1) const;
@@ -124,4 +139,31 @@ private:
     std::function<void()> m_onChange;
     bool m_recording = false;
     std::vector<Op> m_ops;
+
+    // One drawing of the scene, compact: a run leaves hundreds of thousands of them.
+    struct SceneOp
+    {
+        Op::Kind kind;
+        std::uint8_t width;
+        QRgb colour;
+        std::array<float, 5> v;
+        int text; // Ausgabe: index into m_sceneTexts; Kreis: 1 for an arc
+        std::uint64_t order;
+    };
+    // The last line of each bar foot in one device column.
+    static constexpr int kSlotsPerColumn = 12;
+    struct Column
+    {
+        std::array<SceneOp, kSlotsPerColumn> feet{};
+        int used = 0;
+    };
+    std::uint8_t sceneWidth() const
+    {
+        return static_cast<std::uint8_t>(std::clamp(m_lineWidth, 0, 255));
+    }
+
+    std::vector<SceneOp> m_scene;
+    std::vector<QString> m_sceneTexts;
+    std::vector<Column> m_columns; // one per device column
+    std::uint64_t m_sceneOrder = 0;
 };

@@ -13,8 +13,9 @@ inline constexpr QRgb kRed = qRgb(255, 0, 0);
 inline constexpr QRgb kBlue = qRgb(0, 0, 255);
 inline constexpr QRgb kYellow = qRgb(255, 255, 0);
 inline constexpr QRgb kCyan = qRgb(0, 255, 255);
-inline constexpr QRgb kLightGreen = qRgb(0, 255, 0); // live bars while "alle 3 Würfel" is on
-inline constexpr QRgb kDarkGreen = qRgb(0, 120, 0);  // grids, chart axes, live bars otherwise
+inline constexpr QRgb kLightGreen = qRgb(0, 255, 0);    // live bars while "alle 3 Würfel" is on
+inline constexpr QRgb kDarkGreen = qRgb(0, 120, 0);     // grids, chart axes, live bars otherwise
+inline constexpr QRgb kExpectation = qRgb(128, 0, 128); // marks of the expected bar heights
 
 // The text colours, chosen by index: the classic sixteen-entry console palette.
 inline constexpr std::array<QRgb, 16> kConsole{

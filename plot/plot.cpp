@@ -54,7 +54,7 @@ QRgb greenFor(const FormState &form)
 
 double barTop(FormState::Count h)
 {
-    return static_cast<double>(std::max<FormState::Count>(0, 10100 - 4 * h));
+    return std::max(0.0, kBaseY - kUnitsPerCount * static_cast<double>(h));
 }
 
 void Skala_zeichnen(Canvas &canvas, const FormState &form)
@@ -70,7 +70,7 @@ void Skala_110_zeichnen(Canvas &canvas, const FormState &form)
 void Balken_eintragen(Canvas &canvas, FormState &form, int v)
 {
     const FormState::Count h = ++form.Haeufigkeit.at(static_cast<std::size_t>(v));
-    const double x = form.x_offs + 100.0 * v;
+    const double x = form.x_offs + kUnitsPerValue * v;
     const double top = barTop(h);
     canvas.Strichbreite(1);
     canvas.Linie(x, kBaseY, x, top, greenFor(form));
@@ -85,7 +85,7 @@ void Balken_eintragen(Canvas &canvas, FormState &form, int v)
 void Balken_1000_eintragen(Canvas &canvas, FormState &form, int v)
 {
     const FormState::Count h = ++form.Haeufigkeit_1000.at(static_cast<std::size_t>(v));
-    const double x = form.x_offs + 10.0 * v;
+    const double x = form.x_offs + kUnitsPerValue1000 * v;
     const double top = barTop(h);
     canvas.Strichbreite(1);
     canvas.Linie(x, kBaseY, x, top, greenFor(form));

@@ -9,6 +9,10 @@ namespace plot {
 inline constexpr double kBaseY = 10100;   // base line of every axis
 inline constexpr double kTopLineY = 1000; // thin top line of the 0-100 axis
 inline constexpr double kUnitsPerCount = 4;
+// Canvas units between the bars of two neighbouring values: Balken_eintragen's, and
+// Balken_1000_eintragen's.
+inline constexpr double kUnitsPerValue = 100;
+inline constexpr double kUnitsPerValue1000 = 10;
 
 // The 0-100 axis with a top line; labelled 0..100 when Skala is 100, 0..1000 when it is 1000.
 void Skala_zeichnen(Canvas &canvas, const FormState &form);

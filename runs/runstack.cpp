@@ -72,7 +72,7 @@ void RunStack::finishTop(bool halted)
     Frame frame = std::move(m_frames.back());
     m_frames.pop_back();
     updateTimer();
-    emit runEnded(frame.body->settings(), halted);
+    emit runEnded(*frame.body, halted);
     if (m_frames.empty())
         emit becameIdle();
 }

@@ -38,7 +38,7 @@ public:
 
 signals:
     // A run finished its last iteration or was halted; its figures are final.
-    void runEnded(const runs::Settings &settings, bool halted);
+    void runEnded(const runs::Body &body, bool halted);
     void becameIdle();
     // The top run has carried out `iteration` and yields to the event loop: whatever this
     // signal's receivers do happens between two iterations, as a click in the yield would.

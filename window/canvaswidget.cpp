@@ -1,15 +1,279 @@
 #include "window/canvaswidget.h"
 
 #include "canvas/canvas.h"
+#include "window/figuretext.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Bars right of this stand under the column of buttons, where nobody sees them.
+constexpr double kVisibleRight = 12973;
+// A panel's labels stand under its base line; a point there still belongs to the panel.
+constexpr double kLabelMargin = 300;
+// The expectation mark: a short line across the bar.
+constexpr int kMarkHalfWidth = 4;
+
+} // namespace
 
 CanvasWidget::CanvasWidget(const Canvas &canvas, QWidget *parent)
     : QWidget(parent), m_canvas(canvas)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(Canvas::kWidth, Canvas::kHeight);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CanvasWidget::setFigures(const Figures &figures, const QString &title, const QString &run)
+{
+    const std::optional<BarRef> current = currentBar();
+    const bool sameLayout =
+        m_run == run && m_title == title && figures.size() == m_figures.size() &&
+        std::equal(figures.begin(), figures.end(), m_figures.begin(),
+                   [](const Series &a, const Series &b) { return a.bars == b.bars; });
+    m_figures = figures;
+    m_title = title;
+    m_run = run;
+    rebuildBars();
+    m_current = sameLayout && current ? indexOf(*current) : std::nullopt;
+    if (m_expectation || m_current)
+        update();
+    announce();
+    if (m_current && QToolTip::isVisible())
+        setCurrent(m_current, true);
+}
+
+void CanvasWidget::clearFigures()
+{
+    setCurrent(std::nullopt, false);
+    m_figures.clear();
+    m_title.clear();
+    m_run.clear();
+    m_bars.clear();
+    m_panels.clear();
+    announce();
+    update();
+}
+
+void CanvasWidget::setExpectationShown(bool on)
+{
+    m_expectation = on;
+    update();
+}
+
+void CanvasWidget::rebuildBars()
+{
+    m_bars.clear();
+    m_panels.clear();
+    for (int s = 0; s < static_cast<int>(m_figures.size()); ++s) {
+        const Series &series = m_figures[std::size_t(s)];
+        const BarLayout &layout = series.bars;
+        auto panel = std::find_if(m_panels.begin(), m_panels.end(), [&](const Panel &p) {
+            return p.top == layout.top && p.base == layout.base;
+        });
+        if (panel == m_panels.end())
+            panel = m_panels.insert(m_panels.end(), Panel{layout.top, layout.base, {}});
+        const int panelIndex = int(panel - m_panels.begin());
+        for (int v = layout.firstDrawn; v <= layout.lastDrawn; ++v) {
+            const double x = layout.x0 + layout.dx * (v - series.firstValue);
+            // A bar nobody can see, or one that neither came nor can come, is skipped.
+            if (x > kVisibleRight || (series.count(v) == 0 && series.exact.count(v) == 0))
+                continue;
+            m_bars.push_back({{s, v}, x, panelIndex});
+        }
+    }
+    std::stable_sort(m_bars.begin(), m_bars.end(), [](const Bar &a, const Bar &b) {
+        return a.panel != b.panel ? a.panel < b.panel : a.x < b.x;
+    });
+    for (int i = 0; i < static_cast<int>(m_bars.size()); ++i)
+        m_panels[std::size_t(m_bars[std::size_t(i)].panel)].bars.push_back(i);
+}
+
+std::optional<int> CanvasWidget::indexOf(const BarRef &ref) const
+{
+    for (int i = 0; i < static_cast<int>(m_bars.size()); ++i)
+        if (m_bars[std::size_t(i)].ref == ref)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<CanvasWidget::BarRef> CanvasWidget::currentBar() const
+{
+    if (!m_current)
+        return std::nullopt;
+    return m_bars[std::size_t(*m_current)].ref;
+}
+
+std::optional<CanvasWidget::BarRef> CanvasWidget::barAt(QPoint point) const
+{
+    const double x = (point.x() + 0.5) / Canvas::kPixelsPerUnitX;
+    const double y = (point.y() + 0.5) / Canvas::kPixelsPerUnitY;
+    auto inPanel = [&](bool withLabels) -> const Panel * {
+        for (const Panel &panel : m_panels) {
+            const double bottom = panel.base + (withLabels ? kLabelMargin : 0.0);
+            if (!panel.bars.empty() && y > panel.top && y <= bottom)
+                return &panel;
+        }
+        return nullptr;
+    };
+    const Panel *panel = inPanel(false);
+    if (!panel)
+        panel = inPanel(true);
+    if (!panel)
+        return std::nullopt;
+
+    // The bar's column reaches halfway to each neighbour; the outer bars reach as far outwards.
+    const std::vector<int> &bars = panel->bars;
+    const auto xOf = [&](std::size_t i) { return m_bars[std::size_t(bars[i])].x; };
+    const auto nearest = std::min_element(bars.begin(), bars.end(), [&](int a, int b) {
+        return std::abs(m_bars[std::size_t(a)].x - x) < std::abs(m_bars[std::size_t(b)].x - x);
+    });
+    const std::size_t i = std::size_t(nearest - bars.begin());
+    double halfGap = 0;
+    if (bars.size() == 1)
+        halfGap =
+            std::abs(m_figures[std::size_t(m_bars[std::size_t(bars[0])].ref.series)].bars.dx) / 2;
+    else if (i == 0 || (i + 1 < bars.size() && x > xOf(i)))
+        halfGap = (xOf(i + 1) - xOf(i)) / 2;
+    else
+        halfGap = (xOf(i) - xOf(i - 1)) / 2;
+    if (std::abs(x - xOf(i)) > halfGap + 1 / Canvas::kPixelsPerUnitX)
+        return std::nullopt;
+    return m_bars[std::size_t(*nearest)].ref;
+}
+
+QString CanvasWidget::currentText() const
+{
+    const std::optional<BarRef> bar = currentBar();
+    if (!bar)
+        return {};
+    const Series &series = m_figures[std::size_t(bar->series)];
+    return m_run.isEmpty() ? figuretext::chartBar(series, bar->value)
+                           : figuretext::runBar(m_run, series, bar->value);
+}
+
+QRect CanvasWidget::barRect(const Bar &bar) const
+{
+    const Series &series = m_figures[std::size_t(bar.ref.series)];
+    const BarLayout &layout = series.bars;
+    const double height = layout.unitsPerCount * double(series.count(bar.ref.value));
+    const double top = std::max(0.0, layout.base - height);
+    const QPointF foot = Canvas::toPixels(bar.x, layout.base);
+    const QPointF head = Canvas::toPixels(bar.x, top);
+    return QRect(QPoint(qRound(foot.x()) - 3, qRound(head.y()) - 3),
+                 QPoint(qRound(foot.x()) + 3, qRound(foot.y()) + 2));
+}
+
+QRect CanvasWidget::currentBarRect() const
+{
+    return m_current ? barRect(m_bars[std::size_t(*m_current)]) : QRect();
+}
+
+void CanvasWidget::setCurrent(std::optional<int> index, bool showTip)
+{
+    const QRect before = currentBarRect();
+    m_current = index;
+    update(before);
+    update(currentBarRect());
+    announce();
+    if (m_current && showTip) {
+        const QRect rect = currentBarRect();
+        QToolTip::showText(mapToGlobal(rect.topLeft()), currentText(), this, rect);
+    } else if (!m_current) {
+        QToolTip::hideText();
+    }
+}
+
+void CanvasWidget::announce()
+{
+    const QString text = currentText();
+    setAccessibleDescription(text.isEmpty() ? m_title : text);
+}
+
+void CanvasWidget::pointAt(QPoint point)
+{
+    const std::optional<BarRef> bar = barAt(point);
+    const std::optional<int> index = bar ? indexOf(*bar) : std::nullopt;
+    if (index != m_current || (index && !QToolTip::isVisible()))
+        setCurrent(index, true);
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    m_hovering = true;
+    pointAt(event->position().toPoint());
+}
+
+void CanvasWidget::leaveEvent(QEvent *event)
+{
+    m_hovering = false;
+    if (!hasFocus())
+        setCurrent(std::nullopt, false);
+    QWidget::leaveEvent(event);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (m_bars.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = static_cast<int>(m_bars.size()) - 1;
+    const int at = m_current.value_or(-1);
+    std::optional<int> next;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        next = at < 0 ? 0 : std::max(0, at - 1);
+        break;
+    case Qt::Key_Right:
+        next = std::min(last, at + 1);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = last;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCurrent(next, true);
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent *event)
+{
+    update(currentBarRect());
+    QWidget::focusInEvent(event);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent *event)
+{
+    if (!m_hovering)
+        setCurrent(std::nullopt, false);
+    QWidget::focusOutEvent(event);
+}
+
+void CanvasWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        at = mapToGlobal(m_current ? currentBarRect().center() : rect().center());
+    emit contextMenuRequested(at);
+}
+
+double CanvasWidget::expectedCount(const Series &series, int value) const
+{
+    // A chart's expectation is its own count; a run's, its chance times what it counted so far.
+    const double n = m_run.isEmpty() ? double(series.exact.total) : double(series.total());
+    return series.exact.probability(value).value() * n;
 }
 
 void CanvasWidget::paintEvent(QPaintEvent *event)
@@ -20,4 +284,19 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
     const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr,
                         target.height() * dpr);
     painter.drawImage(QRectF(target), m_canvas.image(), source);
+
+    if (m_expectation) {
+        painter.setPen(QPen(QColor(palette::kExpectation), 1));
+        for (const Bar &bar : m_bars) {
+            const Series &series = m_figures[std::size_t(bar.ref.series)];
+            const double height = series.bars.unitsPerCount * expectedCount(series, bar.ref.value);
+            const QPointF at = Canvas::toPixels(bar.x, std::max(0.0, series.bars.base - height));
+            const int x = qRound(at.x()), y = qRound(at.y());
+            painter.drawLine(x - kMarkHalfWidth, y, x + kMarkHalfWidth, y);
+        }
+    }
+    if (m_current && (hasFocus() || m_hovering)) {
+        painter.setPen(QPen(QColor(palette::kBlack), 1, Qt::DotLine));
+        painter.drawRect(currentBarRect());
+    }
 }

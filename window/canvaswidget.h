@@ -1,10 +1,17 @@
 #pragma once
 
+#include "plot/series.h"
+
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 class Canvas;
 
-// Shows the canvas's retained image; a repaint only copies the part that needs it.
+// Shows the canvas's retained image; a repaint only copies the part that needs it. On top of the
+// image, never into it, it draws the bar cursor and, when asked, the expected height of every
+// bar. The bar cursor follows the mouse, and Left, Right, Home and End when the canvas has the
+// keyboard focus; its figures show as a tooltip and are the canvas's accessible description.
 class CanvasWidget : public QWidget
 {
     Q_OBJECT
@@ -12,9 +19,71 @@ class CanvasWidget : public QWidget
 public:
     CanvasWidget(const Canvas &canvas, QWidget *parent);
 
+    // The figures behind what the canvas shows. `run` names the run whose bars these are, or is
+    // empty for a chart. Called again with new counts while a run goes on; the current bar stays.
+    void setFigures(const Figures &figures, const QString &title, const QString &run);
+    // Nothing shown has figures any more ("putzen").
+    void clearFigures();
+    const Figures &figures() const { return m_figures; }
+
+    void setExpectationShown(bool on);
+    bool expectationShown() const { return m_expectation; }
+
+    struct BarRef
+    {
+        int series = 0;
+        int value = 0;
+        bool operator==(const BarRef &) const = default;
+    };
+    std::optional<BarRef> currentBar() const;
+    // The bar whose column holds this point (logical pixels), if any.
+    std::optional<BarRef> barAt(QPoint point) const;
+    // Makes the bar under this point current, as the mouse does.
+    void pointAt(QPoint point);
+    // The current bar's figures, or an empty text.
+    QString currentText() const;
+    // Where the current bar stands: its foot and top, in logical pixels.
+    QRect currentBarRect() const;
+
+signals:
+    void contextMenuRequested(QPoint globalPos);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    struct Bar
+    {
+        BarRef ref;
+        double x;  // canvas units
+        int panel; // index into m_panels
+    };
+    struct Panel
+    {
+        double top, base;      // canvas units
+        std::vector<int> bars; // indices into m_bars, by x
+    };
+
+    void rebuildBars();
+    void setCurrent(std::optional<int> index, bool showTip);
+    void announce();
+    std::optional<int> indexOf(const BarRef &ref) const;
+    QRect barRect(const Bar &bar) const;
+    double expectedCount(const Series &series, int value) const;
+
     const Canvas &m_canvas;
+    Figures m_figures;
+    QString m_title;
+    QString m_run;
+    std::vector<Bar> m_bars; // panel by panel, each by x: the order of the keys
+    std::vector<Panel> m_panels;
+    std::optional<int> m_current;
+    bool m_hovering = false;
+    bool m_expectation = false;
 };

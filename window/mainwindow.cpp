@@ -1,5 +1,6 @@
 #include "window/mainwindow.h"
 
+#include "plot/plot.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/emblem.h"
@@ -56,7 +57,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_runs = std::make_unique<RunStack>(runs::Context{m_canvas, m_form, *m_random, *this});
     connect(m_runs.get(), &RunStack::runEnded, this,
-            [this](const runs::Settings &settings, bool) { onRunEnded(settings); });
+            [this](const runs::Body &body, bool) { onRunEnded(body); });
 
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
@@ -98,7 +99,7 @@ void MainWindow::buildControls()
         if (*control.toolTip)
             widget->setToolTip(QString::fromUtf8(control.toolTip));
         tabOrder.emplace_back(control.tabIndex, widget);
-        wire(control.action, widget);
+        wire(control, widget);
     }
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -131,24 +132,33 @@ QWidget *MainWindow::buildControl(const controls::Control &control)
     Q_UNREACHABLE();
 }
 
-void MainWindow::wire(const controls::Action &action, QWidget *widget)
+void MainWindow::wire(const controls::Control &control, QWidget *widget)
 {
+    const controls::Action &action = control.action;
+    const QString caption = QString::fromUtf8(control.caption);
     using Type = controls::Action::Type;
     auto onClick = [this, widget](auto handler) {
         connect(qobject_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, this, handler);
     };
     switch (action.type) {
     case Type::Chart:
-        onClick([this, draw = action.chart] { showChart(draw(m_canvas, m_form)); });
+        onClick(
+            [this, draw = action.chart, caption] { showChart(draw(m_canvas, m_form), caption); });
         break;
     case Type::Run:
-        onClick([this, kind = action.run] { m_runs->start(runs::makeBody(kind)); });
+        onClick([this, kind = action.run] {
+            m_runs->start(runs::makeBody(kind));
+            followTopRun();
+        });
         break;
     case Type::Halt:
         onClick([this] { m_form.halt_flag = true; });
         break;
     case Type::Clear:
-        onClick([this] { m_canvas.Leeren(); });
+        onClick([this] {
+            m_canvas.Leeren();
+            m_canvasWidget->clearFigures();
+        });
         break;
     case Type::AllDice:
         m_alle3 = qobject_cast<QCheckBox *>(widget);
@@ -216,20 +226,57 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::showChart(Figures figures)
+void MainWindow::showChart(Figures figures, const QString &caption)
 {
     m_lastFigures = std::move(figures);
+    m_shownRun.reset();
+    m_canvasWidget->setFigures(m_lastFigures, caption, {});
     refreshNow();
 }
 
-void MainWindow::onRunEnded(const runs::Settings &settings)
+QString MainWindow::captionOf(runs::Kind kind)
 {
+    for (const controls::Control &control : controls::kControls)
+        if (control.action.type == controls::Action::Type::Run && control.action.run == kind)
+            return QString::fromUtf8(control.caption);
+    return {};
+}
+
+void MainWindow::followTopRun()
+{
+    const runs::Body *top = m_runs->top();
+    if (!top)
+        return;
+    m_shownRun = ShownRun{captionOf(top->kind()), top->settings(), top->exact(m_form)};
+    m_canvasWidget->setFigures(runFigures(), m_shownRun->caption, m_shownRun->caption);
+}
+
+Figures MainWindow::runFigures() const
+{
+    const runs::Settings &settings = m_shownRun->settings;
     const bool main = settings.table == runs::Table::Haeufigkeit;
     const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
     Series series{main ? QStringLiteral("Haeufigkeit") : QStringLiteral("Haeufigkeit_1000"),
                   0,
                   {table.begin(), table.begin() + settings.lastEntry + 1}};
-    m_lastFigures = {std::move(series)};
+    series.label = m_shownRun->caption;
+    series.valueLabel = QStringLiteral("Zahl");
+    series.exact = m_shownRun->exact;
+    series.bars = {double(m_form.x_offs), main ? plot::kUnitsPerValue : plot::kUnitsPerValue1000,
+                   plot::kBaseY,          0,
+                   plot::kUnitsPerCount,  0,
+                   settings.lastEntry};
+    return {std::move(series)};
+}
+
+void MainWindow::onRunEnded(const runs::Body &body)
+{
+    // The chances of the run as it ended: a run may have been switched to all dice meanwhile.
+    m_shownRun = ShownRun{captionOf(body.kind()), body.settings(), body.exact(m_form)};
+    m_lastFigures = runFigures();
+    m_canvasWidget->setFigures(m_lastFigures, m_shownRun->caption, m_shownRun->caption);
+    // The run below, if any, goes on drawing: the figures follow it.
+    followTopRun();
     refreshNow();
 }
 
@@ -251,6 +298,11 @@ void MainWindow::refreshNow()
     if (m_iterationPending) {
         m_iterationPending = false;
         m_iteration->setText(QString::number(m_shownIteration));
+    }
+    // The bars' figures follow a run at the same pace as the picture.
+    if (const runs::Body *top = m_runs->top(); top && m_shownRun) {
+        m_shownRun->exact = top->exact(m_form);
+        m_canvasWidget->setFigures(runFigures(), m_shownRun->caption, m_shownRun->caption);
     }
 }
 

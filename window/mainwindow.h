@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class CanvasWidget;
 namespace controls {
@@ -35,6 +36,7 @@ public:
     RunStack &runStack() { return *m_runs; }
     // The figures behind the last chart drawn or run ended.
     const Figures &lastFigures() const { return m_lastFigures; }
+    CanvasWidget &canvasWidget() { return *m_canvasWidget; }
     // Makes every random throw from now on reproducible.
     void setRandomSeed(quint64 seed);
 
@@ -65,11 +67,15 @@ private:
     void buildControls();
     QWidget *buildControl(const controls::Control &control);
     // Connects the control's handler, or keeps the text box the window writes or reads.
-    void wire(const controls::Action &action, QWidget *widget);
+    void wire(const controls::Control &control, QWidget *widget);
     void load();
     void paintEmblem();
-    void showChart(Figures figures);
-    void onRunEnded(const runs::Settings &settings);
+    void showChart(Figures figures, const QString &caption);
+    void onRunEnded(const runs::Body &body);
+    // The canvas's figures follow the run whose bars grow now.
+    void followTopRun();
+    Figures runFigures() const;
+    static QString captionOf(runs::Kind kind);
     void scheduleRefresh();
 
     FormState m_form;
@@ -77,6 +83,14 @@ private:
     std::unique_ptr<dice::SeededRandom> m_random;
     std::unique_ptr<RunStack> m_runs;
     Figures m_lastFigures;
+    // The run whose bars the canvas shows, while it goes on and after it ended.
+    struct ShownRun
+    {
+        QString caption;
+        runs::Settings settings;
+        rules::Distribution exact;
+    };
+    std::optional<ShownRun> m_shownRun;
 
     CanvasWidget *m_canvasWidget = nullptr;
     QLineEdit *m_wanted = nullptr;    // txt_Wuerfe

@@ -1,5 +1,7 @@
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,17 +47,44 @@ private slots:
         QCOMPARE(r.status, 0);
         const QStringList lines = readLines(csv);
         QCOMPARE(lines.size(), 1 + 4 * 20);
-        QCOMPARE(lines[0], QStringLiteral("series,value,count"));
-        QCOMPARE(lines[1], QStringLiteral("tw III + tw IV,1,0"));
-        QCOMPARE(lines[10], QStringLiteral("tw III + tw IV,10,6"));
-        QCOMPARE(lines[20], QStringLiteral("tw III + tw IV,20,0"));
-        QCOMPARE(lines[29], QStringLiteral("tw III + tw V,9,5"));
-        QCOMPARE(lines[51], QStringLiteral("tw IV + tw V,11,5"));
-        QCOMPARE(lines[70], QStringLiteral("Zwei Zufällige,10,9"));
+        QCOMPARE(lines[0], QStringLiteral("series,value,count,probability"));
+        QCOMPARE(lines[1], QStringLiteral("tw III + tw IV,1,0,0"));
+        QCOMPARE(lines[10], QStringLiteral("tw III + tw IV,10,6,0.166666666666667")); // 6/36
+        QCOMPARE(lines[20], QStringLiteral("tw III + tw IV,20,0,0"));
+        QCOMPARE(lines[29], QStringLiteral("tw III + tw V,9,5,0.138888888888889")); // 5/36
+        QCOMPARE(lines[51], QStringLiteral("tw IV + tw V,11,5,0.138888888888889"));
+        QCOMPARE(lines[70], QStringLiteral("Zwei Zufällige,10,9,0.111111111111111")); // 9/81
         const QImage image(png);
         QCOMPARE(image.size(), QSize(694, 442));
         QCOMPARE(image.pixel(int(5100 * 0.629 / 15), int(9100 * 0.5415 / 15)) | 0xff000000,
                  qRgb(255, 255, 0));
+    }
+
+    // The SVG is drawn from the operations that made the picture: it parses, has the picture's
+    // size, and shows what the PNG shows.
+    void svgPicture()
+    {
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("c.svg"), png = dir.filePath("c.png");
+        QCOMPARE(runProgram({"--press", "2 Würfel", "--image", svg}).status, 0);
+        QCOMPARE(runProgram({"--press", "2 Würfel", "--image", png}).status, 0);
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox(), QRect(0, 0, 694, 442));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("tw III + tw IV")); // texts stay texts
+        QImage drawn(694, 442, QImage::Format_RGB32);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        const QImage image(png);
+        for (const QPoint units : {QPoint(5100, 9100), QPoint(5100, 2500), QPoint(400, 2200),
+                                   QPoint(5100, 8900), QPoint(200, 300)}) {
+            const QPoint at(int(units.x() * 0.629 / 15), int(units.y() * 0.5415 / 15));
+            QCOMPARE(drawn.pixel(at) | 0xff000000, image.pixel(at) | 0xff000000);
+        }
     }
 
     void chartFigures_data()
@@ -67,16 +96,20 @@ private slots:
                                   << QStringList{"1:tw_III + tw_IV + tw_V,1,0",
                                                  "13:tw_III + tw_IV + tw_V,13,19",
                                                  "28:tw_III * tw_IV * tw_V,1,0",
-                                                 "171:tw_III * tw_IV * tw_V,144,6",
+                                                 "171:tw_III * tw_IV * tw_V,144,6,"
+                                                 "0.0277777777777778",
                                                  "677:tw_III * tw_IV * tw_V,650,0"};
         QTest::addRow("zufälliger Würfel")
             << "zufälliger Würfel" << 27 + 750
-            << QStringList{"15:tw_9 + tw_9 + tw_9,15,61", "99:tw_9 * tw_9 * tw_9,72,24",
-                           "777:tw_9 * tw_9 * tw_9,750,0"};
+            << QStringList{"15:tw_9 + tw_9 + tw_9,15,61,0.083676268861454",
+                           "99:tw_9 * tw_9 * tw_9,72,24", "777:tw_9 * tw_9 * tw_9,750,0"};
         QTest::addRow("doubling") << "2 x tw_x : (tw_y + tw_z)" << 9 + 33
-                                  << QStringList{"1:gewonnen,1,107",    "5:pari,2,9",
-                                                 "9:verloren,3,102",    "10:Quotient_III,0,61",
-                                                 "21:Quotient_IV,0,50", "33:Quotient_V,1,118",
+                                  << QStringList{"1:gewonnen,1,107",
+                                                 "5:pari,2,9",
+                                                 "9:verloren,3,102,0.472222222222222",
+                                                 "10:Quotient_III,0,61",
+                                                 "21:Quotient_IV,0,50",
+                                                 "33:Quotient_V,1,118",
                                                  "42:Quotient_V,10,0"};
     }
 
@@ -89,9 +122,13 @@ private slots:
         QCOMPARE(runProgram({"--press", caption, "--counts", csv}).status, 0);
         const QStringList lines = readLines(csv);
         QTEST(int(lines.size()) - 1, "rows");
-        for (const QString &sample : samples)
-            QCOMPARE(lines[sample.section(QLatin1Char(':'), 0, 0).toInt()],
-                     sample.section(QLatin1Char(':'), 1));
+        // A sample gives the first three fields, or all four with the probability.
+        for (const QString &sample : samples) {
+            const QString expected = sample.section(QLatin1Char(':'), 1);
+            const QString line = lines[sample.section(QLatin1Char(':'), 0, 0).toInt()];
+            QCOMPARE(line.section(QLatin1Char(','), 0, int(expected.count(QLatin1Char(',')))),
+                     expected);
+        }
     }
 
     void runsAreCarriedOutToTheirEnd()
@@ -105,18 +142,20 @@ private slots:
         const QStringList lines = readLines(csv);
         QCOMPARE(lines.size(), 1 + 111);
         for (int v = 0; v <= 110; ++v)
-            QCOMPARE(lines[1 + v],
-                     QStringLiteral("Haeufigkeit,%1,%2").arg(v).arg(v <= 107 ? 1212 : 0));
+            QCOMPARE(lines[1 + v], QStringLiteral("Haeufigkeit,%1,%2,%3")
+                                       .arg(v)
+                                       .arg(v <= 107 ? 1212 : 0)
+                                       .arg(v <= 107 ? "0.00925925925925926" : "0")); // 1/108
 
         QCOMPARE(
             runProgram({"--offset", " 15 ", "--press", "10-90-Allgem.", "--counts", csv}).status,
             0);
         const QStringList free = readLines(csv);
         QCOMPARE(free.size(), 1 + 241);
-        QCOMPARE(free[1 + 24], QStringLiteral("Haeufigkeit,24,0"));
-        QCOMPARE(free[1 + 25], QStringLiteral("Haeufigkeit,25,1001"));
-        QCOMPARE(free[1 + 105], QStringLiteral("Haeufigkeit,105,1001"));
-        QCOMPARE(free[1 + 106], QStringLiteral("Haeufigkeit,106,0"));
+        QCOMPARE(free[1 + 24], QStringLiteral("Haeufigkeit,24,0,0"));
+        QCOMPARE(free[1 + 25], QStringLiteral("Haeufigkeit,25,1001,0.0123456790123457")); // 1/81
+        QCOMPARE(free[1 + 105], QStringLiteral("Haeufigkeit,105,1001,0.0123456790123457"));
+        QCOMPARE(free[1 + 106], QStringLiteral("Haeufigkeit,106,0,0"));
     }
 
     void seededRandomRunsRepeat()
@@ -132,7 +171,7 @@ private slots:
         QCOMPARE(runs[0].size(), 1 + 101);
         long long sum = 0;
         for (const QString &line : runs[0].mid(1))
-            sum += line.section(QLatin1Char(','), 2).toLongLong();
+            sum += line.section(QLatin1Char(','), 2, 2).toLongLong();
         QCOMPARE(sum, 90001LL);
     }
 
@@ -149,6 +188,8 @@ private slots:
         QTest::addRow("unwritable counts")
             << QStringList{"--press", "cmd_2_W", "--counts", "/nonexistent/dir/c.csv"}
             << "/nonexistent/dir/c.csv";
+        QTest::addRow("picture of no known kind")
+            << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png oder .svg";
         QTest::addRow("unwritable image")
             << QStringList{"--press", "cmd_2_W", "--image", "/nonexistent/dir/c.png"}
             << "/nonexistent/dir/c.png";
@@ -169,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBatch)
+QTEST_MAIN(TestBatch)
 #include "tst_batch.moc"

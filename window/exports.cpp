@@ -1,0 +1,93 @@
+#include "window/exports.h"
+
+#include "canvas/canvas.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace exports {
+
+namespace {
+
+QByteArray csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text.toUtf8();
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return (QLatin1Char('"') + quoted + QLatin1Char('"')).toUtf8();
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, reason);
+}
+
+} // namespace
+
+QByteArray figuresCsv(const Figures &figures)
+{
+    QByteArray out = "series,value,count,probability\n";
+    for (const Series &series : figures) {
+        const QByteArray name = csvField(series.name);
+        for (int v = series.firstValue; v <= series.lastValue(); ++v) {
+            // 15 significant digits: exact to the last digit a double holds without noise.
+            const double p = series.exact.probability(v).value();
+            out += name + ',' + QByteArray::number(v) + ',' +
+                   QByteArray::number(static_cast<qlonglong>(series.count(v))) + ',' +
+                   QByteArray::number(p, 'g', 15) + '\n';
+        }
+    }
+    return out;
+}
+
+QByteArray png(const Canvas &canvas)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.image().save(&buffer, "PNG");
+    return bytes;
+}
+
+std::optional<Format> formatFor(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return Format::Png;
+    if (suffix == QLatin1String("svg"))
+        return Format::Svg;
+    return std::nullopt;
+}
+
+QByteArray picture(const Canvas &canvas, Format format)
+{
+    return format == Format::Svg ? canvas.svg() : png(canvas);
+}
+
+std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
+{
+    // The write is buffered: a full disk may only show when the buffer goes out, so every step
+    // is checked, and the file is only put in place when all of it is on disk.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return cannotWrite(file.fileName(), reason);
+    }
+    if (!file.commit())
+        return cannotWrite(file.fileName(), file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeFile(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(path, file.errorString());
+    return commit(file, data);
+}
+
+} // namespace exports

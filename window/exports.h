@@ -1,0 +1,32 @@
+#pragma once
+
+#include "plot/series.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Canvas;
+class QSaveFile;
+
+// The picture and the figures as files for other programs.
+namespace exports {
+
+// The figures as UTF-8 CSV: `series,value,count,probability`, one row per drawn entry; the
+// probability is the exact chance of the value, as a decimal with a point.
+QByteArray figuresCsv(const Figures &figures);
+// The picture as PNG, at the canvas's full resolution.
+QByteArray png(const Canvas &canvas);
+
+enum class Format { Png, Svg };
+// The picture format a file name asks for by its suffix, or nothing.
+std::optional<Format> formatFor(const QString &path);
+QByteArray picture(const Canvas &canvas, Format format);
+
+// Writes `data` into the open file and puts it in place, checked to the last byte; on failure
+// nothing is put in place and the reason comes back.
+std::optional<QString> commit(QSaveFile &file, const QByteArray &data);
+// Opens `path` through QSaveFile and commits `data` to it; the reason names the path.
+std::optional<QString> writeFile(const QString &path, const QByteArray &data);
+
+} // namespace exports

@@ -1,0 +1,69 @@
+#include "window/figuretext.h"
+
+#include <QLocale>
+
+namespace figuretext {
+
+namespace {
+
+const QLocale &german()
+{
+    static const QLocale locale = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        // Counts are written without grouping ("90001"); so are the decimals beside them.
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return locale;
+}
+
+double share(std::int64_t count, std::int64_t total)
+{
+    return total ? double(count) / double(total) : 0.0;
+}
+
+} // namespace
+
+QString percent(double share)
+{
+    return german().toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
+}
+
+QString decimal(double value, int decimals)
+{
+    return german().toString(value, 'f', decimals);
+}
+
+QString fraction(const rules::Fraction &f)
+{
+    const rules::Fraction r = f.reduced();
+    if (r.num == 0)
+        return QStringLiteral("0");
+    return QStringLiteral("%1/%2").arg(r.num).arg(r.den);
+}
+
+QString chartBar(const Series &series, int value)
+{
+    const std::int64_t count = series.count(value);
+    const std::int64_t total = series.exact.total;
+    return QStringLiteral("%1, %2: %3 von %4 = %5")
+        .arg(series.label, series.valueName(value))
+        .arg(count)
+        .arg(total)
+        .arg(percent(share(count, total)));
+}
+
+QString runBar(const QString &run, const Series &series, int value)
+{
+    const std::int64_t count = series.count(value);
+    const std::int64_t counted = series.total();
+    const rules::Fraction chance = series.exact.probability(value);
+    return QStringLiteral("%1, %2: %3 von %4 = %5 (erwartet %6 = %7, also %8)")
+        .arg(run, series.valueName(value))
+        .arg(count)
+        .arg(counted)
+        .arg(percent(share(count, counted)), fraction(chance), percent(chance.value()),
+             decimal(chance.value() * double(counted), 1));
+}
+
+} // namespace figuretext

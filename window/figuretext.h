@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plot/series.h"
+
+#include <QString>
+
+// The figures of one bar as the window writes them, in German.
+namespace figuretext {
+
+// "16,67 %"
+QString percent(double share);
+// "864,2"
+QString decimal(double value, int decimals);
+// "7/729", in lowest terms
+QString fraction(const rules::Fraction &f);
+
+// A chart bar: "III + IV, Summe 10: 6 von 36 = 16,67 %".
+QString chartBar(const Series &series, int value);
+// A run bar, its counts so far against the run's exact chances:
+// "0 - 99, Zahl 42: 871 von 90001 = 0,97 % (erwartet 7/729 = 0,96 %, also 864,2)".
+QString runBar(const QString &run, const Series &series, int value);
+
+} // namespace figuretext
