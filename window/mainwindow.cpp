@@ -4,14 +4,23 @@
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/emblem.h"
+#include "window/exports.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -61,7 +70,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
+    m_canvasWidget->setAccessibleName(QStringLiteral("Diagramm"));
     buildControls();
+    buildCanvasMenu();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen();
         screen && screen->refreshRate() > 1)
@@ -181,6 +192,102 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         break;
     }
     }
+}
+
+void MainWindow::buildCanvasMenu()
+{
+    m_canvasMenu = new QMenu(this);
+    QAction *expectation = m_canvasMenu->addAction(QStringLiteral("&Erwartung einblenden"));
+    expectation->setObjectName(QStringLiteral("act_Erwartung"));
+    expectation->setCheckable(true);
+    connect(expectation, &QAction::toggled, m_canvasWidget, &CanvasWidget::setExpectationShown);
+    m_canvasMenu->addSeparator();
+
+    QAction *savePicture = m_canvasMenu->addAction(QStringLiteral("Bild &speichern…"));
+    savePicture->setObjectName(QStringLiteral("act_Bild_speichern"));
+    savePicture->setShortcut(QKeySequence::Save);
+    connect(savePicture, &QAction::triggered, this, &MainWindow::askToSavePicture);
+    QAction *copyPicture = m_canvasMenu->addAction(QStringLiteral("Bild &kopieren"));
+    copyPicture->setObjectName(QStringLiteral("act_Bild_kopieren"));
+    connect(copyPicture, &QAction::triggered, this, &MainWindow::copyPicture);
+    QAction *saveFigures = m_canvasMenu->addAction(QStringLiteral("&Häufigkeiten speichern…"));
+    saveFigures->setObjectName(QStringLiteral("act_Haeufigkeiten_speichern"));
+    connect(saveFigures, &QAction::triggered, this, &MainWindow::askToSaveFigures);
+    // Shortcuts work without the menu open, from anywhere in the window.
+    addActions(m_canvasMenu->actions());
+
+    connect(m_canvasMenu, &QMenu::aboutToShow, this,
+            [this, saveFigures] { saveFigures->setEnabled(!currentFigures().empty()); });
+    connect(m_canvasWidget, &CanvasWidget::contextMenuRequested, this,
+            [this](QPoint at) { m_canvasMenu->popup(at); });
+}
+
+Figures MainWindow::currentFigures() const
+{
+    if (m_runs->top() && m_shownRun)
+        return runFigures();
+    return m_canvasWidget->figures();
+}
+
+std::optional<QString> MainWindow::savePicture(const QString &path)
+{
+    const std::optional<exports::Format> format = exports::formatFor(path);
+    if (!format)
+        return QStringLiteral("„%1“: ein Bild wird als .png oder .svg gespeichert.").arg(path);
+    refreshNow();
+    return exports::writeFile(path, exports::picture(m_canvas, *format));
+}
+
+std::optional<QString> MainWindow::saveFigures(const QString &path)
+{
+    return exports::writeFile(path, exports::figuresCsv(currentFigures()));
+}
+
+void MainWindow::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(m_canvas.image());
+}
+
+namespace {
+
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+void MainWindow::askToSavePicture()
+{
+    QString filter = QStringLiteral("PNG-Bild (*.png)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Bild speichern"),
+        QDir(documentsFolder()).filePath(QStringLiteral("tarvo-wuerfel.png")),
+        QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    // A name without a known suffix takes the one of the chosen kind.
+    QString target = path;
+    if (!exports::formatFor(target))
+        target += filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
+                                                          : QStringLiteral(".png");
+    if (const std::optional<QString> error = savePicture(target))
+        QMessageBox::warning(this, QStringLiteral("Bild speichern"), *error);
+}
+
+void MainWindow::askToSaveFigures()
+{
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Häufigkeiten speichern"),
+        QDir(documentsFolder()).filePath(QStringLiteral("tarvo-wuerfel.csv")),
+        QStringLiteral("CSV-Tabelle (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (const std::optional<QString> error = saveFigures(path))
+        QMessageBox::warning(this, QStringLiteral("Häufigkeiten speichern"), *error);
 }
 
 void MainWindow::load()

@@ -21,6 +21,7 @@ struct Control;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 
 // frm_Tarvosche_Wuerfel: the one window, its canvas, its controls and the state they share.
 class MainWindow : public QWidget, private runs::Host
@@ -42,6 +43,16 @@ public:
 
     // The control named `captionOrName` (its caption or its object name), or nullptr.
     QWidget *findControl(const QString &captionOrName) const;
+
+    // The canvas's context menu.
+    QMenu *canvasMenu() const { return m_canvasMenu; }
+    // The figures behind what the canvas shows now, live during a run.
+    Figures currentFigures() const;
+    // Saves the picture as PNG or SVG by the path's suffix, or the figures as CSV; on failure
+    // nothing is left at the path and the reason comes back.
+    std::optional<QString> savePicture(const QString &path);
+    std::optional<QString> saveFigures(const QString &path);
+    void copyPicture();
 
     // Types text into the offset box txt_10_90_offs.
     void setOffset(const QString &text);
@@ -65,6 +76,9 @@ private:
     void tickAlle3() override;
 
     void buildControls();
+    void buildCanvasMenu();
+    void askToSavePicture();
+    void askToSaveFigures();
     QWidget *buildControl(const controls::Control &control);
     // Connects the control's handler, or keeps the text box the window writes or reads.
     void wire(const controls::Control &control, QWidget *widget);
@@ -93,6 +107,7 @@ private:
     std::optional<ShownRun> m_shownRun;
 
     CanvasWidget *m_canvasWidget = nullptr;
+    QMenu *m_canvasMenu = nullptr;
     QLineEdit *m_wanted = nullptr;    // txt_Wuerfe
     QLineEdit *m_iteration = nullptr; // txt_Wuerfe_ist
     QLineEdit *m_offset = nullptr;    // txt_10_90_offs
