@@ -7,7 +7,7 @@
 #include <vector>
 
 // Where the bars of a series stand on the canvas, in canvas units: the bar of value v at
-// x0 + dx * (v - first), growing up from `base` by `unitsPerCount` per count, inside a panel that
+// x0 + dx * v, growing up from `base` by `unitsPerCount` per count, inside a panel that
 // reaches up to `top`. Only the values firstDrawn..lastDrawn have bars.
 struct BarLayout
 {

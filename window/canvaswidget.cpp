@@ -82,7 +82,7 @@ void CanvasWidget::rebuildBars()
             panel = m_panels.insert(m_panels.end(), Panel{layout.top, layout.base, {}});
         const int panelIndex = int(panel - m_panels.begin());
         for (int v = layout.firstDrawn; v <= layout.lastDrawn; ++v) {
-            const double x = layout.x0 + layout.dx * (v - series.firstValue);
+            const double x = layout.x0 + layout.dx * v;
             // A bar nobody can see, or one that neither came nor can come, is skipped.
             if (x > kVisibleRight || (series.count(v) == 0 && series.exact.count(v) == 0))
                 continue;
