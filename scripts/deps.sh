@@ -3,7 +3,8 @@
 # Only missing packages are installed; run as root on Debian 12.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation2 fonts-dejavu-core)
+packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libboost-dev fonts-liberation2
+    fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth xdotool imagemagick python3)
 fi

@@ -1,5 +1,6 @@
 #include "rules/probability.h"
 #include "rules/rules.h"
+#include "rules/statistics.h"
 #include "support/numbers.h"
 
 #include <QTest>
@@ -254,6 +255,74 @@ private slots:
         const Distribution sums = twoDiceSumDistribution(0, 0);
         QCOMPARE(sums.mean(), 10.0);
         QVERIFY(std::abs(sums.standardDeviation() - std::sqrt(2 * 80 / 12.0)) < 1e-12);
+    }
+
+    void chiSquare()
+    {
+        // 10, 20, 30 against three equal chances: 20 expected each, chi^2 = (100 + 0 + 100) / 20;
+        // with two degrees of freedom the tail is exp(-chi^2 / 2).
+        const Distribution thirds{1, {1, 1, 1}, 3};
+        const auto fit = chiSquareTest(1, {10, 20, 30}, thirds);
+        QVERIFY(fit);
+        QCOMPARE(fit->statistic, 10.0);
+        QCOMPARE(fit->degreesOfFreedom, 2);
+        QVERIFY(std::abs(fit->pValue - std::exp(-5.0)) < 1e-12);
+        // A perfect fit.
+        QCOMPARE(chiSquareTest(1, {20, 20, 20}, thirds)->pValue, 1.0);
+        // One degree of freedom: P(chi^2_1 > 3.841459) = 0.05.
+        const auto half = chiSquareTest(0, {60, 40}, Distribution{0, {1, 1}, 2});
+        QVERIFY(std::abs(half->statistic - 4.0) < 1e-12);
+        QVERIFY(std::abs(half->pValue - 0.04550026389635842) < 1e-12);
+
+        // Neighbours merge until each group expects five: 50 | 49 + 1.
+        const Distribution skewed{0, {50, 49, 1}, 100};
+        const auto merged = chiSquareTest(0, {50, 45, 5}, skewed);
+        QCOMPARE(merged->degreesOfFreedom, 1);
+        QVERIFY(std::abs(merged->statistic - 0.0) < 1e-12); // 50 vs 50, 50 vs 50
+        // Too few throws for two groups: no test.
+        QVERIFY(!chiSquareTest(0, {1, 1, 0}, skewed));
+        // A number the chances rule out.
+        const auto impossible = chiSquareTest(0, {50, 49, 1, 3}, skewed);
+        QCOMPARE(impossible->impossible, 3);
+        QCOMPARE(impossible->pValue, 0.0);
+    }
+
+    // Duels of the sums of n throws, against every outcome counted one by one.
+    void duelsOfSums()
+    {
+        const std::vector<std::vector<int>> faces{{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                  {1, 2, 5, 6, 7, 9},
+                                                  {1, 3, 4, 5, 8, 9},
+                                                  {2, 3, 4, 6, 7, 8}};
+        auto sums = [&](int die, int throws) {
+            std::vector<int> result{0};
+            for (int t = 0; t < throws; ++t) {
+                std::vector<int> next;
+                for (int s : result)
+                    for (int f : faces[std::size_t(die)])
+                        next.push_back(s + f);
+                result = next;
+            }
+            return result;
+        };
+        for (int throws = 1; throws <= 3; ++throws) {
+            const std::vector<Duel> all = duels(throws);
+            QCOMPARE(int(all.size()), 12);
+            for (const Duel &duel : all) {
+                long long wins = 0, draws = 0, losses = 0;
+                for (int a : sums(duel.die, throws))
+                    for (int b : sums(duel.opponent, throws))
+                        (a > b ? wins : a == b ? draws : losses) += 1;
+                QCOMPARE(duel.wins, wins);
+                QCOMPARE(duel.draws, draws);
+                QCOMPARE(duel.losses, losses);
+            }
+        }
+        // One throw: III beats IV 17 to 16 of 36, as the dice themselves show.
+        QCOMPARE(duels(1).front().die, 1);
+        QCOMPARE(duels(1).front().opponent, 2);
+        QCOMPARE(duels(1).front().wins, 17);
+        QCOMPARE(duels(1).front().losses, 16);
     }
 
     void offsetBox_data()

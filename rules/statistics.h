@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rules/probability.h"
+
+#include <optional>
+#include <vector>
+
+namespace rules {
+
+// Pearson's goodness of fit of counted numbers against their exact chances.
+struct ChiSquare
+{
+    double statistic = 0;
+    int degreesOfFreedom = 0;
+    double pValue = 1;
+    // Numbers counted that the exact chances rule out; the fit is then hopeless (p = 0).
+    std::int64_t impossible = 0;
+};
+
+// `counts[i]` is how often `first + i` was counted. Neighbouring numbers are merged until each
+// group expects at least five; with fewer than two groups there is no test.
+std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t> &counts,
+                                       const Distribution &exact);
+
+// Wins, draws and losses of one die against another, over every outcome of both.
+struct Duel
+{
+    int die = 0, opponent = 0; // 0: the nine-valued die, 1-3: III, IV, V
+    std::int64_t wins = 0, draws = 0, losses = 0;
+    std::int64_t total() const { return wins + draws + losses; }
+};
+
+// The sum of `throws` throws of one die (0: the nine-valued die).
+Distribution sumOfThrows(int die, int throws);
+// Every ordered pair of the dice III, IV, V and the nine-valued die, each summing `throws`
+// throws: III-IV, III-V, III-tw_9, IV-III, ...
+std::vector<Duel> duels(int throws);
+
+} // namespace rules
