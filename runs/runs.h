@@ -80,11 +80,25 @@ public:
 private:
     friend std::unique_ptr<Body> makeBody(Kind kind);
 
+    // The runs that throw the dice at random, as against those that walk every combination.
+    constexpr bool isRandom(Kind kind)
+    {
+        return kind == Kind::Random_0_80 || kind == Kind::Random_10_90 ||
+               kind == Kind::Random_0_90 || kind == Kind::Random_0_99;
+    }
+
     Settings m_settings;
     Kind m_kind{};
 };
 
 std::unique_ptr<Body> makeBody(Kind kind);
+
+// The runs that throw the dice at random, as against those that walk every combination.
+constexpr bool isRandom(Kind kind)
+{
+    return kind == Kind::Random_0_80 || kind == Kind::Random_10_90 || kind == Kind::Random_0_90 ||
+           kind == Kind::Random_0_99;
+}
 
 // The line of seven counts that closes the 0-99 and 0-107 systems.
 void writeSummary(Canvas &canvas, const FormState &form);

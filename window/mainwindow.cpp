@@ -5,6 +5,7 @@
 #include "window/controls.h"
 #include "window/emblem.h"
 #include "window/exports.h"
+#include "window/figuresdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,9 +195,37 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
     }
 }
 
+void MainWindow::publish(const Figures &figures, const QString &title, const QString &run)
+{
+    m_published = {figures, title, run, m_shownRun && m_shownRun->random};
+    m_canvasWidget->setFigures(figures, title, run);
+    if (m_figuresDialog && m_figuresDialog->isVisible())
+        m_figuresDialog->setFigures(figures, title, run, m_published.randomRun);
+}
+
+FiguresDialog &MainWindow::figuresDialog()
+{
+    if (!m_figuresDialog)
+        m_figuresDialog = new FiguresDialog(this);
+    return *m_figuresDialog;
+}
+
+void MainWindow::showFiguresDialog()
+{
+    FiguresDialog &dialog = figuresDialog();
+    dialog.setFigures(m_published.figures, m_published.title, m_published.run,
+                      m_published.randomRun);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 void MainWindow::buildCanvasMenu()
 {
     m_canvasMenu = new QMenu(this);
+    QAction *figures = m_canvasMenu->addAction(QStringLiteral("&Zahlen…"));
+    figures->setObjectName(QStringLiteral("act_Zahlen"));
+    connect(figures, &QAction::triggered, this, &MainWindow::showFiguresDialog);
     QAction *expectation = m_canvasMenu->addAction(QStringLiteral("&Erwartung einblenden"));
     expectation->setObjectName(QStringLiteral("act_Erwartung"));
     expectation->setCheckable(true);
@@ -337,7 +366,7 @@ void MainWindow::showChart(Figures figures, const QString &caption)
 {
     m_lastFigures = std::move(figures);
     m_shownRun.reset();
-    m_canvasWidget->setFigures(m_lastFigures, caption, {});
+    publish(m_lastFigures, caption, {});
     refreshNow();
 }
 
@@ -354,8 +383,9 @@ void MainWindow::followTopRun()
     const runs::Body *top = m_runs->top();
     if (!top)
         return;
-    m_shownRun = ShownRun{captionOf(top->kind()), top->settings(), top->exact(m_form)};
-    m_canvasWidget->setFigures(runFigures(), m_shownRun->caption, m_shownRun->caption);
+    m_shownRun = ShownRun{captionOf(top->kind()), top->settings(), top->exact(m_form),
+                          runs::isRandom(top->kind())};
+    publish(runFigures(), m_shownRun->caption, m_shownRun->caption);
 }
 
 Figures MainWindow::runFigures() const
@@ -379,9 +409,10 @@ Figures MainWindow::runFigures() const
 void MainWindow::onRunEnded(const runs::Body &body)
 {
     // The chances of the run as it ended: a run may have been switched to all dice meanwhile.
-    m_shownRun = ShownRun{captionOf(body.kind()), body.settings(), body.exact(m_form)};
+    m_shownRun = ShownRun{captionOf(body.kind()), body.settings(), body.exact(m_form),
+                          runs::isRandom(body.kind())};
     m_lastFigures = runFigures();
-    m_canvasWidget->setFigures(m_lastFigures, m_shownRun->caption, m_shownRun->caption);
+    publish(m_lastFigures, m_shownRun->caption, m_shownRun->caption);
     // The run below, if any, goes on drawing: the figures follow it.
     followTopRun();
     refreshNow();
@@ -409,7 +440,7 @@ void MainWindow::refreshNow()
     // The bars' figures follow a run at the same pace as the picture.
     if (const runs::Body *top = m_runs->top(); top && m_shownRun) {
         m_shownRun->exact = top->exact(m_form);
-        m_canvasWidget->setFigures(runFigures(), m_shownRun->caption, m_shownRun->caption);
+        publish(runFigures(), m_shownRun->caption, m_shownRun->caption);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class CanvasWidget;
+class FiguresDialog;
 namespace controls {
 struct Action;
 struct Control;
@@ -53,6 +54,9 @@ public:
     std::optional<QString> savePicture(const QString &path);
     std::optional<QString> saveFigures(const QString &path);
     void copyPicture();
+    // The "Zahlen" dialog, made when first wanted.
+    FiguresDialog &figuresDialog();
+    void showFiguresDialog();
 
     // Types text into the offset box txt_10_90_offs.
     void setOffset(const QString &text);
@@ -77,6 +81,7 @@ private:
 
     void buildControls();
     void buildCanvasMenu();
+    void publish(const Figures &figures, const QString &title, const QString &run);
     void askToSavePicture();
     void askToSaveFigures();
     QWidget *buildControl(const controls::Control &control);
@@ -103,7 +108,18 @@ private:
         QString caption;
         runs::Settings settings;
         rules::Distribution exact;
+        bool random = false;
     };
+    // What the window showed last: the "Zahlen" dialog follows it.
+    struct Published
+    {
+        Figures figures;
+        QString title;
+        QString run;
+        bool randomRun = false;
+    };
+    Published m_published;
+    FiguresDialog *m_figuresDialog = nullptr;
     std::optional<ShownRun> m_shownRun;
 
     CanvasWidget *m_canvasWidget = nullptr;

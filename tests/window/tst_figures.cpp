@@ -1,5 +1,6 @@
 #include "canvas/canvas.h"
 #include "window/canvaswidget.h"
+#include "window/figuresdialog.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -203,8 +204,93 @@ private slots:
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts, (QStringList{"&Erwartung einblenden", "|", "Bild &speichern…",
+        QCOMPARE(texts, (QStringList{"&Zahlen…", "&Erwartung einblenden", "|", "Bild &speichern…",
                                      "Bild &kopieren", "&Häufigkeiten speichern…"}));
+    }
+
+    // "Zahlen": per series a table, under it mean and spread; it follows the window.
+    void figuresDialogForACharts()
+    {
+        MainWindow window;
+        press(window, QStringLiteral("2 Würfel"));
+        window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Zahlen"))->trigger();
+        FiguresDialog &dialog = window.figuresDialog();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.isModal());
+        QCOMPARE(dialog.seriesCount(), 4);
+        const SeriesModel &first = dialog.model(0);
+        // III + IV, counted here from the faces: sums up to 10 and from 10 up.
+        const int three[] = {1, 2, 5, 6, 7, 9}, four[] = {1, 3, 4, 5, 8, 9};
+        int atMost = 0, atLeast = 0;
+        for (int a : three)
+            for (int b : four) {
+                atMost += a + b <= 10;
+                atLeast += a + b >= 10;
+            }
+        int row = -1;
+        for (int r = 0; r < first.rowCount(); ++r)
+            if (first.text(r, SeriesModel::Value, false) == QLatin1String("10"))
+                row = r;
+        QVERIFY(row >= 0);
+        QStringList cells;
+        for (int c = 0; c < SeriesModel::ColumnCount; ++c)
+            cells << first.text(row, c, false);
+        const QLocale german(QLocale::German);
+        QCOMPARE(cells, (QStringList{"10", "6", "6/36", "16,67 %", "1/6", "16,67 %", "",
+                                     german.toString(100.0 * atMost / 36, 'f', 2) + " %",
+                                     german.toString(100.0 * atLeast / 36, 'f', 2) + " %"}));
+        // Both dice have mean 5: the sum's is 10.
+        QVERIFY2(dialog.summary(0).contains(QStringLiteral("exakt 10,000")),
+                 qPrintable(dialog.summary(0)));
+
+        // Ctrl+C copies the table on show as tab-separated text; "Speichern…" writes CSV.
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keySequence(&dialog, QKeySequence::Copy);
+        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QVERIFY(copied[0].startsWith(QStringLiteral("Summe\tAnzahl\tAnteil\t")));
+        QCOMPARE(copied[1 + row], cells.join(QLatin1Char('\t')));
+        QTemporaryDir dir;
+        QVERIFY(!dialog.saveTable(dir.filePath("t.csv")));
+        QFile csv(dir.filePath("t.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QVERIFY(lines[0].startsWith("value,count,share,"));
+        QVERIFY(lines[1 + row].startsWith("10,6,6/36,0.166666666666667,1/6,0.166666666666667,"));
+
+        // The next chart replaces it.
+        press(window, QStringLiteral("3 Würfel"));
+        QCOMPARE(dialog.seriesCount(), 2);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Zahlen – 3 Würfel"));
+    }
+
+    void figuresDialogFollowsARandomRun()
+    {
+        MainWindow window;
+        window.setRandomSeed(7);
+        window.runStack().setAutoStep(false);
+        window.showFiguresDialog();
+        press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 2000; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        FiguresDialog &dialog = window.figuresDialog();
+        QCOMPARE(dialog.seriesCount(), 1);
+        const SeriesModel &model = dialog.model(0);
+        long long counted = 0;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const int v = model.text(r, SeriesModel::Value, false).toInt();
+            QCOMPARE(model.text(r, SeriesModel::Count, false).toLongLong(),
+                     window.form().Haeufigkeit[std::size_t(v)]);
+            counted += window.form().Haeufigkeit[std::size_t(v)];
+        }
+        QCOMPARE(counted, 2000);
+        QCOMPARE(model.rowCount(), 100); // 0-99; 100 cannot come
+        QVERIFY2(dialog.summary(0).contains(QStringLiteral("Freiheitsgraden, p = ")),
+                 qPrintable(dialog.summary(0)));
+        // 2000 throws expect 2000 * 7/729 = 19,2 of 42.
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.text(r, SeriesModel::Value, false) == QLatin1String("42"))
+                QCOMPARE(model.text(r, SeriesModel::Expected, false), QStringLiteral("19,2"));
     }
 
     // The menu writes the same CSV as batch mode, and the picture as PNG or SVG.

@@ -1,0 +1,326 @@
+#include "window/figuresdialog.h"
+
+#include "rules/statistics.h"
+#include "window/exports.h"
+#include "window/figuretext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+double share(std::int64_t count, std::int64_t total)
+{
+    return total ? double(count) / double(total) : 0.0;
+}
+
+QString plainDecimal(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+void SeriesModel::setSeries(const Series &series, bool run)
+{
+    std::vector<int> values;
+    for (int v = std::min(series.firstValue, series.exact.first);
+         v <= std::max(series.lastValue(), series.exact.last()); ++v)
+        if (series.count(v) != 0 || series.exact.count(v) != 0)
+            values.push_back(v);
+    const bool sameRows = values == m_values && run == m_run;
+    if (!sameRows)
+        beginResetModel();
+    m_series = series;
+    m_run = run;
+    m_values = std::move(values);
+    // Cumulative counts over every value, the rowless ones included (they add nothing).
+    m_atMost.assign(m_values.size(), 0);
+    m_atLeast.assign(m_values.size(), 0);
+    std::int64_t below = 0;
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        m_atMost[i] = below += m_series.count(m_values[i]);
+    std::int64_t above = 0;
+    for (std::size_t i = m_values.size(); i-- > 0;)
+        m_atLeast[i] = above += m_series.count(m_values[i]);
+    if (sameRows)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    else
+        endResetModel();
+}
+
+std::int64_t SeriesModel::counted() const
+{
+    // A run's shares are of what it counted; a chart's of the combinations it enumerated.
+    return m_run ? m_series.total() : m_series.exact.total;
+}
+
+int SeriesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_values.size());
+}
+
+int SeriesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString SeriesModel::text(int row, int column, bool forFiles) const
+{
+    const int v = m_values[std::size_t(row)];
+    const std::int64_t count = m_series.count(v);
+    const std::int64_t n = counted();
+    const rules::Fraction chance = m_series.exact.probability(v);
+    const auto percent = [forFiles](double p) {
+        return forFiles ? plainDecimal(p) : figuretext::percent(p);
+    };
+    switch (column) {
+    case Value:
+        return categorical() ? m_series.valueName(v) : QString::number(v);
+    case Count:
+        return QString::number(count);
+    case Share:
+        return QStringLiteral("%1/%2").arg(count).arg(n);
+    case SharePercent:
+        return percent(share(count, n));
+    case Chance:
+        return figuretext::fraction(chance);
+    case ChancePercent:
+        return percent(chance.value());
+    case Expected:
+        if (!m_run)
+            return {};
+        return forFiles ? plainDecimal(chance.value() * double(n))
+                        : figuretext::decimal(chance.value() * double(n), 1);
+    case AtMost:
+        return categorical() ? QString() : percent(share(m_atMost[std::size_t(row)], n));
+    case AtLeast:
+        return categorical() ? QString() : percent(share(m_atLeast[std::size_t(row)], n));
+    }
+    return {};
+}
+
+QVariant SeriesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return text(index.row(), index.column(), false);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant SeriesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Value:
+        return categorical() ? QStringLiteral("Würfel") : m_series.valueLabel;
+    case Count:
+        return QStringLiteral("Anzahl");
+    case Share:
+        return QStringLiteral("Anteil");
+    case SharePercent:
+        return QStringLiteral("Anteil in %");
+    case Chance:
+        return QStringLiteral("Wahrscheinlichkeit");
+    case ChancePercent:
+        return QStringLiteral("Wahrscheinlichkeit in %");
+    case Expected:
+        return QStringLiteral("erwartet");
+    case AtMost:
+        return QStringLiteral("höchstens");
+    case AtLeast:
+        return QStringLiteral("mindestens");
+    }
+    return {};
+}
+
+QString SeriesModel::tabSeparated() const
+{
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < ColumnCount; ++c)
+        header << headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < ColumnCount; ++c)
+            cells << text(r, c, false);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray SeriesModel::csv() const
+{
+    // Column names for programs, and the share and chance as decimals with a point.
+    QByteArray out = "value,count,share,share_decimal,probability,probability_decimal,expected,"
+                     "at_most,at_least\n";
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < ColumnCount; ++c) {
+            QString cell = text(r, c, true);
+            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')))
+                cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                       QLatin1Char('"');
+            cells << cell;
+        }
+        out += cells.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    return out;
+}
+
+FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_Zahlen"));
+    setWindowTitle(QStringLiteral("Zahlen"));
+    setModal(false);
+    resize(760, 480);
+    auto *layout = new QVBoxLayout(this);
+    m_heading = new QLabel(this);
+    layout->addWidget(m_heading);
+    m_tabs = new QTabWidget(this);
+    layout->addWidget(m_tabs, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *copy =
+        buttons->addButton(QStringLiteral("&Kopieren"), QDialogButtonBox::ActionRole);
+    copy->setToolTip(QStringLiteral("Die Tabelle als Text mit Tabulatoren kopieren (Strg+C)"));
+    QPushButton *save =
+        buttons->addButton(QStringLiteral("&Speichern…"), QDialogButtonBox::ActionRole);
+    save->setToolTip(QStringLiteral("Die Tabelle als CSV-Datei speichern"));
+    QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+    close->setText(QStringLiteral("Schl&ießen"));
+    layout->addWidget(buttons);
+    connect(copy, &QPushButton::clicked, this, &FiguresDialog::copyTable);
+    connect(save, &QPushButton::clicked, this, &FiguresDialog::askToSave);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    auto *copyShortcut = new QShortcut(QKeySequence::Copy, this);
+    connect(copyShortcut, &QShortcut::activated, this, &FiguresDialog::copyTable);
+}
+
+void FiguresDialog::setFigures(const Figures &figures, const QString &title, const QString &run,
+                               bool randomRun)
+{
+    const bool sameSeries =
+        static_cast<int>(figures.size()) == seriesCount() && title == m_title && run == m_run;
+    m_title = title;
+    m_run = run;
+    m_heading->setText(run.isEmpty() ? QStringLiteral("Diagramm „%1“").arg(title)
+                                     : QStringLiteral("Lauf „%1“").arg(title));
+    setWindowTitle(QStringLiteral("Zahlen – %1").arg(title));
+    if (!sameSeries) {
+        m_tabs->clear();
+        for (const Page &page : m_pages)
+            page.model->deleteLater();
+        m_pages.clear();
+        for (const Series &series : figures) {
+            auto *page = new QWidget(m_tabs);
+            auto *layout = new QVBoxLayout(page);
+            auto *model = new SeriesModel(this);
+            auto *view = new QTableView(page);
+            view->setModel(model);
+            view->verticalHeader()->hide();
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            auto *summary = new QLabel(page);
+            summary->setWordWrap(true);
+            summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            layout->addWidget(view, 1);
+            layout->addWidget(summary);
+            m_tabs->addTab(page, series.label);
+            m_pages.push_back({model, view, summary});
+        }
+    }
+    const bool isRun = !run.isEmpty();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        Page &page = m_pages[i];
+        page.model->setSeries(figures[i], isRun);
+        page.view->setColumnHidden(SeriesModel::Expected, !isRun);
+        page.summary->setText(summaryFor(figures[i], isRun, randomRun));
+    }
+}
+
+QString FiguresDialog::summaryFor(const Series &series, bool run, bool randomRun) const
+{
+    if (!series.valueNames.empty())
+        return QStringLiteral("Jeder Würfel gegen seine eigenen %1 Kombinationen.")
+            .arg(series.exact.total);
+    const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+    QString text = QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
+                                  "Standardabweichung: beobachtet %3, exakt %4.")
+                       .arg(figuretext::decimal(observed.mean(), 3),
+                            figuretext::decimal(series.exact.mean(), 3),
+                            figuretext::decimal(observed.standardDeviation(), 3),
+                            figuretext::decimal(series.exact.standardDeviation(), 3));
+    if (run && randomRun) {
+        const auto fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+        if (!fit)
+            text += QStringLiteral("\nχ²-Anpassungstest: noch zu wenige Würfe.");
+        else
+            text += QStringLiteral("\nχ²-Anpassungstest gegen die exakten Wahrscheinlichkeiten: "
+                                   "χ² = %1 bei %2 Freiheitsgraden, p = %3 (benachbarte Zahlen "
+                                   "zusammengefasst, bis jede Gruppe mindestens 5 erwartet).")
+                        .arg(figuretext::decimal(fit->statistic, 2))
+                        .arg(fit->degreesOfFreedom)
+                        .arg(figuretext::decimal(fit->pValue, 4));
+        if (fit && fit->impossible)
+            text += QStringLiteral(" %1-mal kam eine unmögliche Zahl.").arg(fit->impossible);
+    }
+    return text;
+}
+
+QString FiguresDialog::summary(int series) const
+{
+    return m_pages[std::size_t(series)].summary->text();
+}
+
+int FiguresDialog::currentSeries() const
+{
+    return m_tabs->currentIndex();
+}
+
+void FiguresDialog::copyTable()
+{
+    if (currentSeries() >= 0)
+        QGuiApplication::clipboard()->setText(model(currentSeries()).tabSeparated());
+}
+
+std::optional<QString> FiguresDialog::saveTable(const QString &path) const
+{
+    if (currentSeries() < 0)
+        return QStringLiteral("Es gibt keine Tabelle zu speichern.");
+    return exports::writeFile(path, model(currentSeries()).csv());
+}
+
+void FiguresDialog::askToSave()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Tabelle speichern"),
+        QDir(folder).filePath(QStringLiteral("tarvo-wuerfel-zahlen.csv")),
+        QStringLiteral("CSV-Tabelle (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (const std::optional<QString> error = saveTable(path))
+        QMessageBox::warning(this, QStringLiteral("Tabelle speichern"), *error);
+}

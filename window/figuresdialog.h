@@ -1,0 +1,100 @@
+#pragma once
+
+#include "plot/series.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class QTableView;
+
+// One series as a table: value, count, share, exact chance, expected count (runs), at most and
+// at least. Only values that came or can come have a row.
+class SeriesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        Value,
+        Count,
+        Share,
+        SharePercent,
+        Chance,
+        ChancePercent,
+        Expected,
+        AtMost,
+        AtLeast,
+        ColumnCount
+    };
+
+    explicit SeriesModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    void setSeries(const Series &series, bool run);
+    const Series &series() const { return m_series; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The cell as the window shows it (German decimals), or as a file for other programs has it
+    // (a point, and no percent signs).
+    QString text(int row, int column, bool forFiles) const;
+    // The whole table with its header: tab-separated as shown, or CSV with points.
+    QString tabSeparated() const;
+    QByteArray csv() const;
+
+private:
+    bool categorical() const { return !m_series.valueNames.empty(); }
+    std::int64_t counted() const;
+
+    Series m_series;
+    bool m_run = false;
+    std::vector<int> m_values;           // the value of each row
+    std::vector<std::int64_t> m_atMost;  // counts up to and including the row's value
+    std::vector<std::int64_t> m_atLeast; // counts from the row's value up
+};
+
+// "Zahlen": the figures behind the last chart or run, per series a table and under it mean,
+// spread and, for a random run, how well the counts fit the exact chances. Not modal; it follows
+// the window's picture, live during a run.
+class FiguresDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FiguresDialog(QWidget *parent);
+
+    // `run` names the run whose figures these are, or is empty for a chart; a random run gets the
+    // goodness of fit.
+    void setFigures(const Figures &figures, const QString &title, const QString &run,
+                    bool randomRun);
+    int seriesCount() const { return static_cast<int>(m_pages.size()); }
+    const SeriesModel &model(int series) const { return *m_pages[std::size_t(series)].model; }
+    QString summary(int series) const;
+    int currentSeries() const;
+
+    // Ctrl+C: the table on show, tab-separated, to the clipboard.
+    void copyTable();
+    // "Speichern…" without the file dialog: the table on show as CSV.
+    std::optional<QString> saveTable(const QString &path) const;
+
+private:
+    struct Page
+    {
+        SeriesModel *model;
+        QTableView *view;
+        QLabel *summary;
+    };
+    void askToSave();
+    QString summaryFor(const Series &series, bool run, bool randomRun) const;
+
+    QLabel *m_heading = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    std::vector<Page> m_pages;
+    QString m_title;
+    QString m_run;
+};
