@@ -42,7 +42,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                                                    "als CSV schreiben (series,value,count,"
                                                    "probability)."),
                                     QStringLiteral("FILE.csv"));
-    parser.addOptions({headless, seed, offset, press, image, counts});
+    const QCommandLineOption duels(
+        QStringLiteral("duels"),
+        QStringLiteral("Wer schlägt wen? für 1, 2 und 3 Würfe als CSV schreiben "
+                       "(throws,die,opponent,wins,draws,losses,total); braucht kein --press."),
+        QStringLiteral("FILE.csv"));
+    parser.addOptions({headless, seed, offset, press, image, counts, duels});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -74,6 +79,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
+    result.duelsPath = parser.value(duels);
     if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty()) && result.presses.isEmpty()) {
         *error = QStringLiteral("--image und --counts brauchen mindestens ein --press.");
         return std::nullopt;

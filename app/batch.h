@@ -19,6 +19,7 @@ struct CommandLine
     QStringList presses;
     QString imagePath;
     QString countsPath;
+    QString duelsPath;
     bool showHelp = false;
     bool showVersion = false;
     QString helpText;

@@ -1,4 +1,5 @@
 #include "app/batch.h"
+#include "window/exports.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -51,6 +52,15 @@ int main(int argc, char *argv[])
         batch = std::make_unique<Batch>(*commandLine);
         if (const std::optional<QString> problem = batch->prepare())
             return fail(*problem);
+    }
+
+    // Who beats whom needs no window.
+    if (!commandLine->duelsPath.isEmpty()) {
+        if (const std::optional<QString> problem =
+                exports::writeFile(commandLine->duelsPath, exports::duelsCsv()))
+            return fail(*problem);
+        if (commandLine->presses.isEmpty())
+            return 0;
     }
 
     if (commandLine->headless)

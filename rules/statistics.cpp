@@ -2,6 +2,7 @@
 
 #include "dice/dice.h"
 
+#include <algorithm>
 #include <boost/math/distributions/chi_squared.hpp>
 
 namespace rules {
@@ -100,6 +101,35 @@ std::vector<Duel> duels(int throws)
         }
     }
     return result;
+}
+
+std::optional<std::vector<int>> beatingCircle(const std::vector<Duel> &duels)
+{
+    auto beats = [&](int a, int b) {
+        for (const Duel &d : duels)
+            if (d.die == a && d.opponent == b)
+                return d.wins > d.losses;
+        return false;
+    };
+    std::vector<int> dice;
+    for (const Duel &d : duels)
+        if (std::find(dice.begin(), dice.end(), d.die) == dice.end())
+            dice.push_back(d.die);
+    for (const int a : dice)
+        for (const int b : dice)
+            for (const int c : dice)
+                if (a != b && b != c && a != c && beats(a, b) && beats(b, c) && beats(c, a) &&
+                    a == std::min({a, b, c}))
+                    return std::vector<int>{a, b, c};
+    // A tournament without a circle of three has none at all; with draws, look for four.
+    for (const int a : dice)
+        for (const int b : dice)
+            for (const int c : dice)
+                for (const int d : dice)
+                    if (a != b && a != c && a != d && b != c && b != d && c != d && beats(a, b) &&
+                        beats(b, c) && beats(c, d) && beats(d, a))
+                        return std::vector<int>{a, b, c, d};
+    return std::nullopt;
 }
 
 } // namespace rules

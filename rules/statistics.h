@@ -36,4 +36,9 @@ Distribution sumOfThrows(int die, int throws);
 // throws: III-IV, III-V, III-tw_9, IV-III, ...
 std::vector<Duel> duels(int throws);
 
+// Die a beats die b when it wins more often than it loses. Returns dice that beat each other
+// round in a circle (a beats b, b beats c, ..., the last beats a), the shortest such circle, or
+// nothing when the dice can be put in an order in which each beats every one after it.
+std::optional<std::vector<int>> beatingCircle(const std::vector<Duel> &duels);
+
 } // namespace rules

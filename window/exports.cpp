@@ -1,6 +1,8 @@
 #include "window/exports.h"
 
 #include "canvas/canvas.h"
+#include "rules/statistics.h"
+#include "window/figuretext.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -40,6 +42,20 @@ QByteArray figuresCsv(const Figures &figures)
                    QByteArray::number(p, 'g', 15) + '\n';
         }
     }
+    return out;
+}
+
+QByteArray duelsCsv()
+{
+    QByteArray out = "throws,die,opponent,wins,draws,losses,total\n";
+    for (int throws = 1; throws <= 3; ++throws)
+        for (const rules::Duel &duel : rules::duels(throws))
+            out += QByteArray::number(throws) + ',' + figuretext::dieName(duel.die).toUtf8() + ',' +
+                   figuretext::dieName(duel.opponent).toUtf8() + ',' +
+                   QByteArray::number(qlonglong(duel.wins)) + ',' +
+                   QByteArray::number(qlonglong(duel.draws)) + ',' +
+                   QByteArray::number(qlonglong(duel.losses)) + ',' +
+                   QByteArray::number(qlonglong(duel.total())) + '\n';
     return out;
 }
 

@@ -17,6 +17,9 @@ namespace exports {
 QByteArray figuresCsv(const Figures &figures);
 // The picture as PNG, at the canvas's full resolution.
 QByteArray png(const Canvas &canvas);
+// Who beats whom, for one, two and three throws: `throws,die,opponent,wins,draws,losses,total`,
+// one row per ordered pair of III, IV, V and tw_9.
+QByteArray duelsCsv();
 
 enum class Format { Png, Svg };
 // The picture format a file name asks for by its suffix, or nothing.

@@ -66,4 +66,17 @@ QString runBar(const QString &run, const Series &series, int value)
              decimal(chance.value() * double(counted), 1));
 }
 
+QString dieName(int die)
+{
+    switch (die) {
+    case 1:
+        return QStringLiteral("III");
+    case 2:
+        return QStringLiteral("IV");
+    case 3:
+        return QStringLiteral("V");
+    }
+    return QStringLiteral("tw_9");
+}
+
 } // namespace figuretext

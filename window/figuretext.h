@@ -20,4 +20,7 @@ QString chartBar(const Series &series, int value);
 // "0 - 99, Zahl 42: 871 von 90001 = 0,97 % (erwartet 7/729 = 0,96 %, also 864,2)".
 QString runBar(const QString &run, const Series &series, int value);
 
+// "III", "IV", "V", or "tw_9" for the nine-valued die (0).
+QString dieName(int die);
+
 } // namespace figuretext

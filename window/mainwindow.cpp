@@ -3,6 +3,7 @@
 #include "plot/plot.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
+#include "window/duelsdialog.h"
 #include "window/emblem.h"
 #include "window/exports.h"
 #include "window/figuresdialog.h"
@@ -226,6 +227,15 @@ void MainWindow::buildCanvasMenu()
     QAction *figures = m_canvasMenu->addAction(QStringLiteral("&Zahlen…"));
     figures->setObjectName(QStringLiteral("act_Zahlen"));
     connect(figures, &QAction::triggered, this, &MainWindow::showFiguresDialog);
+    QAction *duels = m_canvasMenu->addAction(QStringLiteral("&Wer schlägt wen?…"));
+    duels->setObjectName(QStringLiteral("act_Wer_schlaegt_wen"));
+    connect(duels, &QAction::triggered, this, [this] {
+        if (!m_duelsDialog)
+            m_duelsDialog = new DuelsDialog(this);
+        m_duelsDialog->show();
+        m_duelsDialog->raise();
+        m_duelsDialog->activateWindow();
+    });
     QAction *expectation = m_canvasMenu->addAction(QStringLiteral("&Erwartung einblenden"));
     expectation->setObjectName(QStringLiteral("act_Erwartung"));
     expectation->setCheckable(true);

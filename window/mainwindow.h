@@ -14,6 +14,7 @@
 #include <optional>
 
 class CanvasWidget;
+class DuelsDialog;
 class FiguresDialog;
 namespace controls {
 struct Action;
@@ -120,6 +121,7 @@ private:
     };
     Published m_published;
     FiguresDialog *m_figuresDialog = nullptr;
+    DuelsDialog *m_duelsDialog = nullptr;
     std::optional<ShownRun> m_shownRun;
 
     CanvasWidget *m_canvasWidget = nullptr;

@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(sum, 90001LL);
     }
 
+    void duels()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("d.csv");
+        QCOMPARE(runProgram({"--duels", csv}).status, 0);
+        const QStringList lines = readLines(csv);
+        QCOMPARE(lines.size(), 1 + 3 * 12);
+        QCOMPARE(lines[0], QStringLiteral("throws,die,opponent,wins,draws,losses,total"));
+        // One throw: III beats IV 17 to 16 with 3 draws, as the faces show.
+        QVERIFY(lines.contains(QStringLiteral("1,III,IV,17,3,16,36")));
+        QVERIFY(lines.contains(QStringLiteral("1,IV,III,16,3,17,36")));
+        for (const QString &line : lines.mid(1)) {
+            const QStringList f = line.split(QLatin1Char(','));
+            QCOMPARE(f[3].toLongLong() + f[4].toLongLong() + f[5].toLongLong(), f[6].toLongLong());
+        }
+        // Three throws of tw_9 against three of V: 729 * 216 outcomes.
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+            return line.startsWith(QLatin1String("3,tw_9,V,")) &&
+                   line.endsWith(QLatin1String(",157464"));
+        }));
+    }
+
     void badInputFailsCleanly_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,5 +1,6 @@
 #include "canvas/canvas.h"
 #include "window/canvaswidget.h"
+#include "window/duelsdialog.h"
 #include "window/figuresdialog.h"
 #include "window/mainwindow.h"
 
@@ -8,10 +9,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,8 +207,9 @@ private slots:
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts, (QStringList{"&Zahlen…", "&Erwartung einblenden", "|", "Bild &speichern…",
-                                     "Bild &kopieren", "&Häufigkeiten speichern…"}));
+        QCOMPARE(texts,
+                 (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Erwartung einblenden", "|",
+                              "Bild &speichern…", "Bild &kopieren", "&Häufigkeiten speichern…"}));
     }
 
     // "Zahlen": per series a table, under it mean and spread; it follows the window.
@@ -291,6 +295,26 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r)
             if (model.text(r, SeriesModel::Value, false) == QLatin1String("42"))
                 QCOMPARE(model.text(r, SeriesModel::Expected, false), QStringLiteral("19,2"));
+    }
+
+    void whoBeatsWhom()
+    {
+        MainWindow window;
+        window.canvasMenu()
+            ->findChild<QAction *>(QStringLiteral("act_Wer_schlaegt_wen"))
+            ->trigger();
+        auto *dialog = window.findChild<QDialog *>(QStringLiteral("dlg_Wer_schlaegt_wen"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->findChild<QTabWidget *>()->count(), 3);
+        // One throw: each special die beats the next, 17 to 16 of 36, round in a circle.
+        const QString one = DuelsDialog::verdict(1);
+        QVERIFY2(
+            one.contains(QStringLiteral("III schlägt IV (17/36 (47,22 %) gegen 4/9 (44,44 %))")),
+            qPrintable(one));
+        QVERIFY2(one.contains(QStringLiteral("Die Beziehung geht im Kreis: III schlägt IV, IV "
+                                             "schlägt V, V schlägt III.")),
+                 qPrintable(one));
+        QVERIFY(dialog->findChild<QLabel *>() != nullptr);
     }
 
     // The menu writes the same CSV as batch mode, and the picture as PNG or SVG.

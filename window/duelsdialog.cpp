@@ -1,0 +1,123 @@
+#include "window/duelsdialog.h"
+
+#include "rules/statistics.h"
+#include "window/figuretext.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fractionAndPercent(std::int64_t part, std::int64_t total)
+{
+    return QStringLiteral("%1 (%2)").arg(figuretext::fraction({part, total}),
+                                         figuretext::percent(double(part) / double(total)));
+}
+
+QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
+{
+    const QStringList header{
+        QStringLiteral("Würfel"),           QStringLiteral("gegen"),
+        QStringLiteral("gewinnt"),          QStringLiteral("unentschieden"),
+        QStringLiteral("verliert"),         QStringLiteral("von"),
+        QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)")};
+    auto *table = new QTableWidget(int(duels.size()), int(header.size()), parent);
+    table->setHorizontalHeaderLabels(header);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    int row = 0;
+    for (const rules::Duel &d : duels) {
+        const QStringList cells{figuretext::dieName(d.die),
+                                figuretext::dieName(d.opponent),
+                                QString::number(d.wins),
+                                QString::number(d.draws),
+                                QString::number(d.losses),
+                                QString::number(d.total()),
+                                fractionAndPercent(d.wins, d.total()),
+                                fractionAndPercent(d.losses, d.total())};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter
+                                         : Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, c, item);
+        }
+        ++row;
+    }
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+} // namespace
+
+QString DuelsDialog::verdict(int throws)
+{
+    const std::vector<rules::Duel> duels = rules::duels(throws);
+    QStringList lines;
+    for (const rules::Duel &d : duels) {
+        // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
+        if (d.die == 0 || (d.opponent != 0 && d.opponent < d.die))
+            continue;
+        const QString a = figuretext::dieName(d.die), b = figuretext::dieName(d.opponent);
+        if (d.wins > d.losses)
+            lines << QStringLiteral("%1 schlägt %2 (%3 gegen %4).")
+                         .arg(a, b, fractionAndPercent(d.wins, d.total()),
+                              fractionAndPercent(d.losses, d.total()));
+        else if (d.wins < d.losses)
+            lines << QStringLiteral("%2 schlägt %1 (%3 gegen %4).")
+                         .arg(a, b, fractionAndPercent(d.losses, d.total()),
+                              fractionAndPercent(d.wins, d.total()));
+        else
+            lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
+    }
+    if (const auto circle = rules::beatingCircle(duels)) {
+        QStringList steps;
+        for (std::size_t i = 0; i < circle->size(); ++i)
+            steps << QStringLiteral("%1 schlägt %2")
+                         .arg(figuretext::dieName((*circle)[i]),
+                              figuretext::dieName((*circle)[(i + 1) % circle->size()]));
+        lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
+                                "beste.")
+                     .arg(steps.join(QStringLiteral(", ")));
+    } else {
+        lines << QStringLiteral("Die Beziehung geht nicht im Kreis: die Würfel lassen sich der "
+                                "Stärke nach ordnen.");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+DuelsDialog::DuelsDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_Wer_schlaegt_wen"));
+    setWindowTitle(QStringLiteral("Wer schlägt wen?"));
+    resize(720, 520);
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(
+        QStringLiteral("Jeder Würfel gegen jeden anderen: wer die höhere Augensumme wirft, "
+                       "gewinnt. Gezählt sind alle Ausgänge beider Würfe."),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    m_tabs = new QTabWidget(this);
+    for (int throws = 1; throws <= 3; ++throws) {
+        auto *page = new QWidget(m_tabs);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->addWidget(duelTable(rules::duels(throws), page), 1);
+        auto *verdictLabel = new QLabel(verdict(throws), page);
+        verdictLabel->setWordWrap(true);
+        verdictLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pageLayout->addWidget(verdictLabel);
+        m_tabs->addTab(page, throws == 1 ? QStringLiteral("&1 Wurf")
+                                         : QStringLiteral("&%1 Würfe").arg(throws));
+    }
+    layout->addWidget(m_tabs, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    layout->addWidget(buttons);
+}
