@@ -3,10 +3,12 @@
 #include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,28 @@ int main(int argc, char *argv[])
                 refreshes, refreshes / random);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
 
+    // The same run with the mouse resting on the bar of 42 (its tooltip following the counts)
+    // and the marks of the expected heights on.
+    CanvasWidget *canvas = window.findChild<CanvasWidget *>();
+    const QPoint bar42(int((100 + 4200) * 0.629 / 15), int(9000 * 0.5415 / 15));
+    const QMetaObject::Connection hover =
+        QObject::connect(&window.runStack(), &RunStack::yielded, canvas, [canvas, bar42](int k) {
+            if (k == 1)
+                QTest::mouseMove(canvas, bar42);
+        });
+    window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Erwartung"))->setChecked(true);
+    std::vector<double> hoverCpu, hoverFloorCpu;
+    for (int i = 0; i < kRepeats; ++i) {
+        hoverFloorCpu.push_back(idlePasses(kIterations).cpu);
+        hoverCpu.push_back(timeRun(window, "cmd_0_99").cpu);
+    }
+    QObject::disconnect(hover);
+    window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Erwartung"))->setChecked(false);
+    std::printf("  with the mouse on a bar and the expectation marks on: CPU time %.3f s against "
+                "%.3f s: ratio %.2f (bar cursor on 42: %s)\n",
+                median(hoverCpu), median(hoverFloorCpu), median(hoverCpu) / median(hoverFloorCpu),
+                canvas->currentBar() && canvas->currentBar()->value == 42 ? "yes" : "NO");
+
     window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(true);
     const double system = timeRun(window, "cmd_0_99_system").wall;
     std::printf("\"0-99-System\" with all three dice (101 x 1296 bars): %.3f s\n", system);
@@ -162,9 +186,9 @@ int main(int argc, char *argv[])
     // Every run answers "halt" within one iteration; halted, its picture is complete as well.
     std::printf("\"halt\" pressed 5 ms into each run, time until the run has ended:\n");
     for (const char *button :
-         {"cmd_0_80", "cmd_10_90", "cmd_0_90", "cmd_0_99", "cmd_10_90_allgemein", "cmd_10_90_system",
-          "cmd_0_80_system", "cmd_0_90_system", "cmd_0_99_system", "cmd_0_107_system",
-          "cmd_100_900_system"}) {
+         {"cmd_0_80", "cmd_10_90", "cmd_0_90", "cmd_0_99", "cmd_10_90_allgemein",
+          "cmd_10_90_system", "cmd_0_80_system", "cmd_0_90_system", "cmd_0_99_system",
+          "cmd_0_107_system", "cmd_100_900_system"}) {
         QElapsedTimer sincePress;
         QTimer halt; // gone with this run, so it never presses into the next one
         halt.setSingleShot(true);

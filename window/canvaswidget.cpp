@@ -34,6 +34,8 @@ CanvasWidget::CanvasWidget(const Canvas &canvas, QWidget *parent)
 void CanvasWidget::setFigures(const Figures &figures, const QString &title, const QString &run)
 {
     const std::optional<BarRef> current = currentBar();
+    // Only what the overlays covered before and cover now is painted again.
+    const QRect before = overlayRect();
     const bool sameLayout =
         m_run == run && m_title == title && figures.size() == m_figures.size() &&
         std::equal(figures.begin(), figures.end(), m_figures.begin(),
@@ -43,8 +45,7 @@ void CanvasWidget::setFigures(const Figures &figures, const QString &title, cons
     m_run = run;
     rebuildBars();
     m_current = sameLayout && current ? indexOf(*current) : std::nullopt;
-    if (m_expectation || m_current)
-        update();
+    update(before | overlayRect());
     announce();
     if (m_current && QToolTip::isVisible())
         setCurrent(m_current, true);
@@ -269,6 +270,25 @@ void CanvasWidget::contextMenuEvent(QContextMenuEvent *event)
     emit contextMenuRequested(at);
 }
 
+QPoint CanvasWidget::markAt(const Bar &bar) const
+{
+    const Series &series = m_figures[std::size_t(bar.ref.series)];
+    const double height = series.bars.unitsPerCount * expectedCount(series, bar.ref.value);
+    const QPointF at = Canvas::toPixels(bar.x, std::max(0.0, series.bars.base - height));
+    return at.toPoint();
+}
+
+QRect CanvasWidget::overlayRect() const
+{
+    QRect area = currentBarRect();
+    if (m_expectation)
+        for (const Bar &bar : m_bars) {
+            const QPoint at = markAt(bar);
+            area |= QRect(at.x() - kMarkHalfWidth, at.y(), 2 * kMarkHalfWidth + 1, 1);
+        }
+    return area;
+}
+
 double CanvasWidget::expectedCount(const Series &series, int value) const
 {
     // A chart's expectation is its own count; a run's, its chance times what it counted so far.
@@ -288,11 +308,8 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
     if (m_expectation) {
         painter.setPen(QPen(QColor(palette::kExpectation), 1));
         for (const Bar &bar : m_bars) {
-            const Series &series = m_figures[std::size_t(bar.ref.series)];
-            const double height = series.bars.unitsPerCount * expectedCount(series, bar.ref.value);
-            const QPointF at = Canvas::toPixels(bar.x, std::max(0.0, series.bars.base - height));
-            const int x = qRound(at.x()), y = qRound(at.y());
-            painter.drawLine(x - kMarkHalfWidth, y, x + kMarkHalfWidth, y);
+            const QPoint at = markAt(bar);
+            painter.drawLine(at.x() - kMarkHalfWidth, at.y(), at.x() + kMarkHalfWidth, at.y());
         }
     }
     if (m_current && (hasFocus() || m_hovering)) {

@@ -76,6 +76,10 @@ private:
     std::optional<int> indexOf(const BarRef &ref) const;
     QRect barRect(const Bar &bar) const;
     double expectedCount(const Series &series, int value) const;
+    // Where the expectation mark of a bar stands, in logical pixels.
+    QPoint markAt(const Bar &bar) const;
+    // What the bar cursor and the expectation marks cover.
+    QRect overlayRect() const;
 
     const Canvas &m_canvas;
     Figures m_figures;

@@ -394,7 +394,7 @@ void MainWindow::followTopRun()
     if (!top)
         return;
     m_shownRun = ShownRun{captionOf(top->kind()), top->settings(), top->exact(m_form),
-                          runs::isRandom(top->kind())};
+                          runs::isRandom(top->kind()), m_form.alle_3};
     publish(runFigures(), m_shownRun->caption, m_shownRun->caption);
 }
 
@@ -420,7 +420,7 @@ void MainWindow::onRunEnded(const runs::Body &body)
 {
     // The chances of the run as it ended: a run may have been switched to all dice meanwhile.
     m_shownRun = ShownRun{captionOf(body.kind()), body.settings(), body.exact(m_form),
-                          runs::isRandom(body.kind())};
+                          runs::isRandom(body.kind()), m_form.alle_3};
     m_lastFigures = runFigures();
     publish(m_lastFigures, m_shownRun->caption, m_shownRun->caption);
     // The run below, if any, goes on drawing: the figures follow it.
@@ -449,7 +449,11 @@ void MainWindow::refreshNow()
     }
     // The bars' figures follow a run at the same pace as the picture.
     if (const runs::Body *top = m_runs->top(); top && m_shownRun) {
-        m_shownRun->exact = top->exact(m_form);
+        // A run's chances change only with "alle 3 Würfel".
+        if (m_shownRun->allDice != m_form.alle_3) {
+            m_shownRun->exact = top->exact(m_form);
+            m_shownRun->allDice = m_form.alle_3;
+        }
         publish(runFigures(), m_shownRun->caption, m_shownRun->caption);
     }
 }

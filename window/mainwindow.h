@@ -110,6 +110,7 @@ private:
         runs::Settings settings;
         rules::Distribution exact;
         bool random = false;
+        bool allDice = false; // the state of alle_3 the chances were worked out for
     };
     // What the window showed last: the "Zahlen" dialog follows it.
     struct Published
