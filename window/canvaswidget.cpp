@@ -222,6 +222,13 @@ void CanvasWidget::leaveEvent(QEvent *event)
 
 void CanvasWidget::keyPressEvent(QKeyEvent *event)
 {
+    // The keyboard's ways to the context menu: the Menu key, and Shift+F10.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit contextMenuRequested(
+            mapToGlobal(m_current ? currentBarRect().center() : rect().center()));
+        return;
+    }
     if (m_bars.empty()) {
         QWidget::keyPressEvent(event);
         return;

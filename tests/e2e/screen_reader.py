@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""Drives the real program as a screen-reader user does, inside the D-Bus session that
+screen_reader.sh starts: buttons are found by role and name and pressed through AT-SPI, the bar
+cursor is moved with the keyboard and the canvas's description is read back, and the picture is
+saved through the canvas's context menu and compared with batch mode's."""
+import os
+import subprocess
+import sys
+import time
+
+pyatspi = None  # imported once the accessibility bus runs
+
+PROGRAM = os.environ["TARVO_PROGRAM"]
+WORK = os.environ["TARVO_WORK"]
+HERE = os.environ["TARVO_HERE"]
+
+
+def fail(message):
+    print("screen reader: " + message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("gave up waiting for " + what)
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "tarvo-wuerfel":
+            return app
+    return None
+
+
+def find(root, role, name):
+    """The first object below root with this role and name, as a screen reader finds it."""
+    def matches(node):
+        try:
+            return node.getRoleName() == role and node.name == name
+        except Exception:
+            return False
+    return pyatspi.findDescendant(root, matches)
+
+
+def press(app, name):
+    button = wait_for("the button " + name, lambda: find(app, "push button", name))
+    actions = button.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) in ("Press", "press", "SetFocus") or i == 0:
+            actions.doAction(i)
+            return
+    fail("the button " + name + " cannot be pressed")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def main():
+    global pyatspi
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    time.sleep(0.5)
+    import pyatspi as module
+    pyatspi = module
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    stderr = open(os.path.join(WORK, "stderr"), "w")
+    program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+    try:
+        drive(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+        launcher.terminate()
+        launcher.wait()
+    status = program.returncode
+    errors = open(os.path.join(WORK, "stderr")).read()
+    if status != 0 or errors.strip():
+        fail("the program ended with status %d; its stderr:\n%s" % (status, errors))
+    print("screen reader: buttons pressed through AT-SPI, the bar cursor read by keyboard, the "
+          "picture saved from the context menu equals batch mode's; the program ended cleanly")
+
+
+def drive(program):
+    app = wait_for("the program on the accessibility bus", application)
+    canvas = wait_for("the canvas", lambda: find(app, "filler", "Diagramm"))
+    window = wait_for("the window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Tarvo"],
+        capture_output=True, text=True).stdout.split())[0]
+
+    press(app, "2 Würfel")
+    wait_for("the chart's name as the canvas's description",
+             lambda: canvas.description == "2 Würfel")
+
+    # A click on an empty spot of the canvas gives it the keyboard focus; Home and End move the
+    # bar cursor to the first and the last bar, and the description says their figures.
+    xdotool("mousemove", "--window", window, "20", "20", "click", "1")
+    xdotool("key", "--window", window, "Home")
+    wait_for("the first bar's figures",
+             lambda: canvas.description == "III + IV, Summe 2: 1 von 36 = 2,78 %")
+    xdotool("key", "--window", window, "End")
+    wait_for("the last bar's figures",
+             lambda: canvas.description == "tw_9 + tw_9, Summe 18: 1 von 81 = 1,23 %")
+    xdotool("key", "--window", window, "Left")
+    wait_for("the figures of the bar left of it",
+             lambda: canvas.description == "tw_9 + tw_9, Summe 17: 2 von 81 = 2,47 %")
+
+    # The context menu by keyboard (Shift+F10), its entry "Bild speichern…" by its letter, and
+    # the file dialog, which is on the accessibility tree.
+    saved = os.path.join(WORK, "menu.png")
+    xdotool("key", "--window", window, "shift+F10")
+    time.sleep(0.5)
+    xdotool("key", "s")
+    wait_for("the file dialog", lambda: find(app, "dialog", "Bild speichern"))
+    time.sleep(0.5)
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "20", saved)
+    xdotool("key", "Return")
+    wait_for("the saved picture", lambda: os.path.exists(saved) and os.path.getsize(saved) > 0)
+
+    batch = os.path.join(WORK, "batch.png")
+    subprocess.run([PROGRAM, "--headless", "--press", "2 Würfel", "--image", batch], check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The emblem comes back wherever the window system exposes the window again (the menu and
+    # the dialog covered it), so its corner is left out of the comparison.
+    cropped = []
+    for name in (saved, batch):
+        cropped.append(name + ".crop.png")
+        subprocess.run(["convert", name, "-crop", "500x370+0+0", "+repage", cropped[-1]],
+                       check=True)
+    diff = subprocess.run(["compare", "-metric", "AE", *cropped, os.path.join(WORK, "diff.png")],
+                          capture_output=True, text=True)
+    if diff.stderr.strip() != "0":
+        fail("the picture saved from the menu differs from batch mode's in %s pixels"
+             % diff.stderr.strip())
+
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "close_window.py"), window], check=True)
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        fail("the program is still running 30 s after its window was asked to close")
+
+
+if __name__ == "__main__":
+    main()
