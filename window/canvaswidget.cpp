@@ -17,6 +17,8 @@ namespace {
 constexpr double kVisibleRight = 12973;
 // A panel's labels stand under its base line; a point there still belongs to the panel.
 constexpr double kLabelMargin = 300;
+// How often a live run's bar text is told again, in milliseconds.
+constexpr qint64 kLiveTextInterval = 250;
 // The expectation mark: a short line across the bar.
 constexpr int kMarkHalfWidth = 4;
 
@@ -31,7 +33,8 @@ CanvasWidget::CanvasWidget(const Canvas &canvas, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CanvasWidget::setFigures(const Figures &figures, const QString &title, const QString &run)
+void CanvasWidget::setFigures(const Figures &figures, const QString &title, const QString &run,
+                              bool live)
 {
     const std::optional<BarRef> current = currentBar();
     // Only what the overlays covered before and cover now is painted again.
@@ -46,9 +49,14 @@ void CanvasWidget::setFigures(const Figures &figures, const QString &title, cons
     rebuildBars();
     m_current = sameLayout && current ? indexOf(*current) : std::nullopt;
     update(before | overlayRect());
+    // While a run goes on its counts change at every refresh of the screen; the current bar's
+    // text follows a few times a second, as fast as anybody reads it.
+    if (live && sameLayout && m_sinceAnnounced.isValid() &&
+        m_sinceAnnounced.elapsed() < kLiveTextInterval)
+        return;
     announce();
     if (m_current && QToolTip::isVisible())
-        setCurrent(m_current, true);
+        showTip();
 }
 
 void CanvasWidget::clearFigures()
@@ -184,16 +192,21 @@ void CanvasWidget::setCurrent(std::optional<int> index, bool showTip)
     update(before);
     update(currentBarRect());
     announce();
-    if (m_current && showTip) {
-        const QRect rect = currentBarRect();
-        QToolTip::showText(mapToGlobal(rect.topLeft()), currentText(), this, rect);
-    } else if (!m_current) {
+    if (m_current && showTip)
+        this->showTip();
+    else if (!m_current)
         QToolTip::hideText();
-    }
+}
+
+void CanvasWidget::showTip()
+{
+    const QRect rect = currentBarRect();
+    QToolTip::showText(mapToGlobal(rect.topLeft()), currentText(), this, rect);
 }
 
 void CanvasWidget::announce()
 {
+    m_sinceAnnounced.start();
     const QString text = currentText();
     setAccessibleDescription(text.isEmpty() ? m_title : text);
 }

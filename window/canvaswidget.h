@@ -2,6 +2,7 @@
 
 #include "plot/series.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -21,7 +22,9 @@ public:
 
     // The figures behind what the canvas shows. `run` names the run whose bars these are, or is
     // empty for a chart. Called again with new counts while a run goes on; the current bar stays.
-    void setFigures(const Figures &figures, const QString &title, const QString &run);
+    // `live`: a run's new counts, told at a reader's pace rather than at every refresh.
+    void setFigures(const Figures &figures, const QString &title, const QString &run,
+                    bool live = false);
     // Nothing shown has figures any more ("putzen").
     void clearFigures();
     const Figures &figures() const { return m_figures; }
@@ -73,6 +76,7 @@ private:
     void rebuildBars();
     void setCurrent(std::optional<int> index, bool showTip);
     void announce();
+    void showTip();
     std::optional<int> indexOf(const BarRef &ref) const;
     QRect barRect(const Bar &bar) const;
     double expectedCount(const Series &series, int value) const;
@@ -90,4 +94,5 @@ private:
     std::optional<int> m_current;
     bool m_hovering = false;
     bool m_expectation = false;
+    QElapsedTimer m_sinceAnnounced;
 };

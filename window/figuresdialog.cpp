@@ -191,7 +191,7 @@ FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("dlg_Zahlen"));
     setWindowTitle(QStringLiteral("Zahlen"));
     setModal(false);
-    resize(760, 480);
+    resize(940, 520);
     auto *layout = new QVBoxLayout(this);
     m_heading = new QLabel(this);
     layout->addWidget(m_heading);
@@ -236,6 +236,7 @@ void FiguresDialog::setFigures(const Figures &figures, const QString &title, con
             auto *view = new QTableView(page);
             view->setModel(model);
             view->verticalHeader()->hide();
+            view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
             view->setSelectionBehavior(QAbstractItemView::SelectRows);
             view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
             auto *summary = new QLabel(page);

@@ -196,10 +196,11 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
     }
 }
 
-void MainWindow::publish(const Figures &figures, const QString &title, const QString &run)
+void MainWindow::publish(const Figures &figures, const QString &title, const QString &run,
+                         bool live)
 {
     m_published = {figures, title, run, m_shownRun && m_shownRun->random};
-    m_canvasWidget->setFigures(figures, title, run);
+    m_canvasWidget->setFigures(figures, title, run, live);
     if (m_figuresDialog && m_figuresDialog->isVisible())
         m_figuresDialog->setFigures(figures, title, run, m_published.randomRun);
 }
@@ -454,7 +455,7 @@ void MainWindow::refreshNow()
             m_shownRun->exact = top->exact(m_form);
             m_shownRun->allDice = m_form.alle_3;
         }
-        publish(runFigures(), m_shownRun->caption, m_shownRun->caption);
+        publish(runFigures(), m_shownRun->caption, m_shownRun->caption, true);
     }
 }
 

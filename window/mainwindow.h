@@ -82,7 +82,9 @@ private:
 
     void buildControls();
     void buildCanvasMenu();
-    void publish(const Figures &figures, const QString &title, const QString &run);
+    // `live`: new counts of a run that goes on.
+    void publish(const Figures &figures, const QString &title, const QString &run,
+                 bool live = false);
     void askToSavePicture();
     void askToSaveFigures();
     QWidget *buildControl(const controls::Control &control);
