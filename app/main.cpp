@@ -1,5 +1,6 @@
 #include "app/batch.h"
 #include "window/exports.h"
+#include "window/language.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ bool hasDisplay()
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-wuerfel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
 
     QStringList arguments;
@@ -73,6 +75,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
+    loadGermanQtTexts(app);
     MainWindow window;
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
@@ -84,6 +87,8 @@ int main(int argc, char *argv[])
         return app.exec();
     }
 
+    // Batch mode runs at full speed, whatever tempo the window was left at.
+    window.setTempo(RunStack::Tempo::Sofort, false);
     QObject::connect(batch.get(), &Batch::finished, &app, [](int status, const QString &message) {
         if (!message.isEmpty())
             std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));

@@ -22,6 +22,11 @@ struct BarLayout
 // The figures behind a chart or run: one named row of counts for the values first, first + 1, ...
 struct Series
 {
+    Series() = default;
+    Series(QString name, int firstValue, std::vector<std::int64_t> counts)
+        : name(std::move(name)), firstValue(firstValue), counts(std::move(counts))
+    {}
+
     QString name; // as batch mode's CSV names it
     int firstValue = 0;
     std::vector<std::int64_t> counts;

@@ -4,9 +4,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// Milliseconds between two iterations at a paced tempo.
+int intervalFor(RunStack::Tempo tempo)
+{
+    switch (tempo) {
+    case RunStack::Tempo::Zuegig:
+        return 1;
+    case RunStack::Tempo::Langsam:
+        return 40;
+    case RunStack::Tempo::Sofort:
+    case RunStack::Tempo::Einzelschritt:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 RunStack::RunStack(runs::Context context, QObject *parent) : QObject(parent), m_context(context)
 {
     m_timer.setInterval(0);
+    // A paced run sleeps between its iterations; a precise timer keeps its pace.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RunStack::stepTop);
 }
 
@@ -89,10 +110,41 @@ void RunStack::setAutoStep(bool on)
     updateTimer();
 }
 
+void RunStack::setTempo(Tempo tempo)
+{
+    m_tempo = tempo;
+    updateTimer();
+}
+
+bool RunStack::waitsForStep() const
+{
+    return m_tempo == Tempo::Einzelschritt && !m_frames.empty() && !m_context.form.halt_flag;
+}
+
+void RunStack::nextStep()
+{
+    if (waitsForStep())
+        stepTop();
+}
+
+void RunStack::haltRequested()
+{
+    updateTimer();
+}
+
 void RunStack::updateTimer()
 {
-    if (m_autoStep && !m_frames.empty())
-        m_timer.start();
-    else
+    // Halting is never paced: every run ends at the next turn of the event loop.
+    const bool halting = m_context.form.halt_flag;
+    if (!m_autoStep || m_frames.empty() || (m_tempo == Tempo::Einzelschritt && !halting)) {
         m_timer.stop();
+    } else {
+        const int interval = halting ? 0 : intervalFor(m_tempo);
+        if (!m_timer.isActive() || m_timer.interval() != interval)
+            m_timer.start(interval);
+    }
+    if (const bool waiting = waitsForStep(); waiting != m_waitingForStep) {
+        m_waitingForStep = waiting;
+        emit waitsForStepChanged(waiting);
+    }
 }

@@ -16,6 +16,10 @@ class RunStack : public QObject
     Q_OBJECT
 
 public:
+    // How fast the runs go: as fast as the event loop turns, 1000 or 25 iterations a second, or
+    // one iteration each time nextStep() is asked for.
+    enum class Tempo { Sofort, Zuegig, Langsam, Einzelschritt };
+
     explicit RunStack(runs::Context context, QObject *parent = nullptr);
     ~RunStack() override;
 
@@ -36,6 +40,15 @@ public:
     // Drives the stack from the event loop (on by default; tests may step it by hand).
     void setAutoStep(bool on);
 
+    void setTempo(Tempo tempo);
+    Tempo tempo() const { return m_tempo; }
+    // At "Einzelschritt": a run waits for its next iteration.
+    bool waitsForStep() const;
+    // Carries out the next iteration of a run that waits for it.
+    void nextStep();
+    // The halt flag was set: paced and waiting runs end now, not at their next turn.
+    void haltRequested();
+
 signals:
     // A run finished its last iteration or was halted; its figures are final.
     void runEnded(const runs::Body &body, bool halted);
@@ -43,6 +56,8 @@ signals:
     // The top run has carried out `iteration` and yields to the event loop: whatever this
     // signal's receivers do happens between two iterations, as a click in the yield would.
     void yielded(int iteration);
+    // Whether a run waits for nextStep() has changed.
+    void waitsForStepChanged(bool waiting);
 
 private:
     struct Frame
@@ -60,4 +75,6 @@ private:
     std::vector<Frame> m_frames;
     QTimer m_timer;
     bool m_autoStep = true;
+    Tempo m_tempo = Tempo::Sofort;
+    bool m_waitingForStep = false;
 };

@@ -3,6 +3,7 @@
 #include "canvas/canvas.h"
 #include "window/figuretext.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -24,9 +25,26 @@ constexpr int kMarkHalfWidth = 4;
 
 } // namespace
 
+namespace {
+
+// To a screen reader the canvas is a chart, not an anonymous area.
+QAccessibleInterface *accessibleCanvas(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("CanvasWidget") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
+
 CanvasWidget::CanvasWidget(const Canvas &canvas, QWidget *parent)
     : QWidget(parent), m_canvas(canvas)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleCanvas);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(Canvas::kWidth, Canvas::kHeight);
     setMouseTracking(true);

@@ -9,20 +9,29 @@
 #include "window/figuresdialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -53,8 +62,8 @@ QFont standardFont()
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_canvas(qApp->devicePixelRatio(), standardFont()),
-      m_random(std::make_unique<dice::SeededRandom>(dice::SeededRandom::entropySeed()))
+      m_seed(dice::SeededRandom::entropySeed()), m_canvas(qApp->devicePixelRatio(), standardFont()),
+      m_random(std::make_unique<dice::SeededRandom>(m_seed))
 {
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
     setFont(m_canvas.font());
@@ -75,6 +84,10 @@ MainWindow::MainWindow(QWidget *parent)
     m_canvasWidget->setAccessibleName(QStringLiteral("Diagramm"));
     buildControls();
     buildCanvasMenu();
+    // The tempo chosen last time; batch mode sets its own.
+    const int tempo = QSettings().value(QStringLiteral("tempo"), 0).toInt();
+    if (tempo >= int(RunStack::Tempo::Sofort) && tempo <= int(RunStack::Tempo::Einzelschritt))
+        setTempo(RunStack::Tempo(tempo), false);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen();
         screen && screen->refreshRate() > 1)
@@ -98,6 +111,7 @@ MainWindow::~MainWindow()
 void MainWindow::setRandomSeed(quint64 seed)
 {
     // The run stack keeps a reference to the generator, so it is reseeded in place.
+    m_seed = seed;
     *m_random = dice::SeededRandom(seed);
 }
 
@@ -128,6 +142,7 @@ QWidget *MainWindow::buildControl(const controls::Control &control)
         auto *button = new QPushButton(caption, this);
         button->setAutoDefault(false);
         button->setDefault(false);
+        button->installEventFilter(this);
         return button;
     }
     case controls::Kind::TextBox:
@@ -165,7 +180,7 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         });
         break;
     case Type::Halt:
-        onClick([this] { m_form.halt_flag = true; });
+        onClick([this] { halt(); });
         break;
     case Type::Clear:
         onClick([this] {
@@ -181,12 +196,15 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         break;
     case Type::WantedBox:
         m_wanted = qobject_cast<QLineEdit *>(widget);
+        m_wanted->setAccessibleName(QStringLiteral("gewünschte Iterationen"));
         break;
     case Type::IterationBox:
         m_iteration = qobject_cast<QLineEdit *>(widget);
+        m_iteration->setAccessibleName(QStringLiteral("aktuelle Iterationen"));
         break;
     case Type::OffsetBox: {
         m_offset = qobject_cast<QLineEdit *>(widget);
+        m_offset->setAccessibleName(QStringLiteral("Offset"));
         QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
         offsetFont.setStyleHint(QFont::SansSerif);
         m_offset->setFont(offsetFont);
@@ -253,8 +271,48 @@ void MainWindow::buildCanvasMenu()
     QAction *saveFigures = m_canvasMenu->addAction(QStringLiteral("&Häufigkeiten speichern…"));
     saveFigures->setObjectName(QStringLiteral("act_Haeufigkeiten_speichern"));
     connect(saveFigures, &QAction::triggered, this, &MainWindow::askToSaveFigures);
+    m_canvasMenu->addSeparator();
+    QMenu *tempo = m_canvasMenu->addMenu(QStringLiteral("&Tempo"));
+    tempo->setObjectName(QStringLiteral("menu_Tempo"));
+    auto *tempos = new QActionGroup(tempo);
+    const std::array<std::pair<RunStack::Tempo, const char *>, 4> kTempos{{
+        {RunStack::Tempo::Sofort, "so&fort"},
+        {RunStack::Tempo::Zuegig, "&zügig"},
+        {RunStack::Tempo::Langsam, "&langsam"},
+        {RunStack::Tempo::Einzelschritt, "&Einzelschritt"},
+    }};
+    for (const auto &[pace, text] : kTempos) {
+        QAction *choice = tempo->addAction(QString::fromUtf8(text));
+        choice->setCheckable(true);
+        choice->setData(int(pace));
+        choice->setChecked(pace == m_runs->tempo());
+        tempos->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, pace] { setTempo(pace, true); });
+    }
+    m_tempoActions = tempos;
+    m_nextStep = m_canvasMenu->addAction(QStringLiteral("&Nächster Schritt"));
+    m_nextStep->setObjectName(QStringLiteral("act_Naechster_Schritt"));
+    m_nextStep->setShortcut(Qt::Key_F8);
+    m_nextStep->setEnabled(false);
+    connect(m_nextStep, &QAction::triggered, m_runs.get(), &RunStack::nextStep);
+    connect(m_runs.get(), &RunStack::waitsForStepChanged, m_nextStep, &QAction::setEnabled);
+    QAction *seed = m_canvasMenu->addAction(QStringLiteral("Startwe&rt…"));
+    seed->setObjectName(QStringLiteral("act_Startwert"));
+    connect(seed, &QAction::triggered, this, &MainWindow::askForSeed);
+    m_canvasMenu->addSeparator();
+    QAction *help = m_canvasMenu->addAction(QStringLiteral("Hi&lfe"));
+    help->setObjectName(QStringLiteral("act_Hilfe"));
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, &MainWindow::showHelp);
+    QAction *about = m_canvasMenu->addAction(QStringLiteral("Ü&ber Tarvo'sche Würfel"));
+    about->setObjectName(QStringLiteral("act_Ueber"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+
     // Shortcuts work without the menu open, from anywhere in the window.
     addActions(m_canvasMenu->actions());
+    // Esc is "halt" anywhere in the window.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainWindow::halt);
 
     connect(m_canvasMenu, &QMenu::aboutToShow, this,
             [this, saveFigures] { saveFigures->setEnabled(!currentFigures().empty()); });
@@ -330,6 +388,88 @@ void MainWindow::askToSaveFigures()
         QMessageBox::warning(this, QStringLiteral("Häufigkeiten speichern"), *error);
 }
 
+void MainWindow::halt()
+{
+    m_form.halt_flag = true;
+    m_runs->haltRequested();
+}
+
+void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
+{
+    m_runs->setTempo(tempo);
+    for (QAction *choice : m_tempoActions->actions())
+        choice->setChecked(choice->data().toInt() == int(tempo));
+    if (remember)
+        QSettings().setValue(QStringLiteral("tempo"), int(tempo));
+}
+
+void MainWindow::askForSeed()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        this, QStringLiteral("Startwert"),
+        QStringLiteral("Startwert der Zufallswürfe, eine ganze Zahl ab 0.\n"
+                       "Derselbe Startwert und dieselben Klicks geben dasselbe Bild."),
+        QLineEdit::Normal, QString::number(m_seed), &ok);
+    if (!ok)
+        return;
+    if (const std::optional<quint64> seed = parseSeed(text))
+        setRandomSeed(*seed);
+    else
+        QMessageBox::warning(this, QStringLiteral("Startwert"),
+                             QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert "
+                                            "bleibt %2.")
+                                 .arg(text)
+                                 .arg(m_seed));
+}
+
+std::optional<quint64> MainWindow::parseSeed(const QString &text)
+{
+    bool ok = false;
+    const quint64 seed = text.trimmed().toULongLong(&ok);
+    return ok ? std::optional<quint64>(seed) : std::nullopt;
+}
+
+void MainWindow::showHelp()
+{
+    if (!m_help) {
+        m_help = new QDialog(this);
+        m_help->setObjectName(QStringLiteral("dlg_Hilfe"));
+        m_help->setWindowTitle(QStringLiteral("Hilfe – Tarvo'sche Würfel"));
+        m_help->resize(640, 560);
+        auto *layout = new QVBoxLayout(m_help);
+        auto *browser = new QTextBrowser(m_help);
+        browser->setObjectName(QStringLiteral("txt_Hilfe"));
+        browser->setAccessibleName(QStringLiteral("Hilfe"));
+        browser->setSource(QUrl(QStringLiteral("qrc:/hilfe.html")));
+        layout->addWidget(browser);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_help);
+        buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
+        connect(buttons, &QDialogButtonBox::rejected, m_help, &QDialog::hide);
+        layout->addWidget(buttons);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox::about(this, QStringLiteral("Über Tarvo'sche Würfel"), aboutText());
+}
+
+QString MainWindow::aboutText()
+{
+    return QStringLiteral(
+               "<h3>Tarvo'sche Würfel %1</h3>"
+               "<p>Verteilungen und Läufe der Würfel III, IV und V, verglichen mit einem "
+               "Würfel mit neun Seiten.</p>"
+               "<p>Lizenz: GNU General Public License, Version 3 oder später "
+               "(GPL-3.0-or-later).</p>"
+               "<p>Qt %2</p>")
+        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
+}
+
 void MainWindow::load()
 {
     m_form.x_offs = 100;
@@ -355,6 +495,16 @@ void MainWindow::showEvent(QShowEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return and Enter press a focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
         paintEmblem();
     return QWidget::eventFilter(watched, event);

@@ -22,6 +22,9 @@ struct Control;
 } // namespace controls
 class QAbstractButton;
 class QCheckBox;
+class QAction;
+class QActionGroup;
+class QDialog;
 class QLineEdit;
 class QMenu;
 
@@ -42,6 +45,17 @@ public:
     CanvasWidget &canvasWidget() { return *m_canvasWidget; }
     // Makes every random throw from now on reproducible.
     void setRandomSeed(quint64 seed);
+    // The seed the random throws started from: chosen at start-up, or set since.
+    quint64 randomSeed() const { return m_seed; }
+    static std::optional<quint64> parseSeed(const QString &text);
+
+    // "halt": every run ends, paced ones at once.
+    void halt();
+    // The pace of the runs; `remember` keeps it for the next start.
+    void setTempo(RunStack::Tempo tempo, bool remember);
+    void showHelp();
+    void showAbout();
+    static QString aboutText();
 
     // The control named `captionOrName` (its caption or its object name), or nullptr.
     QWidget *findControl(const QString &captionOrName) const;
@@ -87,6 +101,7 @@ private:
                  bool live = false);
     void askToSavePicture();
     void askToSaveFigures();
+    void askForSeed();
     QWidget *buildControl(const controls::Control &control);
     // Connects the control's handler, or keeps the text box the window writes or reads.
     void wire(const controls::Control &control, QWidget *widget);
@@ -101,6 +116,7 @@ private:
     void scheduleRefresh();
 
     FormState m_form;
+    quint64 m_seed = 0;
     Canvas m_canvas;
     std::unique_ptr<dice::SeededRandom> m_random;
     std::unique_ptr<RunStack> m_runs;
@@ -129,6 +145,9 @@ private:
 
     CanvasWidget *m_canvasWidget = nullptr;
     QMenu *m_canvasMenu = nullptr;
+    QActionGroup *m_tempoActions = nullptr;
+    QAction *m_nextStep = nullptr;
+    QDialog *m_help = nullptr;
     QLineEdit *m_wanted = nullptr;    // txt_Wuerfe
     QLineEdit *m_iteration = nullptr; // txt_Wuerfe_ist
     QLineEdit *m_offset = nullptr;    // txt_10_90_offs

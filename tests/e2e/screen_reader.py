@@ -87,7 +87,7 @@ def main():
 
 def drive(program):
     app = wait_for("the program on the accessibility bus", application)
-    canvas = wait_for("the canvas", lambda: find(app, "filler", "Diagramm"))
+    canvas = wait_for("the canvas", lambda: find(app, "chart", "Diagramm"))
     window = wait_for("the window", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", "^Tarvo"],
         capture_output=True, text=True).stdout.split())[0]

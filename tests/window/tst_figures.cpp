@@ -207,9 +207,18 @@ private slots:
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts,
-                 (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Erwartung einblenden", "|",
-                              "Bild &speichern…", "Bild &kopieren", "&Häufigkeiten speichern…"}));
+        QCOMPARE(texts, (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Erwartung einblenden", "|",
+                                     "Bild &speichern…", "Bild &kopieren",
+                                     "&Häufigkeiten speichern…", "|", "&Tempo", "&Nächster Schritt",
+                                     "Startwe&rt…", "|", "Hi&lfe", "Ü&ber Tarvo'sche Würfel"}));
+        // The accelerator letters are unique within the menu, as keyboard users need them.
+        QStringList letters;
+        for (const QString &text : texts)
+            if (text.contains(QLatin1Char('&')))
+                letters << text.mid(text.indexOf(QLatin1Char('&')) + 1, 1).toLower();
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        QCOMPARE(window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Hilfe"))->shortcut(),
+                 QKeySequence(Qt::Key_F1));
     }
 
     // "Zahlen": per series a table, under it mean and spread; it follows the window.

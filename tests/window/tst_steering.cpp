@@ -1,0 +1,261 @@
+#include "window/canvaswidget.h"
+#include "window/language.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QSettings>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+using Tempo = RunStack::Tempo;
+
+namespace {
+
+void press(MainWindow &window, const QString &caption)
+{
+    qobject_cast<QAbstractButton *>(window.findControl(caption))->click();
+}
+
+long long counted(const MainWindow &window)
+{
+    long long sum = 0;
+    for (const auto count : const_cast<MainWindow &>(window).form().Haeufigkeit)
+        sum += count;
+    return sum;
+}
+
+void passes(int n)
+{
+    for (int i = 0; i < n; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestSteering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The tempo a test chooses must not become the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("tarvo-wuerfel-tests"));
+    }
+
+    void cleanup() { QSettings().clear(); }
+
+    // At "langsam" a run goes 25 iterations a second, never faster.
+    void slowRunKeepsItsPace()
+    {
+        MainWindow window;
+        window.setTempo(Tempo::Langsam, false);
+        QElapsedTimer clock;
+        clock.start();
+        press(window, QStringLiteral("0 - 99"));
+        QTest::qWait(400);
+        const long long done = counted(window);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(done <= elapsed / 40 + 1, qPrintable(QString::number(done)));
+        QVERIFY2(done >= 2, qPrintable(QString::number(done)));
+        QVERIFY(!window.runStack().isIdle());
+        window.halt();
+    }
+
+    // "Einzelschritt": one iteration per F8 and no other; "Nächster Schritt" is enabled only
+    // while a run waits for it.
+    void singleSteps()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setTempo(Tempo::Einzelschritt, false);
+        QAction *next =
+            window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
+        QVERIFY(!next->isEnabled());
+        press(window, QStringLiteral("0 - 99"));
+        QVERIFY(next->isEnabled());
+        passes(50);
+        QCOMPARE(counted(window), 0);
+        for (int step = 1; step <= 3; ++step) {
+            QTest::keyClick(&window, Qt::Key_F8);
+            passes(20);
+            QCOMPARE(counted(window), step);
+        }
+        // A run started inside it is carried out first, step by step too.
+        press(window, QStringLiteral("0-99-System"));
+        QCOMPARE(window.runStack().depth(), 2);
+        for (int step = 0; step < 102; ++step) // 101 iterations and the summary line
+            next->trigger();
+        QCOMPARE(window.runStack().depth(), 1);
+        QCOMPARE(counted(window), 101 * 729);
+        // Halt ends it at once, without a step.
+        window.halt();
+        passes(10);
+        QVERIFY(window.runStack().isIdle());
+        QVERIFY(!next->isEnabled());
+    }
+
+    void haltEndsPacedRunsAtOnce_data()
+    {
+        QTest::addColumn<Tempo>("tempo");
+        QTest::addRow("zügig") << Tempo::Zuegig;
+        QTest::addRow("langsam") << Tempo::Langsam;
+        QTest::addRow("Einzelschritt") << Tempo::Einzelschritt;
+    }
+
+    void haltEndsPacedRunsAtOnce()
+    {
+        QFETCH(Tempo, tempo);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setTempo(tempo, false);
+        press(window, QStringLiteral("0 - 80"));
+        press(window, QStringLiteral("10-90-System"));
+        QCOMPARE(window.runStack().depth(), 2);
+        // Esc is "halt" anywhere in the window.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.form().halt_flag);
+        passes(10); // no pause of the pace: each run ends at the next turn of the loop
+        QVERIFY(window.runStack().isIdle());
+    }
+
+    void tempoIsRememberedAndChosenInTheMenu()
+    {
+        {
+            MainWindow window;
+            QCOMPARE(window.runStack().tempo(), Tempo::Sofort);
+            QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
+            QStringList choices;
+            for (QAction *choice : tempo->actions())
+                choices << choice->text();
+            QCOMPARE(choices, (QStringList{"so&fort", "&zügig", "&langsam", "&Einzelschritt"}));
+            tempo->actions().at(2)->trigger();
+            QCOMPARE(window.runStack().tempo(), Tempo::Langsam);
+        }
+        MainWindow next;
+        QCOMPARE(next.runStack().tempo(), Tempo::Langsam);
+        QVERIFY(next.canvasMenu()
+                    ->findChild<QMenu *>(QStringLiteral("menu_Tempo"))
+                    ->actions()
+                    .at(2)
+                    ->isChecked());
+    }
+
+    // Return and Enter press a focused button, as Space does.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Return") << int(Qt::Key_Return);
+        QTest::addRow("Enter") << int(Qt::Key_Enter);
+        QTest::addRow("Space") << int(Qt::Key_Space);
+    }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *button = window.findControl(QStringLiteral("2 Würfel"));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(int(window.lastFigures().size()), 4);
+    }
+
+    void seedGivesBatchModesPicture()
+    {
+        QCOMPARE(MainWindow::parseSeed(QStringLiteral(" 42 ")), std::optional<quint64>(42));
+        QCOMPARE(MainWindow::parseSeed(QStringLiteral("18446744073709551615")),
+                 std::optional<quint64>(18446744073709551615ULL));
+        QVERIFY(!MainWindow::parseSeed(QStringLiteral("-1")));
+        QVERIFY(!MainWindow::parseSeed(QStringLiteral("zwölf")));
+
+        MainWindow window;
+        window.runStack().setAutoStep(false);
+        window.setRandomSeed(5);
+        QCOMPARE(window.randomSeed(), quint64(5));
+        press(window, QStringLiteral("0 - 99"));
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        QTemporaryDir dir;
+        QProcess batch;
+        batch.start(QStringLiteral(TARVO_BINARY), {"--headless", "--seed", "5", "--press", "0 - 99",
+                                                   "--image", dir.filePath("batch.png")});
+        QVERIFY(batch.waitForFinished(120000));
+        QCOMPARE(batch.exitCode(), 0);
+        QCOMPARE(QImage(dir.filePath("batch.png")), window.canvas().image());
+    }
+
+    void helpAndAbout()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        auto *help = window.findChild<QDialog *>(QStringLiteral("dlg_Hilfe"));
+        QVERIFY(help && help->isVisible());
+        const QString guide = help->findChild<QTextBrowser *>()->toPlainText();
+        for (const char *needed : {"0-107-System", "Neulinge", "90001", "Einzelschritt",
+                                   "alle 3 Würfel", "--headless", "4, 6, 4 ergibt 6"})
+            QVERIFY2(guide.contains(QString::fromUtf8(needed)), needed);
+        // Every button of the window is explained.
+        for (const char *caption :
+             {"2 Würfel", "3 Würfel", "zufälliger Würfel", "2 x tw_x : (tw_y + tw_z)", "10 - 90",
+              "0 - 80", "0 - 90", "0 - 99", "0-107-System", "100-900-System", "10-90-Allgem.",
+              "halt", "putzen"})
+            QVERIFY2(guide.contains(QString::fromUtf8(caption)), caption);
+        const QString about = window.aboutText();
+        QVERIFY(about.contains(QStringLiteral("GPL-3.0-or-later")));
+        QVERIFY(about.contains(QString::fromLatin1(qVersion())));
+        QVERIFY(about.contains(QCoreApplication::applicationVersion()));
+    }
+
+    void qtSpeaksGerman()
+    {
+        QVERIFY(loadGermanQtTexts(*qApp));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"),
+                 QStringLiteral("Speichern unter"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
+    }
+
+    // A screen reader finds a name for every control and the canvas.
+    void everythingHasAName()
+    {
+        MainWindow window;
+        for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow())
+                continue; // the context menu and the dialogs stand on their own
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child);
+            QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(),
+                     qPrintable(child->objectName()));
+        }
+        QAccessibleInterface *canvas =
+            QAccessible::queryAccessibleInterface(&window.canvasWidget());
+        QCOMPARE(canvas->role(), QAccessible::Chart);
+        QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("Diagramm"));
+        const auto name = [&](const char *control) {
+            return QAccessible::queryAccessibleInterface(
+                       window.findControl(QString::fromLatin1(control)))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(name("txt_10_90_offs"), QStringLiteral("Offset"));
+        QCOMPARE(name("txt_Wuerfe"), QStringLiteral("gewünschte Iterationen"));
+        QCOMPARE(name("txt_Wuerfe_ist"), QStringLiteral("aktuelle Iterationen"));
+    }
+};
+
+QTEST_MAIN(TestSteering)
+#include "tst_steering.moc"
