@@ -82,7 +82,8 @@ def main():
     if status != 0 or errors.strip():
         fail("the program ended with status %d; its stderr:\n%s" % (status, errors))
     print("screen reader: buttons pressed through AT-SPI, the bar cursor read by keyboard, the "
-          "picture saved from the context menu equals batch mode's; the program ended cleanly")
+          "picture saved from the context menu equals batch mode's, every object named, the "
+          "counter read at langsam, Esc halted, F1 helped; the program ended cleanly")
 
 
 def drive(program):
@@ -138,6 +139,51 @@ def drive(program):
     if diff.stderr.strip() != "0":
         fail("the picture saved from the menu differs from batch mode's in %s pixels"
              % diff.stderr.strip())
+
+    # Every object of the window has a name a screen reader can speak.
+    unnamed = []
+
+    def walk(node, path):
+        try:
+            role, name = node.getRoleName(), node.name
+        except Exception:
+            return
+        if not name:
+            unnamed.append(path + "/" + role)
+        for child in node:
+            if child is not None:
+                walk(child, path + "/" + role)
+    walk(app, "")
+    if unnamed:
+        fail("objects without a name: " + ", ".join(unnamed))
+
+    # At "langsam" (the context menu's Tempo, by its letters) a run's counter grows slowly
+    # enough to be read as it goes; Esc halts it.
+    xdotool("mousemove", "--window", window, "20", "20", "click", "3")
+    time.sleep(0.5)
+    xdotool("key", "t")
+    time.sleep(0.3)
+    xdotool("key", "l")
+    time.sleep(0.3)
+    counter = find(app, "text", "aktuelle Iterationen")
+    read = lambda: counter.queryText().getText(0, -1)
+    press(app, "0 - 99")
+    time.sleep(1.0)
+    first = int(wait_for("the counter", lambda: read().strip().isdigit() and read()))
+    time.sleep(0.6)
+    second = int(read())
+    if not (2 <= first < second <= 1000):
+        fail("at langsam the counter read %d, then %d" % (first, second))
+    xdotool("key", "--window", window, "Escape")
+    time.sleep(0.5)
+    halted = read()
+    time.sleep(0.5)
+    if read() != halted:
+        fail("Esc did not halt the run")
+
+    # F1 opens the help, on the accessibility tree as a dialog.
+    xdotool("key", "--window", window, "F1")
+    wait_for("the help", lambda: find(app, "dialog", "Hilfe – Tarvo'sche Würfel"))
 
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "close_window.py"), window], check=True)
     try:
