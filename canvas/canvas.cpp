@@ -68,15 +68,14 @@ void Canvas::record(Op::Kind kind, std::array<double, 6> v, QRgb colour, QString
 // colour and width covers entirely adds nothing to the picture. So the last line of each foot
 // waits in its column's slot, and the line it covers is simply forgotten; every drawing carries
 // its place in the order, and the scene is put in order when it is drawn again.
-void Canvas::addToScene(SceneOp op)
+void Canvas::addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int text)
 {
-    if (op.kind == Op::Kind::Leeren) {
+    if (kind == Op::Kind::Leeren) {
         m_scene.clear();
         m_sceneTexts.clear();
         std::fill(m_columns.begin(), m_columns.end(), Column{});
     }
-    op.order = m_sceneOrder++;
-    m_scene.push_back(op);
+    m_scene.push_back({kind, sceneWidth(), colour, v, text, m_sceneOrder++});
 }
 
 void Canvas::addBarToScene(int column, float x, float y1, float y2, QRgb colour)
@@ -294,7 +293,7 @@ void Canvas::Leeren()
 {
     if (m_recording)
         record(Op::Kind::Leeren);
-    addToScene({Op::Kind::Leeren, 0, palette::kBack, {}, -1, 0});
+    addToScene(Op::Kind::Leeren, palette::kBack, {});
     m_image.fill(palette::kBack);
     m_textPosition = {0.0, 0.0};
     markDirty(QRect(0, 0, kWidth, kHeight));
@@ -314,21 +313,13 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
         const int r1 = floorToInt(std::max(y1, y2) * sy);
         fillDevice(c0, r0, c0 + w, r1 + 1, colour);
     } else if (y1 == y2) {
-        addToScene({Op::Kind::Linie,
-                    sceneWidth(),
-                    colour,
-                    {float(x1), float(y1), float(x2), float(y2), 0},
-                    -1});
+        addToScene(Op::Kind::Linie, colour, {float(x1), float(y1), float(x2), float(y2), 0}, -1);
         const int r0 = bandStart(y1 * sy, w);
         const int c0 = floorToInt(std::min(x1, x2) * sx);
         const int c1 = floorToInt(std::max(x1, x2) * sx);
         fillDevice(c0, r0, c1 + 1, r0 + w, colour);
     } else {
-        addToScene({Op::Kind::Linie,
-                    sceneWidth(),
-                    colour,
-                    {float(x1), float(y1), float(x2), float(y2), 0},
-                    -1});
+        addToScene(Op::Kind::Linie, colour, {float(x1), float(y1), float(x2), float(y2), 0}, -1);
         QPainter painter(&m_image);
         painter.setPen(QPen(QColor(colour), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
         const QPointF a = toPixels(x1, y1);
@@ -343,7 +334,7 @@ void Canvas::Punkt(double x, double y)
 {
     if (m_recording)
         record(Op::Kind::Punkt, {x, y}, m_textColour);
-    addToScene({Op::Kind::Punkt, sceneWidth(), m_textColour, {float(x), float(y)}, -1});
+    addToScene(Op::Kind::Punkt, m_textColour, {float(x), float(y)}, -1);
     const int w = deviceLineWidth();
     const int c0 = bandStart(x * kPixelsPerUnitX * m_dpr, w);
     const int r0 = bandStart(y * kPixelsPerUnitY * m_dpr, w);
@@ -363,11 +354,9 @@ void Canvas::Ausgabe(std::initializer_list<Value> values)
     if (m_recording)
         record(Op::Kind::Ausgabe, {m_textPosition.x(), m_textPosition.y()}, m_textColour, text);
     m_sceneTexts.push_back(text);
-    addToScene({Op::Kind::Ausgabe,
-                sceneWidth(),
-                m_textColour,
-                {float(m_textPosition.x()), float(m_textPosition.y())},
-                int(m_sceneTexts.size()) - 1});
+    addToScene(Op::Kind::Ausgabe, m_textColour,
+               {float(m_textPosition.x()), float(m_textPosition.y())},
+               int(m_sceneTexts.size()) - 1);
     const QPointF topLeft = toPixels(m_textPosition.x(), m_textPosition.y());
     QPainter painter(&m_image);
     painter.setFont(m_font);
@@ -384,7 +373,7 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour)
 {
     if (m_recording)
         record(Op::Kind::Kreis, {x, y, r}, colour);
-    addToScene({Op::Kind::Kreis, sceneWidth(), colour, {float(x), float(y), float(r)}, -1});
+    addToScene(Op::Kind::Kreis, colour, {float(x), float(y), float(r)}, -1);
     QPainter painter(&m_image);
     painter.setPen(QPen(QColor(colour), m_lineWidth));
     const QPointF centre = toPixels(x, y);
@@ -400,11 +389,8 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, doub
 {
     if (m_recording)
         record(Op::Kind::Kreis, {x, y, r, start, end, kArc}, colour);
-    addToScene({Op::Kind::Kreis,
-                sceneWidth(),
-                colour,
-                {float(x), float(y), float(r), float(start), float(end)},
-                int(kArc)});
+    addToScene(Op::Kind::Kreis, colour, {float(x), float(y), float(r), float(start), float(end)},
+               int(kArc));
     constexpr double twoPi = 2.0 * std::numbers::pi;
     // Counter-clockwise from start to end, through angle 0 when start is the larger.
     const double span = end >= start ? end - start : end - start + twoPi;

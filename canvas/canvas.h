@@ -109,7 +109,8 @@ public:
 private:
     void record(Op::Kind kind, std::array<double, 6> v = {}, QRgb colour = 0, QString text = {});
     struct SceneOp;
-    void addToScene(SceneOp op);
+    // Adds one drawing, in the line width in force, to the scene.
+    void addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int text = -1);
     void addBarToScene(int column, float x, float y1, float y2, QRgb colour);
     std::vector<SceneOp> sceneInOrder() const;
     void markDirty(const QRect &logical);

@@ -64,7 +64,13 @@ def xdotool(*args):
 def main():
     global pyatspi
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    time.sleep(0.5)
+    # Only once the launcher owns its name may anybody ask for the bus: asked earlier, D-Bus
+    # would start a second launcher, and the program and this script would meet on different
+    # buses.
+    wait_for("the accessibility bus", lambda: "true" in subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True, text=True).stdout)
     import pyatspi as module
     pyatspi = module
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
