@@ -61,6 +61,23 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
+def open_windows():
+    """The program's mapped windows: a popup menu is a new one."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tarvo-wuerfel"],
+                              capture_output=True, text=True).stdout.split())
+
+
+def choose_from_menu(open_menu, letters):
+    """Opens the canvas's context menu and picks entries by their accelerator letters, each one
+    once the menu it belongs to is on the screen (popup menus are not on the AT-SPI tree)."""
+    shown = open_windows()
+    open_menu()
+    wait_for("the context menu", lambda: open_windows() - shown)
+    for letter in letters:
+        xdotool("key", letter)
+        time.sleep(0.2)
+
+
 def main():
     global pyatspi
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -106,6 +123,8 @@ def drive(program):
     # A click on an empty spot of the canvas gives it the keyboard focus; Home and End move the
     # bar cursor to the first and the last bar, and the description says their figures.
     xdotool("mousemove", "--window", window, "20", "20", "click", "1")
+    wait_for("the canvas to have the focus",
+             lambda: canvas.getState().contains(pyatspi.STATE_FOCUSED))
     xdotool("key", "--window", window, "Home")
     wait_for("the first bar's figures",
              lambda: canvas.description == "III + IV, Summe 2: 1 von 36 = 2,78 %")
@@ -119,9 +138,7 @@ def drive(program):
     # The context menu by keyboard (Shift+F10), its entry "Bild speichern…" by its letter, and
     # the file dialog, which is on the accessibility tree.
     saved = os.path.join(WORK, "menu.png")
-    xdotool("key", "--window", window, "shift+F10")
-    time.sleep(0.5)
-    xdotool("key", "s")
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["s"])
     wait_for("the file dialog", lambda: find(app, "dialog", "Bild speichern"))
     time.sleep(0.5)
     xdotool("key", "ctrl+a")
@@ -165,12 +182,14 @@ def drive(program):
 
     # At "langsam" (the context menu's Tempo, by its letters) a run's counter grows slowly
     # enough to be read as it goes; Esc halts it.
-    xdotool("mousemove", "--window", window, "20", "20", "click", "3")
-    time.sleep(0.5)
+    shown = open_windows()
+    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
+                     [])
+    menu = open_windows()
     xdotool("key", "t")
-    time.sleep(0.3)
+    wait_for("the Tempo submenu", lambda: open_windows() - menu)
     xdotool("key", "l")
-    time.sleep(0.3)
+    wait_for("the menus to close", lambda: not (open_windows() - shown))
     counter = find(app, "text", "aktuelle Iterationen")
     read = lambda: counter.queryText().getText(0, -1)
     press(app, "0 - 99")
