@@ -75,6 +75,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
+    // Links the running window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVO_APP_ID));
     loadGermanQtTexts(app);
     MainWindow window;
     if (commandLine->seed)
