@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error)
 {
@@ -16,7 +18,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     parser.setApplicationDescription(QStringLiteral(
         "Tarvo'sche Würfel: Verteilungen und Läufe der Würfel III, IV und V.\n"
         "Mit --press werden Knöpfe der Reihe nach gedrückt, jeder bis zum Ende seines Laufs,\n"
-        "danach endet das Programm."));
+        "danach endet das Programm. Eine Ausgabedatei darf - sein (Standardausgabe).\n\n"
+        "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
+        "lässt;\n3 das Fenster wurde vor dem Ende geschlossen; 4 keine Anzeige möglich."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"),
@@ -74,14 +78,51 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return std::nullopt;
         }
     }
-    if (parser.isSet(offset))
+    if (parser.isSet(offset)) {
         result.offset = parser.value(offset);
+        // The box holds no more; cut, the text would be read as a different one.
+        if (result.offset->size() > kOffsetBoxLength) {
+            *error = QStringLiteral("--offset: der Text ist %1 Zeichen lang, das Feld fasst "
+                                    "höchstens %2.")
+                         .arg(result.offset->size())
+                         .arg(kOffsetBoxLength);
+            return std::nullopt;
+        }
+    }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
     result.duelsPath = parser.value(duels);
+    // Every output names a file, and no two the same one.
+    QStringList outputs;
+    for (const auto &[option, path] :
+         {std::pair{&image, result.imagePath}, std::pair{&counts, result.countsPath},
+          std::pair{&duels, result.duelsPath}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString name = option->names().constFirst();
+        if (path.isEmpty()) {
+            *error = QStringLiteral("--%1 braucht einen Dateinamen (oder - für die "
+                                    "Standardausgabe).")
+                         .arg(name);
+            return std::nullopt;
+        }
+        const QString target =
+            path == QLatin1String("-") ? path : QFileInfo(path).absoluteFilePath();
+        if (outputs.contains(target)) {
+            *error = QStringLiteral("--%1 „%2“: dorthin schreibt schon eine andere Ausgabe.")
+                         .arg(name, path);
+            return std::nullopt;
+        }
+        outputs << target;
+    }
     if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty()) && result.presses.isEmpty()) {
         *error = QStringLiteral("--image und --counts brauchen mindestens ein --press.");
+        return std::nullopt;
+    }
+    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty()) {
+        *error = QStringLiteral("--headless: nichts zu tun; es braucht mindestens ein --press "
+                                "oder --duels.");
         return std::nullopt;
     }
     return result;
@@ -97,10 +138,15 @@ std::optional<QString> Batch::prepare()
 {
     for (const QString &caption : std::as_const(m_commandLine.presses)) {
         const controls::Control *control = controls::find(caption.toStdString());
-        if (!control)
-            return QStringLiteral(
-                       "--press „%1“: kein Knopf hat diese Aufschrift oder diesen Namen.")
-                .arg(caption);
+        if (!control) {
+            QStringList captions;
+            for (const controls::Control &known : controls::kControls)
+                if (known.kind != controls::Kind::TextBox)
+                    captions << QStringLiteral("„%1“").arg(QString::fromUtf8(known.caption));
+            return QStringLiteral("--press „%1“: kein Knopf hat diese Aufschrift oder diesen "
+                                  "Namen. Es gibt: %2.")
+                .arg(caption, captions.join(QStringLiteral(", ")));
+        }
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
@@ -108,15 +154,18 @@ std::optional<QString> Batch::prepare()
     // in place, complete, at the end.
     auto open = [](const QString &path,
                    std::unique_ptr<QSaveFile> &file) -> std::optional<QString> {
-        if (path.isEmpty())
+        if (path.isEmpty() || path == QLatin1String("-"))
             return std::nullopt;
+        if (std::optional<QString> problem = exports::unusablePath(path))
+            return problem;
         file = std::make_unique<QSaveFile>(path);
         if (!file->open(QIODevice::WriteOnly))
             return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
                 .arg(path, file->errorString());
         return std::nullopt;
     };
-    if (!m_commandLine.imagePath.isEmpty() && !exports::formatFor(m_commandLine.imagePath))
+    if (!m_commandLine.imagePath.isEmpty() && m_commandLine.imagePath != QLatin1String("-") &&
+        !exports::formatFor(m_commandLine.imagePath))
         return QStringLiteral("--image „%1“: das Bild wird als .png oder .svg gespeichert.")
             .arg(m_commandLine.imagePath);
     if (auto error = open(m_commandLine.imagePath, m_image))
@@ -159,23 +208,48 @@ void Batch::pressNext()
         [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
 }
 
+void Batch::windowClosed()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit finished(kInterrupted, QStringLiteral("das Fenster wurde geschlossen, bevor alle Knöpfe "
+                                               "gedrückt waren; es wurde nichts geschrieben."));
+}
+
+std::optional<QString> Batch::write(const QString &path, QSaveFile *file, const QByteArray &data)
+{
+    if (file)
+        return exports::commit(*file, data);
+    if (path != QLatin1String("-"))
+        return std::nullopt;
+    // Standard output: all of it, or a message.
+    if (std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) !=
+            std::size_t(data.size()) ||
+        std::fflush(stdout) != 0)
+        return QStringLiteral("die Standardausgabe nimmt nichts mehr an.");
+    return std::nullopt;
+}
+
 void Batch::finish()
 {
+    if (m_finished)
+        return;
+    m_finished = true;
     m_window->refreshNow();
-    if (m_image) {
-        const auto format = exports::formatFor(m_commandLine.imagePath);
-        if (auto error = exports::commit(
-                *m_image,
-                exports::picture(m_window->canvas(), format.value_or(exports::Format::Png)))) {
-            emit finished(2, *error);
-            return;
-        }
+    const auto format = exports::formatFor(m_commandLine.imagePath);
+    if (auto error = write(
+            m_commandLine.imagePath, m_image.get(),
+            m_commandLine.imagePath.isEmpty()
+                ? QByteArray()
+                : exports::picture(m_window->canvas(), format.value_or(exports::Format::Png)))) {
+        emit finished(2, *error);
+        return;
     }
-    if (m_counts) {
-        if (auto error = exports::commit(*m_counts, exports::figuresCsv(m_window->lastFigures()))) {
-            emit finished(2, *error);
-            return;
-        }
+    if (auto error = write(m_commandLine.countsPath, m_counts.get(),
+                           exports::figuresCsv(m_window->lastFigures()))) {
+        emit finished(2, *error);
+        return;
     }
     emit finished(0, {});
 }

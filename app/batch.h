@@ -25,6 +25,14 @@ struct CommandLine
     QString helpText;
 };
 
+// Exit statuses: 0 done; 2 bad input or a file that cannot be written; 3 the window was closed
+// before the batch was done; 4 no display to show the window on.
+inline constexpr int kUsageError = 2;
+inline constexpr int kInterrupted = 3;
+inline constexpr int kNoDisplay = 4;
+// The offset box holds at most this many characters, as any line edit does.
+inline constexpr int kOffsetBoxLength = 32767;
+
 // Parses the arguments (the program name first). On a malformed command line returns nothing and
 // sets `error` to one clear sentence.
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error);
@@ -44,6 +52,8 @@ public:
     std::optional<QString> prepare();
     // Plays the presses on the window once it is shown.
     void start(MainWindow &window);
+    // The window was closed: unless the batch is done, it ends with kInterrupted.
+    void windowClosed();
 
 signals:
     void finished(int exitStatus, const QString &error);
@@ -58,4 +68,7 @@ private:
     int m_next = 0;
     std::unique_ptr<QSaveFile> m_image;
     std::unique_ptr<QSaveFile> m_counts;
+    bool m_finished = false;
+
+    std::optional<QString> write(const QString &path, QSaveFile *file, const QByteArray &data);
 };

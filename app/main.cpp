@@ -4,18 +4,37 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 int fail(const QString &message)
 {
     std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
     return kUsageError;
+}
+
+// Qt ends the program with a fatal message when the display it is given cannot be used (no X
+// server behind DISPLAY, an unknown platform). That is no crash but a wrong environment: one
+// clear line, and the documented status.
+// What Qt said while it started; its first warning names the cause.
+QStringList startupMessages;
+
+void reportFatal(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        startupMessages << message;
+        return;
+    }
+    const QString cause = startupMessages.isEmpty() ? message : startupMessages.constFirst();
+    std::fprintf(stderr, "tarvo-wuerfel: keine Anzeige möglich: %s\n",
+                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
+    std::_Exit(kNoDisplay);
 }
 
 bool hasDisplay()
@@ -73,7 +92,18 @@ int main(int argc, char *argv[])
             "  tarvo-wuerfel --headless --press \"2 Würfel\" --image bild.png --counts "
             "zahlen.csv"));
 
+    // Without a runtime folder Qt warns on every start; a private one keeps batch mode silent.
+    std::optional<QTemporaryDir> runtime;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        runtime.emplace(QDir::tempPath() + QStringLiteral("/tarvo-wuerfel-XXXXXX"));
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(reportFatal);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString &message : std::as_const(startupMessages))
+        qWarning("%s", qPrintable(message));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
     // Links the running window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVO_APP_ID));
@@ -91,6 +121,9 @@ int main(int argc, char *argv[])
 
     // Batch mode runs at full speed, whatever tempo the window was left at.
     window.setTempo(RunStack::Tempo::Sofort, false);
+    // Closed before it is done, a batch says so instead of ending as if it had succeeded.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, batch.get(), &Batch::windowClosed);
     QObject::connect(batch.get(), &Batch::finished, &app, [](int status, const QString &message) {
         if (!message.isEmpty())
             std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));

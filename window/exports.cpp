@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace exports {
 
@@ -87,8 +89,12 @@ std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
 {
     // The write is buffered: a full disk may only show when the buffer goes out, so every step
     // is checked, and the file is only put in place when all of it is on disk.
+    errno = 0;
     if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+        // The system's own words say more than Qt's "unknown error": a full disk, a size limit.
+        const int cause = errno;
+        const QString reason =
+            cause ? QString::fromLocal8Bit(std::strerror(cause)) : file.errorString();
         file.cancelWriting();
         file.commit();
         return cannotWrite(file.fileName(), reason);
@@ -98,8 +104,21 @@ std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
     return std::nullopt;
 }
 
+std::optional<QString> unusablePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Es fehlt ein Dateiname.");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return cannotWrite(path, info.isDir() ? QStringLiteral("das ist ein Ordner")
+                                              : QStringLiteral("das ist keine gewöhnliche Datei"));
+    return std::nullopt;
+}
+
 std::optional<QString> writeFile(const QString &path, const QByteArray &data)
 {
+    if (std::optional<QString> problem = unusablePath(path))
+        return problem;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());

@@ -29,6 +29,9 @@ QByteArray picture(const Canvas &canvas, Format format);
 // Writes `data` into the open file and puts it in place, checked to the last byte; on failure
 // nothing is put in place and the reason comes back.
 std::optional<QString> commit(QSaveFile &file, const QByteArray &data);
+// Why `path` cannot take a file the program writes, or nothing: it must name a regular file or
+// nothing yet, so that a device, a pipe or a folder is never replaced by a file.
+std::optional<QString> unusablePath(const QString &path);
 // Opens `path` through QSaveFile and commits `data` to it; the reason names the path.
 std::optional<QString> writeFile(const QString &path, const QByteArray &data);
 

@@ -1,9 +1,11 @@
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -11,17 +13,23 @@ struct Result
 {
     int status = -1;
     QString err;
+    QByteArray out;
 };
 
-// Runs the built program in batch mode.
-Result runProgram(const QStringList &arguments)
+// Runs the built program, in batch mode unless told otherwise, in an environment without the
+// runtime folder that Qt would warn about.
+Result runProgram(const QStringList &arguments, bool headless = true,
+                  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     QProcess process;
-    process.start(QStringLiteral(TARVO_BINARY), QStringList{"--headless"} + arguments);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TARVO_BINARY),
+                  (headless ? QStringList{"--headless"} : QStringList{}) + arguments);
     if (!process.waitForFinished(120000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
 }
 
 QStringList readLines(const QString &path)
@@ -45,6 +53,7 @@ private slots:
         const QString csv = dir.filePath("c.csv"), png = dir.filePath("c.png");
         const Result r = runProgram({"--press", "2 Würfel", "--counts", csv, "--image", png});
         QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString()); // a batch that succeeds says nothing
         const QStringList lines = readLines(csv);
         QCOMPARE(lines.size(), 1 + 4 * 20);
         QCOMPARE(lines[0], QStringLiteral("series,value,count,probability"));
@@ -212,6 +221,20 @@ private slots:
             << "/nonexistent/dir/c.csv";
         QTest::addRow("picture of no known kind")
             << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png oder .svg";
+        QTest::addRow("an empty path") << QStringList{"--press", "cmd_2_W", "--image", ""}
+                                       << "--image braucht einen Dateinamen";
+        QTest::addRow("one path for two outputs")
+            << QStringList{"--press", "cmd_2_W", "--image", "%1/out.csv"} << "schon eine andere";
+        QTest::addRow("headless with nothing to do") << QStringList{} << "nichts zu tun";
+        QTest::addRow("the captions there are")
+            << QStringList{"--press", "2 Wuerfel"} << "Es gibt: „2 Würfel“, „3 Würfel“";
+        QTest::addRow("a pipe") << QStringList{"--press", "cmd_2_W", "--image", "%1/pipe.png"}
+                                << "keine gewöhnliche Datei";
+        QTest::addRow("a folder") << QStringList{"--press", "cmd_2_W", "--image", "%1/folder.png"}
+                                  << "Ordner";
+        QTest::addRow("an offset longer than its box")
+            << QStringList{"--offset", QString(32768, QLatin1Char('1')), "--press", "cmd_2_W"}
+            << "höchstens 32767";
         QTest::addRow("unwritable image")
             << QStringList{"--press", "cmd_2_W", "--image", "/nonexistent/dir/c.png"}
             << "/nonexistent/dir/c.png";
@@ -222,13 +245,77 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QTemporaryDir dir;
+        // A pipe and a folder, which no output may replace by a file.
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600) == 0);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        for (QString &argument : arguments)
+            argument.replace(QStringLiteral("%1"), dir.path());
         const QString csv = dir.filePath("out.csv");
-        const Result r = runProgram(QStringList{"--counts", csv} + arguments);
+        const bool needsCounts = !arguments.isEmpty();
+        const Result r =
+            runProgram((needsCounts ? QStringList{"--counts", csv} : QStringList{}) + arguments);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0); // one line
         QVERIFY(r.err.startsWith(QLatin1String("tarvo-wuerfel: ")));
         QVERIFY(!QFile::exists(csv)); // nothing half-written
+        QVERIFY(QFileInfo(dir.filePath("pipe.png")).exists() &&
+                !QFileInfo(dir.filePath("pipe.png")).isFile());
+        QVERIFY(QFileInfo(dir.filePath("folder.png")).isDir());
+    }
+
+    // A write that fails at its last bytes (here a file-size limit, as a full disk does) is an
+    // error, and leaves no empty or partial file.
+    void failedWriteLosesNothing()
+    {
+        QTemporaryDir dir;
+        QProcess shell;
+        const QString png = dir.filePath("gross.png");
+        shell.start(QStringLiteral("/bin/bash"),
+                    {"-c",
+                     QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" --headless "
+                                    "--press '2 Würfel' --image \"$1\""),
+                     QStringLiteral(TARVO_BINARY), png});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(shell.readAllStandardError()).contains(png));
+        QVERIFY(!QFile::exists(png));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    }
+
+    void standardOutput()
+    {
+        const Result r = runProgram({"--press", "2 Würfel", "--counts", "-"});
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QCOMPARE(lines[0], QByteArray("series,value,count,probability"));
+        QCOMPARE(lines[10], QByteArray("tw III + tw IV,10,6,0.166666666666667"));
+    }
+
+    // A display the window cannot use is a message and status 4, not an abort.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addRow("no X server behind DISPLAY") << "DISPLAY"
+                                                    << ":987";
+        QTest::addRow("an unknown platform") << "QT_QPA_PLATFORM"
+                                             << "keine";
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(variable, value);
+        const Result r = runProgram({"--press", "2 Würfel"}, false, environment);
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.err.startsWith(QStringLiteral("tarvo-wuerfel: keine Anzeige möglich: ")),
+                 qPrintable(r.err));
+        QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0);
     }
 };
 

@@ -93,5 +93,23 @@ if ((status != 0)) || [[ -s $work/stderr ]]; then
     cat "$work/stderr"
     exit 1
 fi
+
+# A batch whose window is closed before it is done says so, with status 3, and writes nothing.
+presses=()
+for _ in $(seq 40); do presses+=(--press "0 - 99"); done
+"$program" "${presses[@]}" --counts "$work/interrupted.csv" >/dev/null 2>"$work/batch-stderr" &
+batch_pid=$!
+pids+=($batch_pid)
+batch_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+/usr/bin/python3 "$here/close_window.py" "$batch_window"
+status=0
+wait "$batch_pid" || status=$?
+if ((status != 3)) || ! grep -q 'Fenster wurde geschlossen' "$work/batch-stderr" ||
+    [[ -e $work/interrupted.csv ]]; then
+    echo "a batch closed early ended with status $status; its stderr:"
+    cat "$work/batch-stderr"
+    exit 1
+fi
 echo "real window: title, 694x442 client area and the chart after a click are right ($shot);"
-echo "closed by the window manager's request, the program ended with status 0 and said nothing"
+echo "closed by the window manager's request, the program ended with status 0 and said nothing;"
+echo "a batch closed before it was done ended with status 3 and wrote nothing"
