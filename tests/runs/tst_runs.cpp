@@ -445,6 +445,37 @@ private slots:
         QCOMPARE(int(series.counts.size()), 241);
     }
 
+    // 150 runs, each started in the first yield of the one before, driven by the event loop;
+    // one "halt" ends them all, the innermost first, and nothing is left going.
+    void oneHaltEndsADeepNest()
+    {
+        constexpr int kDepth = 150;
+        MainWindow window;
+        RunStack &runs = window.runStack();
+        const std::array<const char *, 3> buttons{"cmd_0_80", "cmd_10_90_system", "cmd_0_99"};
+        int started = 1;
+        std::vector<int> endedAtDepth;
+        connect(&runs, &RunStack::yielded, &window, [&](int iteration) {
+            if (iteration == 1 && started < kDepth)
+                window
+                    .findChild<QPushButton *>(
+                        QString::fromLatin1(buttons[std::size_t(started++ % 3)]))
+                    ->click();
+            else if (runs.depth() == kDepth)
+                window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"))->click();
+        });
+        connect(&runs, &RunStack::runEnded, &window, [&](const runs::Body &, bool halted) {
+            QVERIFY(halted);
+            endedAtDepth.push_back(runs.depth() + 1);
+        });
+        window.findChild<QPushButton *>(QString::fromLatin1(buttons[0]))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(runs.isIdle(), 60000);
+        QCOMPARE(started, kDepth);
+        QCOMPARE(int(endedAtDepth.size()), kDepth);
+        for (int i = 0; i < kDepth; ++i)
+            QCOMPARE(endedAtDepth[std::size_t(i)], kDepth - i); // innermost first
+    }
+
     void countsNeverWrap()
     {
         // Twelve "10-90-System" runs with all dice, each started in the first yield of the one
