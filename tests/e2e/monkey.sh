@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The monkey (monkey.py) on the real program under Xvfb; then a systematic run must still count
+# exactly (its figures saved through the context menu), and the program must end cleanly when
+# the window manager asks it to close: status 0, nothing on stderr (so, on the sanitizer build,
+# no report and no leak).
+# Usage: monkey.sh PROGRAM [EVENTS]
+set -euo pipefail
+
+program=$1
+events=${2:-2400}
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh --test installs it)"; exit 1; }
+done
+
+display=""
+for n in $(seq 240 289); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+done
+[[ -n $display ]] || { echo "no free X display number"; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+"$program" >/dev/null 2>"$work/stderr" &
+pid=$!
+pids+=($pid)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+
+start=$(date +%s)
+/usr/bin/python3 "$here/monkey.py" "$window" "$work" "$events"
+echo "monkey: $(($(date +%s) - start)) s"
+kill -0 "$pid" 2>/dev/null || { echo "the program died under the monkey:"; cat "$work/stderr"; exit 1; }
+
+# Back to full speed, every run halted, then "10-90-System" and its figures through the menu.
+menu() { xdotool mousemove --window "$window" 200 200 click 3; sleep 0.3; xdotool key "$@"; sleep 0.3; }
+menu t f
+xdotool mousemove --window "$window" 576 404 click 1   # halt
+sleep 0.5
+xdotool mousemove --window "$window" 640 196 click 1   # 10-90-System
+sleep 3
+csv=$work/figures.csv
+menu h
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'Häufigkeiten speichern' | head -n 1)
+xdotool key --window "$dialog" ctrl+a
+xdotool type --delay 10 "$csv"
+xdotool key Return
+for _ in $(seq 100); do [[ -s $csv ]] && break; sleep 0.1; done
+/usr/bin/python3 - "$csv" <<'PY'
+import csv, sys
+rows = {int(r["value"]): int(r["count"]) for r in csv.DictReader(open(sys.argv[1]))}
+counted = {v: c for v, c in rows.items() if c}
+nine = {v: 1001 for v in range(10, 91)}
+# With all three dice 27 numbers come from the same pair of dice twice per walk, the rest three
+# times (the same classes the unit tests write down).
+same = {10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50, 51, 55, 59, 62, 66, 67, 72, 76,
+        77, 83, 84, 88, 90}
+all_dice = {v: (2002 if v in same else 3003) for v in range(10, 91)}
+if counted not in (nine, all_dice):
+    sys.exit("after the monkey, 10-90-System counted %s" % counted)
+print("after the monkey, 10-90-System counted its exact table")
+PY
+
+/usr/bin/python3 "$here/close_window.py" "$window"
+status=0
+wait "$pid" || status=$?
+if ((status != 0)) || [[ -s $work/stderr ]]; then
+    echo "the program ended with status $status; its stderr:"
+    cat "$work/stderr"
+    exit 1
+fi
+echo "monkey: the program ended cleanly"
