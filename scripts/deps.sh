@@ -7,7 +7,8 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libboost-dev
     fonts-dejavu-core qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth xdotool imagemagick python3 dbus at-spi2-core python3-pyatspi
-        dpkg-dev file lintian desktop-file-utils appstream man-db valgrind clang libclang-rt-14-dev)
+        dpkg-dev file lintian desktop-file-utils appstream man-db valgrind
+        clang libclang-rt-14-dev)
 fi
 
 missing=()
