@@ -27,7 +27,10 @@ def wait_for(what, probe, seconds=20):
         if found:
             return found
         time.sleep(0.1)
-    fail("gave up waiting for " + what)
+    seen = []
+    if pyatspi is not None:
+        seen = [app.name for app in pyatspi.Registry.getDesktop(0) if app is not None]
+    fail("gave up waiting for %s (applications on the bus: %s)" % (what, seen or "none"))
 
 
 def application():
@@ -110,7 +113,11 @@ def main():
 
 
 def drive(program):
-    app = wait_for("the program on the accessibility bus", application)
+    def started():
+        if program.poll() is not None:
+            fail("the program ended at its start with status %d" % program.returncode)
+        return application()
+    app = wait_for("the program on the accessibility bus", started, seconds=60)
     canvas = wait_for("the canvas", lambda: find(app, "chart", "Diagramm"))
     window = wait_for("the window", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", "^Tarvo"],
