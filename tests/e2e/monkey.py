@@ -67,15 +67,23 @@ def main():
         elif pick < 0.95:  # Esc, F8 and Return from the keyboard
             chain += ["key", rng.choice(["Escape", "F8", "Return", "Tab", "space"])]
             events += 2
-        else:  # the context menu: the marks, or a tempo
+        else:  # the context menu: the marks, a tempo, or a dialog opened and closed again
             flush()
             xdotool("mousemove", "--window", WINDOW, "200", "200", "click", "3")
             time.sleep(0.05)
-            if rng.random() < 0.5:
+            choice = rng.random()
+            if choice < 0.3:
                 xdotool("key", "e")
-            else:
+            elif choice < 0.6:
                 xdotool("key", "t", rng.choice(["f", "z", "l", "e"]))
-            events += 6
+            else:
+                # Zahlen, Wer schlägt wen, Bild speichern, Häufigkeiten speichern, Startwert,
+                # Hilfe, Über: each opened, then closed with Esc.
+                xdotool("key", rng.choice(["z", "w", "s", "h", "r", "l", "b"]))
+                time.sleep(0.4)
+                xdotool("key", "Escape")
+                time.sleep(0.1)
+            events += 8
         if len(chain) > 200:
             flush()
     flush()

@@ -47,6 +47,11 @@ start=$(date +%s)
 echo "monkey: $(($(date +%s) - start)) s"
 kill -0 "$pid" 2>/dev/null || { echo "the program died under the monkey:"; cat "$work/stderr"; exit 1; }
 
+# Any dialog the monkey left open is closed, as its close button would.
+for other in $(xdotool search --onlyvisible --class tarvo-wuerfel); do
+    [[ $other == "$window" ]] || /usr/bin/python3 "$here/close_window.py" "$other" || true
+done
+sleep 0.5
 # Back to full speed, every run halted, then "10-90-System" and its figures through the menu.
 menu() { xdotool mousemove --window "$window" 200 200 click 3; sleep 0.3; xdotool key "$@"; sleep 0.3; }
 menu t f
