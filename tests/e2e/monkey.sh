@@ -8,35 +8,10 @@ set -euo pipefail
 
 program=$1
 events=${2:-2400}
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh --test installs it)"; exit 1; }
-done
-
-display=""
-for n in $(seq 240 289); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
-done
-[[ -n $display ]] || { echo "no free X display number"; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
-
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/xserver.sh"
+need Xvfb xdotool /usr/bin/python3
+start_xserver 240 289
+export HOME=$work
 "$program" >/dev/null 2>"$work/stderr" &
 pid=$!
 pids+=($pid)

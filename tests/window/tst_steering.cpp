@@ -26,10 +26,10 @@ void press(MainWindow &window, const QString &caption)
     qobject_cast<QAbstractButton *>(window.findControl(caption))->click();
 }
 
-long long counted(const MainWindow &window)
+long long counted(MainWindow &window)
 {
     long long sum = 0;
-    for (const auto count : const_cast<MainWindow &>(window).form().Haeufigkeit)
+    for (const auto count : window.form().Haeufigkeit)
         sum += count;
     return sum;
 }
