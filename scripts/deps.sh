@@ -3,10 +3,11 @@
 # Only missing packages are installed; run as root on Debian 12.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libboost-dev fonts-liberation2
-    fonts-dejavu-core qt6-translations-l10n)
+packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libboost-dev libxcb1-dev
+    fonts-liberation2 fonts-dejavu-core qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth xdotool imagemagick python3 dbus at-spi2-core python3-pyatspi
+    packages+=(xvfb xauth xdotool x11-utils openbox icewm imagemagick python3 dbus at-spi2-core
+        python3-pyatspi
         dpkg-dev file lintian desktop-file-utils appstream man-db valgrind
         clang libclang-rt-14-dev)
 fi

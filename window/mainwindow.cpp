@@ -7,6 +7,7 @@
 #include "window/emblem.h"
 #include "window/exports.h"
 #include "window/figuresdialog.h"
+#include "window/framehints.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -485,6 +486,9 @@ QWidget *MainWindow::findControl(const QString &captionOrName) const
 void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The native window exists by now and is mapped right after this event.
+    if (windowHandle())
+        declareFixedFrame(*windowHandle());
     // The emblem belongs to the window system's exposes, not to our own refreshes, so it is
     // drawn from the top-level window's Expose events.
     if (!m_watchingExposes && windowHandle()) {

@@ -32,7 +32,7 @@ stage() {
     sleep 0.2
     local start
     start=$(date +%s%N)
-    /usr/bin/python3 "$here/close_window.py" "$window"
+    /usr/bin/python3 "$here/wm_message.py" close "$window"
     local status=0
     wait "$pid" || status=$?
     local ms=$((($(date +%s%N) - start) / 1000000))

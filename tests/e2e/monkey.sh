@@ -24,7 +24,7 @@ kill -0 "$pid" 2>/dev/null || { echo "the program died under the monkey:"; cat "
 
 # Any dialog the monkey left open is closed, as its close button would.
 for other in $(xdotool search --onlyvisible --class tarvo-wuerfel); do
-    [[ $other == "$window" ]] || /usr/bin/python3 "$here/close_window.py" "$other" || true
+    [[ $other == "$window" ]] || /usr/bin/python3 "$here/wm_message.py" close "$other" || true
 done
 sleep 0.5
 # Back to full speed, every run halted, then "10-90-System" and its figures through the menu.
@@ -56,7 +56,7 @@ if counted not in (nine, all_dice):
 print("after the monkey, 10-90-System counted its exact table")
 PY
 
-/usr/bin/python3 "$here/close_window.py" "$window"
+/usr/bin/python3 "$here/wm_message.py" close "$window"
 status=0
 wait "$pid" || status=$?
 if ((status != 0)) || [[ -s $work/stderr ]]; then

@@ -217,7 +217,8 @@ def drive(program):
     xdotool("key", "--window", window, "F1")
     wait_for("the help", lambda: find(app, "dialog", "Hilfe – Tarvo'sche Würfel"))
 
-    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "close_window.py"), window], check=True)
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "wm_message.py"), "close", window],
+                   check=True)
     try:
         program.wait(timeout=30)
     except subprocess.TimeoutExpired:
