@@ -12,15 +12,12 @@ source "$(dirname "$0")/xserver.sh"
 need Xvfb xdotool /usr/bin/python3
 start_xserver 240 289
 export HOME=$work
-"$program" >/dev/null 2>"$work/stderr" &
-pid=$!
-pids+=($pid)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+start_program "$program"
 
 start=$(date +%s)
 /usr/bin/python3 "$here/monkey.py" "$window" "$work" "$events"
 echo "monkey: $(($(date +%s) - start)) s"
-kill -0 "$pid" 2>/dev/null || { echo "the program died under the monkey:"; cat "$work/stderr"; exit 1; }
+kill -0 "$program_pid" 2>/dev/null || { echo "the program died under the monkey:"; cat "$work/stderr"; exit 1; }
 
 # Any dialog the monkey left open is closed, as its close button would.
 for other in $(xdotool search --onlyvisible --class tarvo-wuerfel); do
@@ -57,11 +54,5 @@ print("after the monkey, 10-90-System counted its exact table")
 PY
 
 /usr/bin/python3 "$here/wm_message.py" close "$window"
-status=0
-wait "$pid" || status=$?
-if ((status != 0)) || [[ -s $work/stderr ]]; then
-    echo "the program ended with status $status; its stderr:"
-    cat "$work/stderr"
-    exit 1
-fi
+expect_clean_exit "asked to close after the monkey"
 echo "monkey: the program ended cleanly"

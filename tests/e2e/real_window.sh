@@ -54,7 +54,7 @@ check_frame() { # manager window
     [[ $hints == *"= 0x3, 0x24, 0x1a, 0x0, 0x0" ]] || { echo "$manager: hints are $hints"; exit 1; }
     allowed=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
     for action in CLOSE MOVE; do
-        [[ $allowed == *"_NET_WM_ACTION_$action"[,]* || $allowed == *"_NET_WM_ACTION_$action" ]] ||
+        [[ $allowed == *"_NET_WM_ACTION_$action"* ]] ||
             { echo "$manager does not allow $action: $allowed"; exit 1; }
     done
     local refused=(RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
@@ -85,11 +85,7 @@ check_frame() { # manager window
 }
 
 start_manager openbox
-"$program" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-pids+=($program_pid)
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+start_program "$program"
 title=$(xdotool getwindowname "$window")
 [[ $title == "Tarvo'sche Würfel" ]] || { echo "title is '$title'"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -130,18 +126,7 @@ check_frame openbox "$window"
 # and silently.
 xdotool mousemove --window "$window" 568 260 click 1
 /usr/bin/python3 "$here/wm_message.py" close "$window"
-for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then
-    echo "the program is still running 30 s after its window was asked to close"
-    exit 1
-fi
-status=0
-wait "$program_pid" || status=$?
-if ((status != 0)) || [[ -s $work/stderr ]]; then
-    echo "the program ended with status $status; its stderr:"
-    cat "$work/stderr"
-    exit 1
-fi
+expect_clean_exit "asked to close during a run"
 
 # A batch whose window is closed before it is done says so, with status 3, and writes nothing.
 presses=()
@@ -163,20 +148,10 @@ fi
 # Under icewm the title bar's close button, a little left of the frame's right edge, ends the
 # program as the close request does.
 start_manager icewm
-"$program" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-pids+=($program_pid)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+start_program "$program"
 check_frame icewm "$window"
 xdotool mousemove "$((frame_right - 12))" "$((frame_top + 10))" click 1
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-kill -0 "$program_pid" 2>/dev/null && status=running || wait "$program_pid" || status=$?
-if [[ $status != 0 ]] || [[ -s $work/stderr ]]; then
-    echo "after a click on icewm's close button the program is $status; its stderr:"
-    cat "$work/stderr"
-    exit 1
-fi
+expect_clean_exit "after a click on icewm's close button"
 
 echo "real window: title, 694x442 client area and the chart after a click are right ($shot);"
 echo "closed by the window manager's request, the program ended with status 0 and said nothing;"

@@ -115,7 +115,8 @@ def main():
 def drive(program):
     def started():
         if program.poll() is not None:
-            fail("the program ended at its start with status %d" % program.returncode)
+            fail("the program ended at its start with status %d; its stderr:\n%s"
+                 % (program.returncode, open(os.path.join(WORK, "stderr")).read()))
         return application()
     app = wait_for("the program on the accessibility bus", started, seconds=60)
     canvas = wait_for("the canvas", lambda: find(app, "chart", "Diagramm"))
