@@ -5,11 +5,80 @@
 #include "window/mainwindow.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+bool isStandardOutput(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+} // namespace
+
+std::optional<QString> checkOutputs(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (path.isEmpty() || isStandardOutput(path))
+            continue;
+        if (std::optional<QString> problem = exports::unusablePath(path))
+            return problem;
+        // Opened and given up again: the folder takes a file, and none is left there yet.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                .arg(path, file.errorString());
+        file.cancelWriting();
+        file.commit();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> writeOutputs(const std::vector<Output> &outputs)
+{
+    std::vector<std::pair<QString, std::unique_ptr<QSaveFile>>> files;
+    for (const Output &output : outputs) {
+        if (isStandardOutput(output.path))
+            continue;
+        if (std::optional<QString> problem = exports::unusablePath(output.path))
+            return problem;
+        auto file = std::make_unique<QSaveFile>(output.path);
+        if (!file->open(QIODevice::WriteOnly))
+            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                .arg(output.path, file->errorString());
+        if (std::optional<QString> problem = exports::stage(*file, output.data))
+            return problem;
+        files.emplace_back(output.path, std::move(file));
+    }
+    for (const Output &output : outputs) {
+        if (!isStandardOutput(output.path))
+            continue;
+        // Standard output: all of it, or a message, and then no file is put in place either.
+        if (std::fwrite(output.data.constData(), 1, std::size_t(output.data.size()), stdout) !=
+                std::size_t(output.data.size()) ||
+            std::fflush(stdout) != 0)
+            return QStringLiteral("die Standardausgabe nimmt nichts mehr an; es wurde keine "
+                                  "Datei geschrieben.");
+    }
+    QStringList done;
+    for (auto &[path, file] : files) {
+        if (!file->commit()) {
+            QString message = QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
+                                  .arg(path, file->errorString());
+            if (!done.isEmpty())
+                message += QStringLiteral("; schon geschrieben: %1")
+                               .arg(done.join(QStringLiteral(", ")));
+            return message;
+        }
+        done << path;
+    }
+    return std::nullopt;
+}
 
 Batch::Batch(CommandLine commandLine, QObject *parent)
     : QObject(parent), m_commandLine(std::move(commandLine))
@@ -33,27 +102,13 @@ std::optional<QString> Batch::prepare()
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
-    // The files are opened now, so an unwritable path fails before any work; they are only put
-    // in place, complete, at the end.
-    auto open = [](const QString &path,
-                   std::unique_ptr<QSaveFile> &file) -> std::optional<QString> {
-        if (path.isEmpty() || path == QLatin1String("-"))
-            return std::nullopt;
-        if (std::optional<QString> problem = exports::unusablePath(path))
-            return problem;
-        file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly))
-            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                .arg(path, file->errorString());
-        return std::nullopt;
-    };
-    if (!m_commandLine.imagePath.isEmpty() && m_commandLine.imagePath != QLatin1String("-") &&
+    if (!m_commandLine.imagePath.isEmpty() && !isStandardOutput(m_commandLine.imagePath) &&
         !exports::formatFor(m_commandLine.imagePath))
         return QStringLiteral("--image „%1“: das Bild wird als .png oder .svg gespeichert.")
             .arg(m_commandLine.imagePath);
-    if (auto error = open(m_commandLine.imagePath, m_image))
-        return error;
-    return open(m_commandLine.countsPath, m_counts);
+    // Checked now, so an unwritable path fails before any work; written only at the end.
+    return checkOutputs(
+        {m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath});
 }
 
 void Batch::start(MainWindow &window)
@@ -100,38 +155,25 @@ void Batch::windowClosed()
                                                "gedrückt waren; es wurde nichts geschrieben."));
 }
 
-std::optional<QString> Batch::write(const QString &path, QSaveFile *file, const QByteArray &data)
-{
-    if (file)
-        return exports::commit(*file, data);
-    if (path != QLatin1String("-"))
-        return std::nullopt;
-    // Standard output: all of it, or a message.
-    if (std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) !=
-            std::size_t(data.size()) ||
-        std::fflush(stdout) != 0)
-        return QStringLiteral("die Standardausgabe nimmt nichts mehr an.");
-    return std::nullopt;
-}
-
 void Batch::finish()
 {
     if (m_finished)
         return;
     m_finished = true;
     m_window->refreshNow();
-    const auto format = exports::formatFor(m_commandLine.imagePath);
-    if (auto error = write(
-            m_commandLine.imagePath, m_image.get(),
-            m_commandLine.imagePath.isEmpty()
-                ? QByteArray()
-                : exports::picture(m_window->canvas(), format.value_or(exports::Format::Png)))) {
-        emit finished(2, *error);
-        return;
-    }
-    if (auto error = write(m_commandLine.countsPath, m_counts.get(),
-                           exports::figuresCsv(m_window->lastFigures()))) {
-        emit finished(2, *error);
+    std::vector<Output> outputs;
+    if (!m_commandLine.imagePath.isEmpty())
+        outputs.push_back(
+            {m_commandLine.imagePath,
+             exports::picture(m_window->canvas(), exports::formatFor(m_commandLine.imagePath)
+                                                      .value_or(exports::Format::Png))});
+    if (!m_commandLine.countsPath.isEmpty())
+        outputs.push_back(
+            {m_commandLine.countsPath, exports::figuresCsv(m_window->lastFigures())});
+    if (!m_commandLine.duelsPath.isEmpty())
+        outputs.push_back({m_commandLine.duelsPath, exports::duelsCsv()});
+    if (std::optional<QString> error = writeOutputs(outputs)) {
+        emit finished(kUsageError, *error);
         return;
     }
     emit finished(0, {});

@@ -1,15 +1,29 @@
 #pragma once
 
 #include "app/commandline.h"
-#include "plot/series.h"
 
+#include <QByteArray>
 #include <QObject>
-#include <QSaveFile>
-#include <QStringList>
-#include <memory>
+#include <QString>
 #include <optional>
+#include <vector>
 
 class MainWindow;
+
+// One output of the command line: where it goes (a path, or - for standard output) and what it
+// holds.
+struct Output
+{
+    QString path;
+    QByteArray data;
+};
+
+// Checks before any work that every path can take its file, and leaves nothing behind.
+std::optional<QString> checkOutputs(const QStringList &paths);
+// Writes every output, all or nothing: each file is written out in full beside its place first,
+// and they are only put in place once all of them (and standard output) succeeded. Should putting
+// one in place still fail, the message names those already in place.
+std::optional<QString> writeOutputs(const std::vector<Output> &outputs);
 
 // Plays the presses of the command line on the window, each carried out to its end, then writes
 // the requested files. Emits finished() with the exit status.
@@ -21,8 +35,8 @@ public:
     explicit Batch(CommandLine commandLine, QObject *parent = nullptr);
     ~Batch() override;
 
-    // Checks every press and opens the output files, before anything else starts; returns an
-    // error sentence or nothing.
+    // Checks every press and every output path, before anything else starts; returns an error
+    // sentence or nothing. Nothing is written before the batch is done.
     std::optional<QString> prepare();
     // Plays the presses on the window once it is shown.
     void start(MainWindow &window);
@@ -40,9 +54,5 @@ private:
     MainWindow *m_window = nullptr;
     CommandLine m_commandLine;
     int m_next = 0;
-    std::unique_ptr<QSaveFile> m_image;
-    std::unique_ptr<QSaveFile> m_counts;
     bool m_finished = false;
-
-    std::optional<QString> write(const QString &path, QSaveFile *file, const QByteArray &data);
 };

@@ -1,7 +1,83 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+// Bytes as a message shows them: printable ASCII as it is, everything else as \xNN.
+QString escapedBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += QLatin1Char(c);
+        else
+            shown += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+} // namespace
+
+std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
+{
+    QStringList decoded;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString text = QFile::decodeName(arguments[i]);
+        if (QFile::encodeName(text) != arguments[i]) {
+            *error = QStringLiteral("Argument %1 ist kein gültiger Text (UTF-8) und ließe sich "
+                                    "nicht so verwenden, wie es dasteht: „%2“.")
+                         .arg(i)
+                         .arg(escapedBytes(arguments[i]));
+            return std::nullopt;
+        }
+        decoded << text;
+    }
+    return decoded;
+}
+
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            line += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            line += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            line += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f ||
+                 c.category() == QChar::Separator_Line ||
+                 c.category() == QChar::Separator_Paragraph)
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
+}
+
+QString outputIdentity(const QString &path)
+{
+    if (path == QLatin1String("-"))
+        return path;
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // A link that points nowhere yet still says where the file will be made.
+    for (int hops = 0; info.isSymLink() && !info.exists() && hops < 40; ++hops)
+        info.setFile(info.symLinkTarget());
+    struct stat status {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0)
+        return QStringLiteral("inode:%1:%2")
+            .arg(quint64(status.st_dev))
+            .arg(quint64(status.st_ino));
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
 
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error)
 {
@@ -11,7 +87,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         "Mit --press werden Knöpfe der Reihe nach gedrückt, jeder bis zum Ende seines Laufs,\n"
         "danach endet das Programm. Eine Ausgabedatei darf - sein (Standardausgabe).\n\n"
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
-        "lässt;\n3 das Fenster wurde vor dem Ende geschlossen; 4 keine Anzeige möglich."));
+        "lässt;\n3 das Fenster wurde vor dem Ende geschlossen; 4 keine Anzeige möglich;\n"
+        "5 die Verbindung zur Anzeige ging verloren."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"),
@@ -84,7 +161,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
     result.duelsPath = parser.value(duels);
-    // Every output names a file, and no two the same one.
+    // Every output names a file, once, and no two the same one, however it is spelt.
     QStringList outputs;
     for (const auto &[option, path] :
          {std::pair{&image, result.imagePath}, std::pair{&counts, result.countsPath},
@@ -92,14 +169,19 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().constFirst();
+        if (parser.values(*option).size() > 1) {
+            *error = QStringLiteral("--%1 ist mehrmals angegeben; jede Ausgabe geht in genau "
+                                    "eine Datei.")
+                         .arg(name);
+            return std::nullopt;
+        }
         if (path.isEmpty()) {
             *error = QStringLiteral("--%1 braucht einen Dateinamen (oder - für die "
                                     "Standardausgabe).")
                          .arg(name);
             return std::nullopt;
         }
-        const QString target =
-            path == QLatin1String("-") ? path : QFileInfo(path).absoluteFilePath();
+        const QString target = outputIdentity(path);
         if (outputs.contains(target)) {
             *error = QStringLiteral("--%1 „%2“: dorthin schreibt schon eine andere Ausgabe.")
                          .arg(name, path);

@@ -20,13 +20,28 @@ struct CommandLine
 };
 
 // Exit statuses: 0 done; 2 bad input or a file that cannot be written; 3 the window was closed
-// before the batch was done; 4 no display to show the window on.
+// before the batch was done; 4 no display to show the window on; 5 the connection to the display
+// was lost while the program ran.
 inline constexpr int kUsageError = 2;
 inline constexpr int kInterrupted = 3;
 inline constexpr int kNoDisplay = 4;
+inline constexpr int kDisplayLost = 5;
 // The offset box holds at most this many characters, as any line edit does.
 inline constexpr int kOffsetBoxLength = 32767;
+
+// The arguments as the system gave them (the program name first), as text. An argument whose
+// bytes are no valid text cannot be kept as given (a path would name another file): then returns
+// nothing and sets `error`.
+std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error);
 
 // Parses the arguments (the program name first). On a malformed command line returns nothing and
 // sets `error` to one clear sentence.
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error);
+
+// `text` as one line: line breaks and other control characters written as escapes (\n, \x1b),
+// so a message that quotes an argument stays one line.
+QString oneLine(const QString &text);
+
+// The file `path` names, the same for every spelling of it: symbolic links followed, the folder
+// made canonical; a file that exists is named by its device and inode, so hard links meet too.
+QString outputIdentity(const QString &path);

@@ -2,21 +2,30 @@
 #include "window/exports.h"
 #include "window/language.h"
 #include "window/mainwindow.h"
+#include "window/windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-int fail(const QString &message)
+// Every message is one line on stderr, whatever it quotes.
+void say(const QString &message)
 {
-    std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
-    return kUsageError;
+    std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(oneLine(message)));
+}
+
+int fail(const QString &message, int status = kUsageError)
+{
+    say(message);
+    return status;
 }
 
 // Qt ends the program with a fatal message when the display it is given cannot be used (no X
@@ -32,15 +41,47 @@ void reportFatal(QtMsgType type, const QMessageLogContext &, const QString &mess
         return;
     }
     const QString cause = startupMessages.isEmpty() ? message : startupMessages.constFirst();
-    std::fprintf(stderr, "tarvo-wuerfel: keine Anzeige möglich: %s\n",
-                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
+    say(QStringLiteral("keine Anzeige möglich: %1").arg(cause.section(QLatin1Char('\n'), 0, 0)));
     std::_Exit(kNoDisplay);
+}
+
+// Qt warns and ends the program with status 1 when the connection to the X server breaks. The
+// warning is where the loss shows first: the program says so in German and ends with its own
+// status. Nothing is half-written then: batch mode writes its files only at its very end.
+const DisplayConnection *display = nullptr;
+QtMessageHandler qtHandler = nullptr;
+
+void reportLostDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (display && type != QtDebugMsg && type != QtInfoMsg && display->lost()) {
+        say(QStringLiteral("die Verbindung zur Anzeige ging verloren; das Programm endet."));
+        std::_Exit(kDisplayLost);
+    }
+    qtHandler(type, context, message);
 }
 
 bool hasDisplay()
 {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// Without a runtime folder Qt warns on every start. The program's own, made once per user in the
+// temporary folder and used again on every start, keeps batch mode silent and leaves nothing new
+// behind however the program ends. It is taken only when it is this user's folder and no one
+// else may enter it; otherwise Qt picks its own.
+void provideRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray path =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/tarvo-wuerfel-%1").arg(::getuid()));
+    ::mkdir(path.constData(), 0700);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::getuid() || (status.st_mode & 0077) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", path);
 }
 
 } // namespace
@@ -51,11 +92,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
 
-    QStringList arguments;
+    QList<QByteArray> rawArguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        rawArguments << QByteArray(argv[i]);
     QString error;
-    const std::optional<CommandLine> commandLine = parseCommandLine(arguments, &error);
+    const std::optional<QStringList> arguments = decodeArguments(rawArguments, &error);
+    if (!arguments)
+        return fail(error);
+    const std::optional<CommandLine> commandLine = parseCommandLine(*arguments, &error);
     if (!commandLine)
         return fail(error);
     if (commandLine->showHelp) {
@@ -67,6 +111,14 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Who beats whom alone needs no window.
+    if (commandLine->presses.isEmpty() && !commandLine->duelsPath.isEmpty()) {
+        if (const std::optional<QString> problem =
+                writeOutputs({{commandLine->duelsPath, exports::duelsCsv()}}))
+            return fail(*problem);
+        return 0;
+    }
+
     // Bad presses and unwritable files are reported before anything starts.
     std::unique_ptr<Batch> batch;
     if (!commandLine->presses.isEmpty()) {
@@ -75,40 +127,34 @@ int main(int argc, char *argv[])
             return fail(*problem);
     }
 
-    // Who beats whom needs no window.
-    if (!commandLine->duelsPath.isEmpty()) {
-        if (const std::optional<QString> problem =
-                exports::writeFile(commandLine->duelsPath, exports::duelsCsv()))
-            return fail(*problem);
-        if (commandLine->presses.isEmpty())
-            return 0;
-    }
-
     if (commandLine->headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!hasDisplay())
-        return fail(QStringLiteral(
-            "keine Anzeige gefunden (DISPLAY ist nicht gesetzt). Ohne Anzeige geht es so:\n"
-            "  tarvo-wuerfel --headless --press \"2 Würfel\" --image bild.png --counts "
-            "zahlen.csv"));
+        return fail(QStringLiteral("keine Anzeige möglich: DISPLAY ist nicht gesetzt; ohne "
+                                   "Anzeige geht es mit --headless (siehe --help)."),
+                    kNoDisplay);
 
-    // Without a runtime folder Qt warns on every start; a private one keeps batch mode silent.
-    std::optional<QTemporaryDir> runtime;
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-        runtime.emplace(QDir::tempPath() + QStringLiteral("/tarvo-wuerfel-XXXXXX"));
-        if (runtime->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
-    }
+    provideRuntimeFolder();
     const QtMessageHandler previous = qInstallMessageHandler(reportFatal);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     for (const QString &message : std::as_const(startupMessages))
         qWarning("%s", qPrintable(message));
+    const DisplayConnection connection;
+    display = &connection;
+    qtHandler = qInstallMessageHandler(reportLostDisplay);
+    // The handler lets go of the connection before the application closes it.
+    const auto forget = qScopeGuard([] {
+        qInstallMessageHandler(qtHandler);
+        display = nullptr;
+    });
+
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
     // Links the running window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVO_APP_ID));
     loadGermanQtTexts(app);
-    MainWindow window;
+    // A batch neither reads nor keeps the user's settings: it runs the same everywhere.
+    MainWindow window(batch ? Settings() : Settings::user());
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
     if (commandLine->offset)
@@ -119,14 +165,12 @@ int main(int argc, char *argv[])
         return app.exec();
     }
 
-    // Batch mode runs at full speed, whatever tempo the window was left at.
-    window.setTempo(RunStack::Tempo::Sofort, false);
     // Closed before it is done, a batch says so instead of ending as if it had succeeded.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, batch.get(), &Batch::windowClosed);
     QObject::connect(batch.get(), &Batch::finished, &app, [](int status, const QString &message) {
         if (!message.isEmpty())
-            std::fprintf(stderr, "tarvo-wuerfel: %s\n", qPrintable(message));
+            say(message);
         QCoreApplication::exit(status);
     });
     window.show();

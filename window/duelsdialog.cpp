@@ -110,6 +110,7 @@ DuelsDialog::DuelsDialog(QWidget *parent) : QDialog(parent)
         pageLayout->addWidget(duelTable(rules::duels(throws), page), 1);
         auto *verdictLabel = new QLabel(verdict(throws), page);
         verdictLabel->setWordWrap(true);
+        verdictLabel->setTextFormat(Qt::PlainText);
         verdictLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         pageLayout->addWidget(verdictLabel);
         m_tabs->addTab(page, throws == 1 ? QStringLiteral("&1 Wurf")

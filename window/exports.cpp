@@ -85,7 +85,7 @@ QByteArray picture(const Canvas &canvas, Format format)
     return format == Format::Svg ? canvas.svg() : png(canvas);
 }
 
-std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
+std::optional<QString> stage(QSaveFile &file, const QByteArray &data)
 {
     // The write is buffered: a full disk may only show when the buffer goes out, so every step
     // is checked, and the file is only put in place when all of it is on disk.
@@ -99,6 +99,13 @@ std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
         file.commit();
         return cannotWrite(file.fileName(), reason);
     }
+    return std::nullopt;
+}
+
+std::optional<QString> commit(QSaveFile &file, const QByteArray &data)
+{
+    if (std::optional<QString> problem = stage(file, data))
+        return problem;
     if (!file.commit())
         return cannotWrite(file.fileName(), file.errorString());
     return std::nullopt;

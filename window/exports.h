@@ -26,6 +26,9 @@ enum class Format { Png, Svg };
 std::optional<Format> formatFor(const QString &path);
 QByteArray picture(const Canvas &canvas, Format format);
 
+// Writes `data` into the open file, checked to the last byte, without putting it in place yet;
+// on failure the file is given up and the reason comes back.
+std::optional<QString> stage(QSaveFile &file, const QByteArray &data);
 // Writes `data` into the open file and puts it in place, checked to the last byte; on failure
 // nothing is put in place and the reason comes back.
 std::optional<QString> commit(QSaveFile &file, const QByteArray &data);

@@ -3,6 +3,7 @@
 #include "rules/statistics.h"
 #include "window/exports.h"
 #include "window/figuretext.h"
+#include "window/messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -194,6 +195,7 @@ FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
     resize(940, 520);
     auto *layout = new QVBoxLayout(this);
     m_heading = new QLabel(this);
+    m_heading->setTextFormat(Qt::PlainText);
     layout->addWidget(m_heading);
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs, 1);
@@ -225,14 +227,18 @@ void FiguresDialog::setFigures(const Figures &figures, const QString &title, con
                                      : QStringLiteral("Lauf „%1“").arg(title));
     setWindowTitle(QStringLiteral("Zahlen – %1").arg(title));
     if (!sameSeries) {
-        m_tabs->clear();
-        for (const Page &page : m_pages)
-            page.model->deleteLater();
+        // The old pages go with their views and models: QTabWidget::clear() would only hide
+        // them, and every new chart or run would leave a table behind.
+        while (m_tabs->count() > 0) {
+            QWidget *page = m_tabs->widget(0);
+            m_tabs->removeTab(0);
+            delete page;
+        }
         m_pages.clear();
         for (const Series &series : figures) {
             auto *page = new QWidget(m_tabs);
             auto *layout = new QVBoxLayout(page);
-            auto *model = new SeriesModel(this);
+            auto *model = new SeriesModel(page);
             auto *view = new QTableView(page);
             view->setModel(model);
             view->verticalHeader()->hide();
@@ -241,6 +247,7 @@ void FiguresDialog::setFigures(const Figures &figures, const QString &title, con
             view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
             auto *summary = new QLabel(page);
             summary->setWordWrap(true);
+            summary->setTextFormat(Qt::PlainText);
             summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addWidget(view, 1);
             layout->addWidget(summary);
@@ -323,5 +330,5 @@ void FiguresDialog::askToSave()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (const std::optional<QString> error = saveTable(path))
-        QMessageBox::warning(this, QStringLiteral("Tabelle speichern"), *error);
+        warnPlain(this, QStringLiteral("Tabelle speichern"), *error);
 }

@@ -8,6 +8,8 @@
 #include "window/exports.h"
 #include "window/figuresdialog.h"
 #include "window/framehints.h"
+#include "window/messages.h"
+#include "window/windowsystem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,7 +29,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -60,10 +61,10 @@ QFont standardFont()
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(Settings settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_seed(dice::SeededRandom::entropySeed()), m_canvas(qApp->devicePixelRatio(), standardFont()),
+      m_settings(std::move(settings)), m_seed(dice::SeededRandom::entropySeed()), m_canvas(qApp->devicePixelRatio(), standardFont()),
       m_random(std::make_unique<dice::SeededRandom>(m_seed))
 {
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
@@ -85,10 +86,10 @@ MainWindow::MainWindow(QWidget *parent)
     m_canvasWidget->setAccessibleName(QStringLiteral("Diagramm"));
     buildControls();
     buildCanvasMenu();
-    // The tempo chosen last time; batch mode sets its own.
-    const int tempo = QSettings().value(QStringLiteral("tempo"), 0).toInt();
-    if (tempo >= int(RunStack::Tempo::Sofort) && tempo <= int(RunStack::Tempo::Einzelschritt))
-        setTempo(RunStack::Tempo(tempo), false);
+    // The tempo chosen last time.
+    setTempo(m_settings.tempo(), false);
+    // The window manager's close works while a dialog of the window is open, too.
+    honourCloseRequests(*this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen();
         screen && screen->refreshRate() > 1)
@@ -372,7 +373,7 @@ void MainWindow::askToSavePicture()
         target += filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
                                                           : QStringLiteral(".png");
     if (const std::optional<QString> error = savePicture(target))
-        QMessageBox::warning(this, QStringLiteral("Bild speichern"), *error);
+        warnPlain(this, QStringLiteral("Bild speichern"), *error);
 }
 
 void MainWindow::askToSaveFigures()
@@ -386,7 +387,7 @@ void MainWindow::askToSaveFigures()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (const std::optional<QString> error = saveFigures(path))
-        QMessageBox::warning(this, QStringLiteral("Häufigkeiten speichern"), *error);
+        warnPlain(this, QStringLiteral("Häufigkeiten speichern"), *error);
 }
 
 void MainWindow::halt()
@@ -401,7 +402,7 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
     for (QAction *choice : m_tempoActions->actions())
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
-        QSettings().setValue(QStringLiteral("tempo"), int(tempo));
+        m_settings.setTempo(tempo);
 }
 
 void MainWindow::askForSeed()
@@ -417,7 +418,7 @@ void MainWindow::askForSeed()
     if (const std::optional<quint64> seed = parseSeed(text))
         setRandomSeed(*seed);
     else
-        QMessageBox::warning(this, QStringLiteral("Startwert"),
+        warnPlain(this, QStringLiteral("Startwert"),
                              QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert "
                                             "bleibt %2.")
                                  .arg(text)

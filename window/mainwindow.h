@@ -6,6 +6,7 @@
 #include "plot/series.h"
 #include "runs/runs.h"
 #include "runs/runstack.h"
+#include "window/settings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -34,7 +35,8 @@ class MainWindow : public QWidget, private runs::Host
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // `settings`: what the window reads at its start and keeps when the user chooses.
+    explicit MainWindow(Settings settings = Settings::user(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Canvas &canvas() { return m_canvas; }
@@ -115,6 +117,7 @@ private:
     static QString captionOf(runs::Kind kind);
     void scheduleRefresh();
 
+    Settings m_settings;
     FormState m_form;
     quint64 m_seed = 0;
     Canvas m_canvas;

@@ -8,12 +8,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    QStringList arguments{QStringLiteral("tarvo-wuerfel")};
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (const QByteArray &argument : bytes.split('\0'))
-        arguments << QString::fromLocal8Bit(argument);
     QString error;
-    const std::optional<CommandLine> line = parseCommandLine(arguments, &error);
+    const std::optional<QStringList> arguments =
+        decodeArguments(QList<QByteArray>{"tarvo-wuerfel"} + bytes.split('\0'), &error);
+    if (!arguments) {
+        if (error.trimmed().isEmpty() || oneLine(error).contains(QLatin1Char('\n')))
+            std::abort(); // refused without saying why, or in more than one line
+        return 0;
+    }
+    const std::optional<CommandLine> line = parseCommandLine(*arguments, &error);
     if (!line && error.trimmed().isEmpty())
         std::abort(); // refused without saying why
     if (line && line->offset && line->offset->size() > kOffsetBoxLength)

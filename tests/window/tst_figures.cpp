@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -274,6 +276,24 @@ private slots:
         press(window, QStringLiteral("3 Würfel"));
         QCOMPARE(dialog.seriesCount(), 2);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Zahlen – 3 Würfel"));
+    }
+
+    // Every chart replaces the dialog's pages, and the old ones go: nothing is kept behind the
+    // tabs, and a selected row does not outlive its model (Qt would warn on every change).
+    void figuresDialogKeepsNothingItReplaced()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QItemSelectionModel")));
+        MainWindow window;
+        window.showFiguresDialog();
+        FiguresDialog &dialog = window.figuresDialog();
+        for (int i = 0; i < 20; ++i) {
+            press(window, i % 2 ? QStringLiteral("3 Würfel") : QStringLiteral("2 Würfel"));
+            const int series = i % 2 ? 2 : 4;
+            QCOMPARE(dialog.seriesCount(), series);
+            QCOMPARE(dialog.findChildren<QTableView *>().size(), series);
+            QCOMPARE(dialog.findChildren<SeriesModel *>().size(), series);
+            dialog.findChildren<QTableView *>().constFirst()->selectRow(3);
+        }
     }
 
     void figuresDialogFollowsARandomRun()

@@ -7,6 +7,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSettings>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <sys/stat.h>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -152,6 +158,79 @@ private slots:
                     ->actions()
                     .at(2)
                     ->isChecked());
+    }
+
+    // A settings file or lock that cannot be used leaves the window working with the defaults
+    // and one warning, never waiting: the tempo chosen holds for the session, and nothing is
+    // put where the file or the lock stands.
+    void unusableSettingsNeverBlock_data()
+    {
+        QTest::addColumn<QString>("broken"); // what stands in the way
+        QTest::addRow("the file is a pipe") << "pipe";
+        QTest::addRow("the file is a folder") << "folder";
+        QTest::addRow("the lock is a folder") << "lock folder";
+        QTest::addRow("another program holds the lock") << "held lock";
+    }
+
+    void unusableSettingsNeverBlock()
+    {
+        QFETCH(QString, broken);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tarvo-wuerfel.conf");
+        QLockFile other(path + ".lock");
+        if (broken == "pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (broken == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("tarvo-wuerfel.conf"));
+        else if (broken == "lock folder")
+            QVERIFY(QDir(dir.path()).mkdir("tarvo-wuerfel.conf.lock"));
+        else
+            QVERIFY(other.tryLock(0));
+        const QFileInfo before(path);
+        const QRegularExpression warning(QStringLiteral("^tarvo-wuerfel: Einstellungen „.*“: "));
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::failOnWarning(warning); // once only
+        MainWindow window{Settings(path)};
+        QCOMPARE(window.runStack().tempo(), Tempo::Sofort);
+        QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
+        tempo->actions().at(2)->trigger();
+        tempo->actions().at(1)->trigger();
+        QCOMPARE(window.runStack().tempo(), Tempo::Zuegig);
+        const QFileInfo after(path);
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.isDir(), before.isDir());
+        if (broken.endsWith("lock"))
+            QVERIFY(!after.exists());
+    }
+
+    // Text the user typed is shown as it stands: markup in a refused seed stays characters.
+    void typedTextIsNeverMarkup()
+    {
+        const QString typed = QStringLiteral("<b>fett</b> <img src=\"bild.png\"> "
+                                             "<a href=\"file:///etc/passwd\">link</a>");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        // The dialogs run their own event loops: a timer answers them from inside.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                input->setTextValue(typed);
+                input->accept();
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                shown = box->text();
+                format = box->textFormat();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Startwert"))->trigger();
+        answer.stop();
+        QVERIFY2(shown.contains(typed), qPrintable(shown));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     // Return and Enter press a focused button, as Space does.

@@ -1,0 +1,118 @@
+#include "window/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+// How long a write waits for another program that holds the lock, at most.
+constexpr int kLockWaitMs = 100;
+
+QString lockPath(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+} // namespace
+
+Settings::Settings(QString path) : m_path(std::move(path))
+{
+    if (const std::optional<QString> problem = problemWith(false)) {
+        warnOnce(*problem, QStringLiteral("es gelten die Voreinstellungen"));
+        return;
+    }
+    if (!QFileInfo::exists(m_path))
+        return;
+    const QSettings file(m_path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        warnOnce(QStringLiteral("lässt sich nicht lesen"),
+                 QStringLiteral("es gelten die Voreinstellungen"));
+        return;
+    }
+    bool ok = false;
+    const int tempo = file.value(QLatin1String(kTempo.key)).toInt(&ok);
+    if (ok && tempo >= kTempo.lowest && tempo <= kTempo.highest)
+        m_tempo = RunStack::Tempo(tempo);
+}
+
+QString Settings::userPath()
+{
+    // Where QSettings keeps an application's settings by default, so a file written before
+    // stays in use.
+    const QString organisation = QCoreApplication::organizationName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') +
+           (organisation.isEmpty() ? QStringLiteral("Unknown Organization") : organisation) +
+           QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
+
+Settings Settings::user()
+{
+    return Settings(userPath());
+}
+
+void Settings::setTempo(RunStack::Tempo tempo)
+{
+    m_tempo = tempo;
+    write(kTempo.key, int(tempo));
+}
+
+std::optional<QString> Settings::problemWith(bool writing) const
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    // QSettings would wait for ever on a pipe's writer, read a device without end, and replace
+    // either by a file when it writes.
+    const QFileInfo file(m_path);
+    if (file.exists() && !file.isFile())
+        return file.isDir() ? QStringLiteral("ist ein Ordner")
+                            : QStringLiteral("ist keine gewöhnliche Datei");
+    if (file.exists() && !file.isReadable())
+        return QStringLiteral("lässt sich nicht lesen");
+    if (!writing)
+        return std::nullopt;
+    // QSettings waits for its lock without end, and a lock that is a folder never comes free.
+    const QFileInfo lock(lockPath(m_path));
+    if (lock.exists() && !lock.isFile())
+        return QStringLiteral("die Sperrdatei „%1“ ist keine gewöhnliche Datei")
+            .arg(lock.filePath());
+    QLockFile probe(lockPath(m_path));
+    if (!probe.tryLock(kLockWaitMs))
+        return probe.error() == QLockFile::LockFailedError
+                   ? QStringLiteral("die Sperrdatei „%1“ hält ein anderes Programm")
+                         .arg(lock.filePath())
+                   : QStringLiteral("die Sperrdatei „%1“ lässt sich nicht anlegen")
+                         .arg(lock.filePath());
+    return std::nullopt;
+}
+
+void Settings::write(const char *key, const QVariant &value)
+{
+    if (m_path.isEmpty())
+        return;
+    const QString keep = QStringLiteral("die Wahl gilt nur bis zum Ende des Programms");
+    // The lock goes beside the file, so its folder is made first.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (const std::optional<QString> problem = problemWith(true)) {
+        warnOnce(*problem, keep);
+        return;
+    }
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(QLatin1String(key), value);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        warnOnce(QStringLiteral("lässt sich nicht schreiben"), keep);
+}
+
+void Settings::warnOnce(const QString &problem, const QString &consequence)
+{
+    if (m_warned)
+        return;
+    m_warned = true;
+    qWarning().noquote() << QStringLiteral("tarvo-wuerfel: Einstellungen „%1“: %2; %3.")
+                                .arg(m_path, problem, consequence);
+}

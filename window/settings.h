@@ -1,0 +1,49 @@
+#pragma once
+
+#include "runs/runstack.h"
+
+#include <QString>
+#include <optional>
+
+class QVariant;
+
+// What the program keeps between two starts, each setting declared here once with its key,
+// default and range, and read through a typed accessor. The settings live in one INI file in the
+// user's configuration folder. It is read and written only while it is a plain file and its lock
+// can be had at once: a pipe, a folder, a device, an unreadable file, a lock that is no file or
+// that another program keeps, or a full disk leave the program working with the defaults (and
+// what was chosen since, until it ends) and one warning line, never waiting.
+class Settings
+{
+public:
+    // Keeps nothing: the defaults, and whatever is chosen, for this run only.
+    Settings() = default;
+    // The settings in the file at `path`.
+    explicit Settings(QString path);
+    // The user's settings, where QSettings keeps them for this application.
+    static Settings user();
+    static QString userPath();
+
+    RunStack::Tempo tempo() const { return m_tempo; }
+    void setTempo(RunStack::Tempo tempo);
+
+private:
+    struct IntSetting
+    {
+        const char *key;
+        int fallback;
+        int lowest;
+        int highest;
+    };
+    static constexpr IntSetting kTempo{"tempo", int(RunStack::Tempo::Sofort),
+                                       int(RunStack::Tempo::Sofort),
+                                       int(RunStack::Tempo::Einzelschritt)};
+
+    std::optional<QString> problemWith(bool writing) const;
+    void write(const char *key, const QVariant &value);
+    void warnOnce(const QString &problem, const QString &consequence);
+
+    QString m_path;
+    RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
+    bool m_warned = false;
+};
