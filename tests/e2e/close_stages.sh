@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Closes the real program through the window manager's close request at every stage: just
-# started, after a chart, during a run, during nested runs, during a paced run, during a batch.
-# Each time it must end within a second, with its documented status, and leave no process.
+# started, after a chart, during a run, during nested runs, during a paced run, during a batch,
+# while a modal dialog is open; and kills its X connection. Each time it must end within a
+# second, with its documented status, and leave no process.
 # Usage: close_stages.sh PROGRAM
 set -euo pipefail
 
@@ -32,8 +33,17 @@ stage() {
     sleep 0.2
     local start
     start=$(date +%s%N)
-    /usr/bin/python3 "$here/wm_message.py" close "$window"
+    if [[ ${how:-close} == kill ]]; then
+        xdotool windowkill "$window"
+    else
+        /usr/bin/python3 "$here/wm_message.py" close "$window"
+    fi
     local status=0
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "$name: the program is still running 5 s after the close"
+        exit 1
+    fi
     wait "$pid" || status=$?
     local ms=$((($(date +%s%N) - start) / 1000000))
     if ((status != expected)); then
@@ -43,10 +53,37 @@ stage() {
     fi
     if ((ms > 1000)); then echo "$name: the program took $ms ms to end"; exit 1; fi
     if pgrep -f "^$program" >/dev/null; then echo "$name: a process is left"; exit 1; fi
+    if [[ -n ${said:-} && $(cat "$work/stderr") != "$said" ]]; then
+        echo "$name: stderr is not “$said” but:"
+        cat "$work/stderr"
+        exit 1
+    fi
     echo "  $name: status $status after $ms ms"
 }
 
 nested() { run; sleep 0.1; system; }
+shows() { # title: waits for a window with that title
+    timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+        { echo "no window “$1” came"; exit 1; }
+}
+# The seed dialog from the canvas's context menu, by its accelerator letter.
+seed_dialog() {
+    xdotool mousemove --window "$window" 200 200 click 3
+    sleep 0.4
+    xdotool key r
+    shows '^Startwert$'
+}
+save_dialog() { xdotool windowfocus "$window"; sleep 0.2; xdotool key ctrl+s; shows '^Bild speichern$'; }
+# A refused seed: its warning stands where the seed dialog was.
+seed_warning() {
+    seed_dialog
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type "zwölf"
+    xdotool key Return
+    sleep 0.5
+    shows '^Startwert$'
+}
 nothing() { :; }
 presses=()
 for _ in $(seq 40); do presses+=(--press "0 - 99"); done
@@ -57,5 +94,17 @@ stage "after a chart" 0 0 chart
 stage "during a run" 0 1 run
 stage "during nested runs" 0 1 nested
 stage "during a run at langsam" 0 2 run
-stage "during a batch" 3 0 nothing "${presses[@]}" --counts "$work/batch.csv"
-[[ ! -e $work/batch.csv ]] || { echo "the closed batch wrote its file"; exit 1; }
+stage "during a batch" 3 0 nothing "${presses[@]}" --counts "$work/batch.csv" \
+    --duels "$work/duels.csv"
+[[ ! -e $work/batch.csv && ! -e $work/duels.csv ]] || { echo "the closed batch wrote"; exit 1; }
+# A modal dialog does not keep the window manager's close from the program.
+stage "while the seed dialog is open" 0 0 seed_dialog
+stage "while the save dialog is open" 0 0 save_dialog
+stage "while a warning is open" 0 0 seed_warning
+# The connection to the X server killed: the documented status and one German line.
+how=kill said="tarvo-wuerfel: die Verbindung zur Anzeige ging verloren; das Programm endet." \
+    stage "with its X connection killed" 5 1 run
+how=kill said="tarvo-wuerfel: die Verbindung zur Anzeige ging verloren; das Programm endet." \
+    stage "with its X connection killed during a batch" 5 0 nothing "${presses[@]}" \
+    --counts "$work/batch.csv"
+[[ ! -e $work/batch.csv ]] || { echo "the killed batch wrote its file"; exit 1; }
