@@ -71,8 +71,8 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs)
             QString message = QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
                                   .arg(path, file->errorString());
             if (!done.isEmpty())
-                message += QStringLiteral("; schon geschrieben: %1")
-                               .arg(done.join(QStringLiteral(", ")));
+                message +=
+                    QStringLiteral("; schon geschrieben: %1").arg(done.join(QStringLiteral(", ")));
             return message;
         }
         done << path;
@@ -165,11 +165,11 @@ void Batch::finish()
     if (!m_commandLine.imagePath.isEmpty())
         outputs.push_back(
             {m_commandLine.imagePath,
-             exports::picture(m_window->canvas(), exports::formatFor(m_commandLine.imagePath)
-                                                      .value_or(exports::Format::Png))});
+             exports::picture(
+                 m_window->canvas(),
+                 exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png))});
     if (!m_commandLine.countsPath.isEmpty())
-        outputs.push_back(
-            {m_commandLine.countsPath, exports::figuresCsv(m_window->lastFigures())});
+        outputs.push_back({m_commandLine.countsPath, exports::figuresCsv(m_window->lastFigures())});
     if (!m_commandLine.duelsPath.isEmpty())
         outputs.push_back({m_commandLine.duelsPath, exports::duelsCsv()});
     if (std::optional<QString> error = writeOutputs(outputs)) {

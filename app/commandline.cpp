@@ -70,7 +70,7 @@ QString outputIdentity(const QString &path)
     // A link that points nowhere yet still says where the file will be made.
     for (int hops = 0; info.isSymLink() && !info.exists() && hops < 40; ++hops)
         info.setFile(info.symLinkTarget());
-    struct stat status {};
+    struct stat status = {};
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0)
         return QStringLiteral("inode:%1:%2")
             .arg(quint64(status.st_dev))

@@ -77,7 +77,7 @@ void provideRuntimeFolder()
     const QByteArray path =
         QFile::encodeName(QDir::tempPath() + QStringLiteral("/tarvo-wuerfel-%1").arg(::getuid()));
     ::mkdir(path.constData(), 0700);
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
         status.st_uid != ::getuid() || (status.st_mode & 0077) != 0)
         return;

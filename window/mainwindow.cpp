@@ -64,7 +64,8 @@ QFont standardFont()
 MainWindow::MainWindow(Settings settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_settings(std::move(settings)), m_seed(dice::SeededRandom::entropySeed()), m_canvas(qApp->devicePixelRatio(), standardFont()),
+      m_settings(std::move(settings)), m_seed(dice::SeededRandom::entropySeed()),
+      m_canvas(qApp->devicePixelRatio(), standardFont()),
       m_random(std::make_unique<dice::SeededRandom>(m_seed))
 {
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
@@ -419,10 +420,10 @@ void MainWindow::askForSeed()
         setRandomSeed(*seed);
     else
         warnPlain(this, QStringLiteral("Startwert"),
-                             QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert "
-                                            "bleibt %2.")
-                                 .arg(text)
-                                 .arg(m_seed));
+                  QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert "
+                                 "bleibt %2.")
+                      .arg(text)
+                      .arg(m_seed));
 }
 
 std::optional<quint64> MainWindow::parseSeed(const QString &text)

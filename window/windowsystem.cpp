@@ -36,8 +36,7 @@ class CloseRequests : public QObject, public QAbstractNativeEventFilter
 {
 public:
     CloseRequests(QWidget &window, xcb_atom_t protocols, xcb_atom_t deleteWindow)
-        : QObject(&window), m_window(&window), m_protocols(protocols),
-          m_deleteWindow(deleteWindow)
+        : QObject(&window), m_window(&window), m_protocols(protocols), m_deleteWindow(deleteWindow)
     {}
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override

@@ -239,9 +239,9 @@ private slots:
         QTest::addRow("an output given twice")
             << QStringList{"--press", "cmd_2_W", "--image", "%1/a.png", "--image", "%1/b.png"}
             << "--image ist mehrmals angegeben";
-        QTest::addRow("duels given twice") << QStringList{"--duels", "%1/d1.csv", "--duels",
-                                                          "%1/d2.csv", "--press", "cmd_2_W"}
-                                           << "--duels ist mehrmals angegeben";
+        QTest::addRow("duels given twice")
+            << QStringList{"--duels", "%1/d1.csv", "--duels", "%1/d2.csv", "--press", "cmd_2_W"}
+            << "--duels ist mehrmals angegeben";
         // link.csv points at out.csv, which the counts go to; folder-link is the folder itself.
         QTest::addRow("one file through a link")
             << QStringList{"--press", "cmd_2_W", "--duels", "%1/link.csv"} << "schon eine andere";
@@ -327,6 +327,22 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
+    // A batch neither reads nor writes the window's settings: a settings file that is a pipe,
+    // which would block whoever opens it, changes nothing.
+    void batchLeavesTheSettingsAlone()
+    {
+        QTemporaryDir config;
+        QVERIFY(QDir(config.path()).mkdir("tarvo-wuerfel"));
+        const QByteArray pipe =
+            QFile::encodeName(config.filePath("tarvo-wuerfel/tarvo-wuerfel.conf"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        const Result r = runProgram({"--press", "2 Würfel", "--counts", "-"}, true, environment);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+    }
+
     // A path whose bytes are no text would be written under another name: it is refused.
     void undecodableArgumentsAreRefused()
     {
@@ -354,7 +370,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         environment.insert(QStringLiteral("TMPDIR"), temp.path());
-        QStringList arguments{"--headless", "--duels", dir.filePath("d.csv"), "--counts",
+        QStringList arguments{"--headless",          "--duels", dir.filePath("d.csv"), "--counts",
                               dir.filePath("c.csv"), "--image", dir.filePath("b.png")};
         for (int i = 0; i < 40; ++i)
             arguments << "--press"
@@ -408,8 +424,7 @@ private slots:
             environment.insert(variable, value);
         QTemporaryDir dir;
         const QString duels = dir.filePath("d.csv");
-        const Result r =
-            runProgram({"--press", "2 Würfel", "--duels", duels}, false, environment);
+        const Result r = runProgram({"--press", "2 Würfel", "--duels", duels}, false, environment);
         QCOMPARE(r.status, 4);
         QVERIFY2(r.err.startsWith(QStringLiteral("tarvo-wuerfel: keine Anzeige möglich: ")),
                  qPrintable(r.err));

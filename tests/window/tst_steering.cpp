@@ -2,26 +2,26 @@
 #include "window/language.h"
 #include "window/mainwindow.h"
 
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QSettings>
-#include <QInputDialog>
-#include <QLockFile>
-#include <QMessageBox>
-#include <QRegularExpression>
-#include <QTimer>
-#include <sys/stat.h>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <sys/stat.h>
 
 using Tempo = RunStack::Tempo;
 
@@ -300,6 +300,31 @@ private slots:
         QVERIFY(about.contains(QStringLiteral("GPL-3.0-or-later")));
         QVERIFY(about.contains(QString::fromLatin1(qVersion())));
         QVERIFY(about.contains(QCoreApplication::applicationVersion()));
+    }
+
+    // The windows beside the main one are made once and shown again; the about box goes when
+    // it is closed. However often they are opened, no window is left over.
+    void windowsBesideAreNotPiledUp()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(10);
+        const auto openAll = [&] {
+            for (const char *name :
+                 {"act_Zahlen", "act_Wer_schlaegt_wen", "act_Hilfe", "act_Ueber"})
+                window.canvasMenu()->findChild<QAction *>(QLatin1String(name))->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return QApplication::topLevelWidgets().size();
+        };
+        const qsizetype first = openAll();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(openAll(), first);
     }
 
     void qtSpeaksGerman()

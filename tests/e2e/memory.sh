@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Memory stays flat while the window's contents are replaced again and again: the real program
+# under Xvfb, with "Zahlen" and "Wer schlägt wen?" open beside it, draws 1000 charts by turns
+# ("2 Würfel", "3 Würfel") and starts and halts 100 runs by turns ("0 - 99", "10 - 90"), all with
+# real clicks. Its resident memory after all of it must lie within 5 MB of what it was after the
+# first 100 charts and 10 runs. Then it is closed as a window manager does and must end cleanly,
+# which on the sanitizer build means without a report or a leak. On that build the resident
+# memory is not compared: AddressSanitizer keeps freed memory in quarantine on purpose.
+# Usage: memory.sh PROGRAM [sanitized]
+set -euo pipefail
+
+program=$1
+sanitized=${2:-}
+source "$(dirname "$0")/xserver.sh"
+need Xvfb xdotool /usr/bin/python3
+start_xserver 290 339
+start_program "$program"
+
+# Buttons by their place in the window, in pixels.
+two=(576 20)     # 2 Würfel
+three=(652 20)   # 3 Würfel
+random=(576 52)  # zufälliger Würfel
+run99=(568 260)  # 0 - 99
+run1090=(568 196) # 10 - 90
+halt=(576 404)
+
+# One xdotool command for many clicks, so they come as fast as a user could ever click.
+clicks() { # x y [x y ...]
+    local arguments=()
+    while (($#)); do
+        arguments+=(mousemove --window "$window" "$1" "$2" click --delay 1 1)
+        shift 2
+    done
+    xdotool "${arguments[@]}"
+}
+
+open_dialog() { # accelerator title
+    xdotool mousemove --window "$window" 200 200 click 3
+    sleep 0.4
+    xdotool key "$1"
+    local dialog
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$2" | head -n 1)
+    [[ -n $dialog ]] || { echo "“$2” did not open"; exit 1; }
+    # Beside the main window, so the clicks reach its buttons.
+    xdotool windowmove "$dialog" "$3" "$4"
+    opened=$dialog
+}
+
+# Waits until the program has handled every click sent so far: a click on "zufälliger Würfel"
+# is drawn and "Zahlen" follows it. A run that was still ending when it came shows its own
+# figures after it, so the click is repeated until the chart's stay.
+settle() {
+    local tries title=""
+    for tries in $(seq 60); do
+        clicks "${random[@]}"
+        for _ in $(seq 25); do
+            title=$(xdotool getwindowname "$figures")
+            [[ $title == "Zahlen – zufälliger Würfel" ]] && break
+            sleep 0.2
+        done
+        sleep 1
+        [[ $(xdotool getwindowname "$figures") == "Zahlen – zufälliger Würfel" ]] && return
+    done
+    echo "the program did not catch up: “Zahlen” shows “$title”"
+    cat "$work/stderr"
+    exit 1
+}
+
+charts() { # alternations
+    local points=() i
+    for ((i = 0; i < $1; ++i)); do
+        if ((i % 2)); then points+=("${three[@]}"); else points+=("${two[@]}"); fi
+    done
+    clicks "${points[@]}"
+}
+
+# Each start is halted at once; a start that comes before the halt of the one before is
+# carried out on top of it, as a user's would be.
+runs() { # starts
+    local i
+    for ((i = 0; i < $1; ++i)); do
+        if ((i % 2)); then clicks "${run1090[@]}" "${halt[@]}"; else clicks "${run99[@]}" "${halt[@]}"; fi
+        sleep 0.05
+    done
+}
+
+resident() { # in kB
+    sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$program_pid/status"
+}
+
+open_dialog z '^Zahlen' 700 0
+figures=$opened
+open_dialog w '^Wer schlägt wen' 700 420
+
+charts 100
+runs 10
+settle
+first=$(resident)
+for _ in $(seq 9); do
+    charts 100
+    runs 10
+done
+settle
+last=$(resident)
+echo "resident memory: $first kB after the first 100 charts and 10 runs, $last kB after" \
+    "1000 charts and 100 runs"
+kill -0 "$program_pid" 2>/dev/null || { echo "the program died:"; cat "$work/stderr"; exit 1; }
+if [[ $sanitized != sanitized ]] && ((last - first > 5 * 1024)); then
+    echo "memory grew by $(((last - first) / 1024)) MB"
+    exit 1
+fi
+
+/usr/bin/python3 "$here/wm_message.py" close "$window"
+expect_clean_exit "after the memory check"
+echo "the program ended cleanly"
