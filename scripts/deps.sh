@@ -25,6 +25,15 @@ if ((${#missing[@]})); then
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install may hold the package manager's locks (an update running at boot, a second
+    # terminal): wait for it instead of failing. dpkg's lock is waited for by apt itself; the
+    # package lists' lock is not, so the update is tried again until it comes free.
+    wait_for_locks=(-o DPkg::Lock::Timeout=900)
+    for attempt in $(seq 90); do
+        apt-get "${wait_for_locks[@]}" update -qq && break
+        ((attempt < 90)) || exit 1
+        echo "The package manager is busy; trying again in 10 s."
+        sleep 10
+    done
+    apt-get "${wait_for_locks[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
