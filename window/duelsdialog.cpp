@@ -57,7 +57,11 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
 
 QString DuelsDialog::verdict(int throws)
 {
-    const std::vector<rules::Duel> duels = rules::duels(throws);
+    return verdict(rules::duels(throws));
+}
+
+QString DuelsDialog::verdict(const std::vector<rules::Duel> &duels)
+{
     QStringList lines;
     for (const rules::Duel &d : duels) {
         // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rules/statistics.h"
+
 #include <QDialog>
+#include <vector>
 
 class QTabWidget;
 
@@ -15,6 +18,8 @@ public:
     explicit DuelsDialog(QWidget *parent);
     // The verdict for this many throws, as the dialog writes it under the table.
     static QString verdict(int throws);
+    // The verdict on these duels (every ordered pair, as rules::duels gives them).
+    static QString verdict(const std::vector<rules::Duel> &duels);
 
 private:
     QTabWidget *m_tabs = nullptr;

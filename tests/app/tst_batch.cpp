@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,9 +197,15 @@ private slots:
         // One throw: III beats IV 17 to 16 with 3 draws, as the faces show.
         QVERIFY(lines.contains(QStringLiteral("1,III,IV,17,3,16,36")));
         QVERIFY(lines.contains(QStringLiteral("1,IV,III,16,3,17,36")));
+        // Every outcome of both dice's throws is counted once: 6 or 9 faces per throw.
         for (const QString &line : lines.mid(1)) {
             const QStringList f = line.split(QLatin1Char(','));
-            QCOMPARE(f[3].toLongLong() + f[4].toLongLong() + f[5].toLongLong(), f[6].toLongLong());
+            const int throws = f[0].toInt();
+            const auto outcomes = [throws](const QString &die) {
+                return std::pow(die == QLatin1String("tw_9") ? 9.0 : 6.0, throws);
+            };
+            QCOMPARE(f[3].toDouble() + f[4].toDouble() + f[5].toDouble(),
+                     outcomes(f[1]) * outcomes(f[2]));
         }
         // Three throws of tw_9 against three of V: 729 * 216 outcomes.
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
@@ -311,6 +318,12 @@ private slots:
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines[0], QByteArray("series,value,count,probability"));
         QCOMPARE(lines[10], QByteArray("tw III + tw IV,10,6,0.166666666666667"));
+
+        // The picture as PNG.
+        const Result image = runProgram({"--press", "2 Würfel", "--image", "-"});
+        QCOMPARE(image.status, 0);
+        QVERIFY(image.out.startsWith("\x89PNG\r\n"));
+        QCOMPARE(QImage::fromData(image.out, "PNG").size(), QSize(694, 442));
 
         // The duels too, alone and beside a batch, and no file named "-" appears.
         QTemporaryDir dir;

@@ -279,6 +279,12 @@ private slots:
         const auto merged = chiSquareTest(0, {50, 45, 5}, skewed);
         QCOMPARE(merged->degreesOfFreedom, 1);
         QVERIFY(std::abs(merged->statistic - 0.0) < 1e-12); // 50 vs 50, 50 vs 50
+        // A group closes as soon as it expects five: 10 throws of two halves are two groups,
+        // (7 - 5)^2 / 5 + (3 - 5)^2 / 5 = 1,6 on one degree of freedom.
+        const auto five = chiSquareTest(0, {7, 3}, Distribution{0, {1, 1}, 2});
+        QVERIFY(five);
+        QCOMPARE(five->degreesOfFreedom, 1);
+        QVERIFY(std::abs(five->statistic - 1.6) < 1e-12);
         // Too few throws for two groups: no test.
         QVERIFY(!chiSquareTest(0, {1, 1, 0}, skewed));
         // A number the chances rule out.

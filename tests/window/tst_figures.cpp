@@ -17,8 +17,10 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -326,6 +328,76 @@ private slots:
                 QCOMPARE(model.text(r, SeriesModel::Expected, false), QStringLiteral("19,2"));
     }
 
+    // After ten throws of "0 - 99": a row for every number that can come, the observed mean
+    // and spread of those ten, the exact ones of the rule (worked out here from its 729
+    // triples), and in the saved CSV the expected count of each number so far.
+    void figuresOfAFewThrows()
+    {
+        const auto german = [](double x) {
+            return QString::number(x, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+        };
+        std::vector<double> chance(100, 0.0);
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                for (int c = 1; c <= 9; ++c)
+                    chance[std::size_t((c == a ? 0 : 10 * a) + (c == b ? 0 : b))] += 1.0 / 729;
+        double exactMean = 0, exactSquares = 0;
+        for (int v = 0; v < 100; ++v) {
+            exactMean += v * chance[std::size_t(v)];
+            exactSquares += v * v * chance[std::size_t(v)];
+        }
+
+        MainWindow window;
+        window.setRandomSeed(3);
+        window.runStack().setAutoStep(false);
+        window.showFiguresDialog();
+        press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 10; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        FiguresDialog &dialog = window.figuresDialog();
+        QCOMPARE(dialog.model(0).rowCount(), 100);
+        double sum = 0, squares = 0;
+        for (int v = 0; v < 100; ++v) {
+            const double count = double(window.form().Haeufigkeit[std::size_t(v)]);
+            sum += v * count;
+            squares += v * v * count;
+        }
+        const double mean = sum / 10;
+        const QString summary = dialog.summary(0);
+        QVERIFY2(summary.contains(QStringLiteral("Mittelwert: beobachtet %1, exakt %2.")
+                                      .arg(german(mean), german(exactMean))),
+                 qPrintable(summary));
+        QVERIFY2(
+            summary.contains(QStringLiteral("Standardabweichung: beobachtet %1, exakt %2.")
+                                 .arg(german(std::sqrt(squares / 10 - mean * mean)),
+                                      german(std::sqrt(exactSquares - exactMean * exactMean)))),
+            qPrintable(summary));
+        QVERIFY(summary.contains(QStringLiteral("χ²")));
+
+        QTemporaryDir dir;
+        QVERIFY(!dialog.saveTable(dir.filePath("z.csv")));
+        QFile csv(dir.filePath("z.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QCOMPARE(lines[0].split(',')[6], QByteArray("expected"));
+        for (const int v : {0, 42, 99}) {
+            const QList<QByteArray> cells = lines[1 + v].split(',');
+            QCOMPARE(cells[0].toInt(), v);
+            QVERIFY2(std::abs(cells[6].toDouble() - 10 * chance[std::size_t(v)]) < 1e-12,
+                     lines[1 + v].constData());
+        }
+
+        // Neither a chart nor a walk over every combination gets a goodness of fit.
+        press(window, QStringLiteral("2 Würfel"));
+        QVERIFY(!dialog.summary(0).contains(QStringLiteral("χ²")));
+        press(window, QStringLiteral("0-99-System"));
+        for (int i = 0; i < 3; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        QVERIFY(!dialog.summary(0).contains(QStringLiteral("χ²")));
+    }
+
     void whoBeatsWhom()
     {
         MainWindow window;
@@ -343,7 +415,41 @@ private slots:
         QVERIFY2(one.contains(QStringLiteral("Die Beziehung geht im Kreis: III schlägt IV, IV "
                                              "schlägt V, V schlägt III.")),
                  qPrintable(one));
-        QVERIFY(dialog->findChild<QLabel *>() != nullptr);
+        // Under the table stands that verdict; the table gives each share of its own count:
+        // III against IV wins 17 and loses 16 of 36.
+        QStringList labels;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        QVERIFY2(labels.contains(one), qPrintable(labels.join('\n')));
+        auto *table = dialog->findChild<QTabWidget *>()->widget(0)->findChild<QTableWidget *>();
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("III"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("IV"));
+        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("17/36 (47,22 %)"));
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("4/9 (44,44 %)"));
+    }
+
+    // The verdict's words, on duels made up for the purpose: who wins is named first with
+    // their share, and equal dice are called equal.
+    void verdictWords_data()
+    {
+        QTest::addColumn<qlonglong>("wins"); // of III against IV, of 36
+        QTest::addColumn<qlonglong>("losses");
+        QTest::addColumn<QString>("verdict");
+        QTest::addRow("III wins") << 20LL << 10LL
+                                  << "III schlägt IV (5/9 (55,56 %) gegen 5/18 (27,78 %)).";
+        QTest::addRow("IV wins") << 10LL << 20LL
+                                 << "IV schlägt III (5/9 (55,56 %) gegen 5/18 (27,78 %)).";
+        QTest::addRow("equal") << 15LL << 15LL << "III und IV sind gleich stark.";
+    }
+
+    void verdictWords()
+    {
+        QFETCH(qlonglong, wins);
+        QFETCH(qlonglong, losses);
+        const std::vector<rules::Duel> duels{{1, 2, wins, 36 - wins - losses, losses},
+                                             {2, 1, losses, 36 - wins - losses, wins}};
+        const QStringList lines = DuelsDialog::verdict(duels).split(QLatin1Char('\n'));
+        QTEST(lines[0], "verdict");
     }
 
     // The menu writes the same CSV as batch mode, and the picture as PNG or SVG.

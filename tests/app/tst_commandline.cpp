@@ -1,0 +1,161 @@
+#include "app/batch.h"
+#include "app/commandline.h"
+#include "window/mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+std::optional<CommandLine> parse(const QStringList &arguments, QString *error)
+{
+    return parseCommandLine(QStringList{"tarvo-wuerfel"} + arguments, error);
+}
+
+CommandLine batchOf(const QStringList &arguments)
+{
+    QString error;
+    const std::optional<CommandLine> line = parse(arguments, &error);
+    if (!line)
+        qFatal("%s", qPrintable(error));
+    return *line;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the parser refuses, with the words that say why; and what it takes.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        const QString full(kOffsetBoxLength, QLatin1Char('1'));
+        QTest::addRow("an offset that fills the box")
+            << QStringList{"--offset", full, "--press", "cmd_2_W"} << QString();
+        QTest::addRow("an offset one longer")
+            << QStringList{"--offset", full + "1", "--press", "cmd_2_W"} << "höchstens 32767";
+        QTest::addRow("one file in two spellings")
+            << QStringList{"--press", "cmd_2_W", "--counts", "out.csv", "--image", "./out.csv"}
+            << "dorthin schreibt schon eine andere Ausgabe";
+        QTest::addRow("counts without a press")
+            << QStringList{"--counts", "c.csv"} << "brauchen mindestens ein --press";
+        QTest::addRow("an image without a press")
+            << QStringList{"--image", "c.png"} << "brauchen mindestens ein --press";
+        QTest::addRow("a stray argument")
+            << QStringList{"--press", "cmd_2_W", "übrig"} << "Unerwartetes Argument: übrig";
+        QTest::addRow("duels alone") << QStringList{"--duels", "-"} << QString();
+        QTest::addRow("standard output twice")
+            << QStringList{"--press", "cmd_2_W", "--counts", "-", "--image", "-"}
+            << "schon eine andere";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QString said;
+        const std::optional<CommandLine> line = parse(arguments, &said);
+        if (error.isEmpty()) {
+            QVERIFY2(line, qPrintable(said));
+        } else {
+            QVERIFY(!line);
+            QVERIFY2(said.contains(error), qPrintable(said));
+        }
+    }
+
+    // Outputs are told apart by the file they end at, not by how the path is written.
+    void outputsAreFilesNotSpellings()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("a.csv");
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QVERIFY(QFile::link(file, dir.filePath("symlink.csv")));
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(dir.filePath("hardlink.csv")).constData()) == 0);
+        QVERIFY(QFile::link(dir.filePath("later.csv"), dir.filePath("dangling.csv")));
+        QVERIFY(QFile::link(dir.path(), dir.filePath("folder")));
+        const QString identity = outputIdentity(file);
+        QCOMPARE(outputIdentity(dir.filePath("symlink.csv")), identity);
+        QCOMPARE(outputIdentity(dir.filePath("hardlink.csv")), identity);
+        QCOMPARE(outputIdentity(dir.filePath("folder/a.csv")), identity);
+        QCOMPARE(outputIdentity(dir.filePath("dangling.csv")),
+                 outputIdentity(dir.filePath("folder/later.csv")));
+        QVERIFY(outputIdentity(dir.filePath("b.csv")) != identity);
+        QVERIFY(outputIdentity(dir.filePath("later.csv")) != identity);
+    }
+
+    void argumentsMustBeText()
+    {
+        QString error;
+        QCOMPARE(decodeArguments({"tarvo-wuerfel", "Würfel.csv"}, &error),
+                 std::optional<QStringList>({"tarvo-wuerfel", QStringLiteral("Würfel.csv")}));
+        QVERIFY(!decodeArguments({"tarvo-wuerfel", "--counts", "bad\xff\xfe.csv"}, &error));
+        QVERIFY2(error.contains(QStringLiteral("Argument 2")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("„bad\\xff\\xfe.csv“")), qPrintable(error));
+    }
+
+    void messagesStayOneLine()
+    {
+        QCOMPARE(oneLine(QStringLiteral("a\nb\r\tc\x1b"
+                                        "d\u2028e")),
+                 QStringLiteral("a\\nb\\r\\tc\\x1bd\\x2028e"));
+        QCOMPARE(oneLine(QStringLiteral("„Würfel“ – 0 - 99")), QStringLiteral("„Würfel“ – 0 - 99"));
+    }
+
+    // A batch whose window is closed before it is done ends with status 3, once, and writes
+    // nothing, even when its runs then go on to their end.
+    void closedBatchEndsWithThree()
+    {
+        QTemporaryDir dir;
+        const QString counts = dir.filePath("c.csv");
+        Batch batch(batchOf({"--press", "0 - 99", "--press", "0 - 99", "--counts", counts}));
+        QVERIFY(!batch.prepare());
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(&batch, &Batch::finished);
+        batch.start(window);
+        QTRY_VERIFY(!window.runStack().isIdle());
+        batch.windowClosed();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), kInterrupted);
+        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!QFile::exists(counts));
+    }
+
+    // A file that can no longer be written when the batch is done gives status 2, and the
+    // other outputs are not put in place either.
+    void failedWriteAtTheEndGivesTwo()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("gone"));
+        const QString counts = dir.filePath("gone/c.csv"), duels = dir.filePath("d.csv");
+        Batch batch(batchOf({"--press", "2 Würfel", "--counts", counts, "--duels", duels}));
+        QVERIFY(!batch.prepare());
+        QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(&batch, &Batch::finished);
+        batch.start(window);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), kUsageError);
+        QVERIFY2(finished[0][1].toString().contains(counts), qPrintable(finished[0][1].toString()));
+        QVERIFY(!QFile::exists(duels));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
