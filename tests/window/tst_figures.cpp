@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,10 +254,13 @@ private slots:
         QStringList cells;
         for (int c = 0; c < SeriesModel::ColumnCount; ++c)
             cells << first.text(row, c, false);
-        const QLocale german(QLocale::German);
+        const auto percent = [](double share) {
+            return QString::number(100.0 * share, 'f', 2).replace(QLatin1Char('.'),
+                                                                   QLatin1Char(',')) +
+                   QStringLiteral(" %");
+        };
         QCOMPARE(cells, (QStringList{"10", "6", "6/36", "16,67 %", "1/6", "16,67 %", "",
-                                     german.toString(100.0 * atMost / 36, 'f', 2) + " %",
-                                     german.toString(100.0 * atLeast / 36, 'f', 2) + " %"}));
+                                     percent(atMost / 36.0), percent(atLeast / 36.0)}));
         // Both dice have mean 5: the sum's is 10.
         QVERIFY2(dialog.summary(0).contains(QStringLiteral("exakt 10,000")),
                  qPrintable(dialog.summary(0)));
@@ -472,10 +477,69 @@ private slots:
         QVERIFY(!window.savePicture(dir.filePath("bild.png")));
         QCOMPARE(QImage(dir.filePath("bild.png")), window.canvas().image());
         QVERIFY(!window.savePicture(dir.filePath("bild.svg")));
-        QVERIFY(QFile(dir.filePath("bild.svg")).size() > 1000);
+        QFile svg(dir.filePath("bild.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("<svg"));
+        // The suffix decides whatever its case.
+        QVERIFY(!window.savePicture(dir.filePath("BILD.PNG")));
+        QFile upper(dir.filePath("BILD.PNG"));
+        QVERIFY(upper.open(QIODevice::ReadOnly));
+        QVERIFY(upper.readAll().startsWith("\x89PNG\r\n"));
         window.copyPicture();
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  window.canvas().image());
+    }
+
+    // "Bild speichern…" driven as a user does: the kind chosen in the file dialog decides for a
+    // name without a suffix.
+    void savePictureDialogKeepsTheChosenKind_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addRow("SVG chosen") << "SVG-Grafik (*.svg)"
+                                    << "bild"
+                                    << "bild.svg" << QByteArray("<?xml");
+        QTest::addRow("PNG chosen") << "PNG-Bild (*.png)"
+                                    << "bild"
+                                    << "bild.png" << QByteArray("\x89PNG");
+        QTest::addRow("a suffix of its own") << "SVG-Grafik (*.svg)"
+                                             << "bild.PNG"
+                                             << "bild.PNG" << QByteArray("\x89PNG");
+    }
+
+    void savePictureDialogKeepsTheChosenKind()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("2 Würfel"));
+        bool answered = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            dialog->setDirectory(dir.path());
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(dir.filePath(name));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        answer.start(10);
+        window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Bild_speichern"))->trigger();
+        answer.stop();
+        QVERIFY(answered);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(start));
     }
 
     void unwritablePathsLoseNothing_data()
