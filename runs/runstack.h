@@ -48,6 +48,9 @@ public:
     void nextStep();
     // The halt flag was set: paced and waiting runs end now, not at their next turn.
     void haltRequested();
+    // The timer that carries out one iteration of the top run each time it fires; its interval
+    // is the pace. Stopped while there is nothing to do or a run waits for its next step.
+    const QTimer &stepTimer() const { return m_timer; }
 
 signals:
     // A run finished its last iteration or was halted; its figures are final.

@@ -8,9 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
-#include <QTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -104,6 +104,10 @@ private slots:
         QCOMPARE(valueAt(5100 + 350, 9000), 11);
         QCOMPARE(valueAt(5100 - 350, 9000), 9);
         QCOMPARE(valueAt(5100, 10000), 10); // far below the bar's top, still its column
+        // The labels under the lowest panel's base line (10200) still belong to its bars.
+        QCOMPARE(valueAt(5100, 10350), 10);
+        QCOMPARE(canvas.barAt(pixel(5100, 10350))->series, 0);
+        QCOMPARE(valueAt(5100, 10600), -1);
         // Panel 1's bars never answer in panel 2, and above the top panel there is none.
         QCOMPARE(canvas.barAt(pixel(5100, 7900))->series, 1);
         QCOMPARE(valueAt(5100, 1500), -1);
@@ -125,6 +129,8 @@ private slots:
         QVERIFY(canvas.hasFocus());
 
         QTest::keyClick(&canvas, Qt::Key_Home);
+        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 2: 1 von 36 = 2,78 %"));
+        QTest::keyClick(&canvas, Qt::Key_Left); // stays on the first bar
         QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 2: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_Right);
         QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 3: 1 von 36 = 2,78 %"));
@@ -207,6 +213,30 @@ private slots:
         QCOMPARE(shown(), plain);
     }
 
+    // During a run a bar's mark stands where its chance puts it among the throws counted so
+    // far: after 2000 throws of "0 - 99", 42 (7 in 729) expects 19,2, four units each.
+    void expectationMarksFollowARun()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setRandomSeed(11);
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 2000; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Erwartung"))->trigger();
+        const QImage shown =
+            window.canvasWidget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int x = qRound((100 + 100 * 42) * 0.629 / 15);
+        const int y = qRound((10100 - 4 * 2000 * 7 / 729.0) * 0.5415 / 15);
+        QCOMPARE(shown.pixel(x + 3, y), qRgb(128, 0, 128));
+        QVERIFY(shown.pixel(x + 3, y + 2) != qRgb(128, 0, 128));
+        QVERIFY(shown.pixel(x + 3, y - 2) != qRgb(128, 0, 128));
+        window.halt();
+    }
+
     void menuEntries()
     {
         MainWindow window;
@@ -255,8 +285,8 @@ private slots:
         for (int c = 0; c < SeriesModel::ColumnCount; ++c)
             cells << first.text(row, c, false);
         const auto percent = [](double share) {
-            return QString::number(100.0 * share, 'f', 2).replace(QLatin1Char('.'),
-                                                                   QLatin1Char(',')) +
+            return QString::number(100.0 * share, 'f', 2)
+                       .replace(QLatin1Char('.'), QLatin1Char(',')) +
                    QStringLiteral(" %");
         };
         QCOMPARE(cells, (QStringList{"10", "6", "6/36", "16,67 %", "1/6", "16,67 %", "",
@@ -527,9 +557,10 @@ private slots:
             if (!dialog || answered)
                 return;
             answered = true;
-            dialog->setDirectory(dir.path());
             dialog->selectNameFilter(filter);
-            dialog->selectFile(dir.filePath(name));
+            // Typed into the name field, as a user does.
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(dir.filePath(name));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         answer.start(10);

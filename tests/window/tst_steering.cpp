@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,21 +63,32 @@ private slots:
 
     void cleanup() { QSettings().clear(); }
 
-    // At "langsam" a run goes 25 iterations a second, never faster.
-    void slowRunKeepsItsPace()
+    // Each tempo is the interval of the stack's timer, and each time it fires the run carries
+    // out one iteration, never more: "zügig" 1000 and "langsam" 25 iterations a second.
+    void pacedRunsKeepTheirPace_data()
     {
+        QTest::addColumn<Tempo>("tempo");
+        QTest::addColumn<int>("interval"); // ms
+        QTest::addRow("sofort") << Tempo::Sofort << 0;
+        QTest::addRow("zügig") << Tempo::Zuegig << 1;
+        QTest::addRow("langsam") << Tempo::Langsam << 40;
+    }
+
+    void pacedRunsKeepTheirPace()
+    {
+        QFETCH(Tempo, tempo);
+        QFETCH(int, interval);
         MainWindow window;
-        window.setTempo(Tempo::Langsam, false);
-        QElapsedTimer clock;
-        clock.start();
+        window.setTempo(tempo, false);
+        const QTimer &timer = window.runStack().stepTimer();
+        QSignalSpy fired(&timer, &QTimer::timeout);
         press(window, QStringLiteral("0 - 99"));
-        QTest::qWait(400);
-        const long long done = counted(window);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(done <= elapsed / 40 + 1, qPrintable(QString::number(done)));
-        QVERIFY2(done >= 2, qPrintable(QString::number(done)));
-        QVERIFY(!window.runStack().isIdle());
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), interval);
+        QTRY_VERIFY(counted(window) >= 3);
+        QCOMPARE(counted(window), fired.size());
         window.halt();
+        QCOMPARE(timer.interval(), 0); // halting is never paced
     }
 
     // "Einzelschritt": one iteration per F8 and no other; "Nächster Schritt" is enabled only
