@@ -82,6 +82,8 @@ public:
     void refreshNow();
     // The shortest time between two refreshes of the screen during a run, in milliseconds.
     int refreshInterval() const { return m_refreshInterval; }
+    // Fires for each refresh during a run, at most once per refresh interval.
+    const QTimer &refreshTimer() const { return m_refreshTimer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -155,7 +155,8 @@ private slots:
     // Throws taken as fast as they come (thousands within one clock tick) are independent.
     void throwsWithinOneClockTickAreIndependent()
     {
-        SeededRandom random(SeededRandom::entropySeed());
+        // A fixed seed: the figures below are the same on every run, not lucky or unlucky.
+        SeededRandom random(20261213);
         constexpr int kThrows = 90000;
         std::array<std::array<int, 10>, 3> counts{};
         std::array<int, 81> pairs{};

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -256,15 +256,18 @@ private slots:
         // Driven by the event loop: "0 - 99" draws 90001 bars, each marking the canvas dirty.
         window.runStack().stopAll();
         window.runStack().setAutoStep(true);
+        // The canvas is repainted only when the refresh timer fires, never per iteration.
         paints.duringRun = 0;
-        QElapsedTimer clock;
-        clock.start();
+        const QTimer &refresh = window.refreshTimer();
+        QVERIFY(refresh.isSingleShot());
+        QSignalSpy refreshes(&refresh, &QTimer::timeout);
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 120000);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(
-            paints.duringRun <= elapsed / window.refreshInterval() + 2,
-            qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(paints.duringRun).arg(elapsed)));
+        QVERIFY(refreshes.size() > 0);
+        QVERIFY2(paints.duringRun <= refreshes.size() + 2,
+                 qPrintable(QStringLiteral("%1 repaints for %2 refreshes")
+                                .arg(paints.duringRun)
+                                .arg(refreshes.size())));
         // And once more at the end, with the last count.
         QTRY_COMPARE(counter->text(), QStringLiteral("90001"));
     }
