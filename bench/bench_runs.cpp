@@ -1,6 +1,7 @@
 // Measures whole runs in the real window: each against its floor, the same number of idle passes
 // of the event loop in the same process. Prints figures; asserts nothing.
 #include "window/canvaswidget.h"
+#include "window/figuresdialog.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -151,6 +152,23 @@ int main(int argc, char *argv[])
     std::printf("  screen refreshes of the canvas during the run: %d (%.0f per second)\n",
                 refreshes, refreshes / random);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
+
+    // The same run with "Zahlen" open beside the window, following it live, against the run
+    // with it closed; alternating, five times each.
+    {
+        std::vector<double> closedCpu, openCpu;
+        for (int i = 0; i < kRepeats; ++i) {
+            window.figuresDialog().hide();
+            closedCpu.push_back(timeRun(window, "cmd_0_99").cpu);
+            window.showFiguresDialog();
+            QTest::qWait(50);
+            openCpu.push_back(timeRun(window, "cmd_0_99").cpu);
+        }
+        window.figuresDialog().hide();
+        std::printf("  with \"Zahlen\" open: CPU time %.3f s against %.3f s with it closed: "
+                    "ratio %.2f\n",
+                    median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
+    }
 
     // The same run with the mouse resting on the bar of 42 (its tooltip following the counts)
     // and the marks of the expected heights on.

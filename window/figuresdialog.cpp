@@ -23,6 +23,9 @@
 
 namespace {
 
+// The shortest time between two live updates of the tables, in milliseconds.
+constexpr qint64 kLiveInterval = 250;
+
 double share(std::int64_t count, std::int64_t total)
 {
     return total ? double(count) / double(total) : 0.0;
@@ -212,13 +215,40 @@ FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
     connect(copy, &QPushButton::clicked, this, &FiguresDialog::copyTable);
     connect(save, &QPushButton::clicked, this, &FiguresDialog::askToSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    m_liveTimer.setSingleShot(true);
+    connect(&m_liveTimer, &QTimer::timeout, this, &FiguresDialog::showPending);
     auto *copyShortcut = new QShortcut(QKeySequence::Copy, this);
     connect(copyShortcut, &QShortcut::activated, this, &FiguresDialog::copyTable);
 }
 
 void FiguresDialog::setFigures(const Figures &figures, const QString &title, const QString &run,
-                               bool randomRun)
+                               bool randomRun, bool live)
 {
+    // A run refreshes the window up to sixty times a second; a table read by people needs a few.
+    if (live && m_sinceShown.isValid() && m_sinceShown.elapsed() < kLiveInterval) {
+        m_pending = Pending{figures, title, run, randomRun};
+        if (!m_liveTimer.isActive())
+            m_liveTimer.start(int(kLiveInterval - m_sinceShown.elapsed()));
+        return;
+    }
+    showFigures(figures, title, run, randomRun);
+}
+
+void FiguresDialog::showPending()
+{
+    if (m_pending) {
+        const Pending pending = std::move(*m_pending);
+        m_pending.reset();
+        showFigures(pending.figures, pending.title, pending.run, pending.randomRun);
+    }
+}
+
+void FiguresDialog::showFigures(const Figures &figures, const QString &title, const QString &run,
+                                bool randomRun)
+{
+    m_liveTimer.stop();
+    m_pending.reset();
+    m_sinceShown.start();
     const bool sameSeries =
         static_cast<int>(figures.size()) == seriesCount() && title == m_title && run == m_run;
     m_title = title;
@@ -244,7 +274,7 @@ void FiguresDialog::setFigures(const Figures &figures, const QString &title, con
             view->verticalHeader()->hide();
             view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
             view->setSelectionBehavior(QAbstractItemView::SelectRows);
-            view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
             auto *summary = new QLabel(page);
             summary->setWordWrap(true);
             summary->setTextFormat(Qt::PlainText);
@@ -258,9 +288,14 @@ void FiguresDialog::setFigures(const Figures &figures, const QString &title, con
     const bool isRun = !run.isEmpty();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Page &page = m_pages[i];
+        const int rows = page.model->rowCount();
         page.model->setSeries(figures[i], isRun);
         page.view->setColumnHidden(SeriesModel::Expected, !isRun);
         page.summary->setText(summaryFor(figures[i], isRun, randomRun));
+        // Sized to the contents when the rows change, not on every count: measuring every
+        // cell costs more than the rest of a refresh. A column only ever grows.
+        if (!sameSeries || rows != page.model->rowCount())
+            page.view->resizeColumnsToContents();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -70,8 +72,12 @@ public:
 
     // `run` names the run whose figures these are, or is empty for a chart; a random run gets the
     // goodness of fit.
+    // `live`: the counts of a run that goes on; they are shown a few times a second at most,
+    // the latest always.
     void setFigures(const Figures &figures, const QString &title, const QString &run,
-                    bool randomRun);
+                    bool randomRun, bool live = false);
+    // A live update waits for its turn.
+    bool updatePending() const { return m_pending.has_value(); }
     int seriesCount() const { return static_cast<int>(m_pages.size()); }
     const SeriesModel &model(int series) const { return *m_pages[std::size_t(series)].model; }
     QString summary(int series) const;
@@ -90,6 +96,9 @@ private:
         QLabel *summary;
     };
     void askToSave();
+    void showFigures(const Figures &figures, const QString &title, const QString &run,
+                     bool randomRun);
+    void showPending();
     QString summaryFor(const Series &series, bool run, bool randomRun) const;
 
     QLabel *m_heading = nullptr;
@@ -97,4 +106,14 @@ private:
     std::vector<Page> m_pages;
     QString m_title;
     QString m_run;
+    // A live update that came too soon after the last one waits here for its turn.
+    struct Pending
+    {
+        Figures figures;
+        QString title, run;
+        bool randomRun = false;
+    };
+    std::optional<Pending> m_pending;
+    QTimer m_liveTimer;
+    QElapsedTimer m_sinceShown;
 };

@@ -223,7 +223,7 @@ void MainWindow::publish(const Figures &figures, const QString &title, const QSt
     m_published = {figures, title, run, m_shownRun && m_shownRun->random};
     m_canvasWidget->setFigures(figures, title, run, live);
     if (m_figuresDialog && m_figuresDialog->isVisible())
-        m_figuresDialog->setFigures(figures, title, run, m_published.randomRun);
+        m_figuresDialog->setFigures(figures, title, run, m_published.randomRun, live);
 }
 
 FiguresDialog &MainWindow::figuresDialog()

@@ -344,6 +344,12 @@ private slots:
             window.runStack().stepTop();
         window.refreshNow();
         FiguresDialog &dialog = window.figuresDialog();
+        QTRY_VERIFY(!dialog.updatePending()); // a live table follows a few times a second
+        // Right after an update the next waits for its turn, and then comes with the latest.
+        window.runStack().stepTop();
+        window.refreshNow();
+        QVERIFY(dialog.updatePending());
+        QTRY_VERIFY(!dialog.updatePending());
         QCOMPARE(dialog.seriesCount(), 1);
         const SeriesModel &model = dialog.model(0);
         long long counted = 0;
@@ -353,11 +359,11 @@ private slots:
                      window.form().Haeufigkeit[std::size_t(v)]);
             counted += window.form().Haeufigkeit[std::size_t(v)];
         }
-        QCOMPARE(counted, 2000);
+        QCOMPARE(counted, 2001);
         QCOMPARE(model.rowCount(), 100); // 0-99; 100 cannot come
         QVERIFY2(dialog.summary(0).contains(QStringLiteral("Freiheitsgraden, p = ")),
                  qPrintable(dialog.summary(0)));
-        // 2000 throws expect 2000 * 7/729 = 19,2 of 42.
+        // 2001 throws expect 2001 * 7/729 = 19,2 of 42.
         for (int r = 0; r < model.rowCount(); ++r)
             if (model.text(r, SeriesModel::Value, false) == QLatin1String("42"))
                 QCOMPARE(model.text(r, SeriesModel::Expected, false), QStringLiteral("19,2"));
@@ -391,6 +397,7 @@ private slots:
             window.runStack().stepTop();
         window.refreshNow();
         FiguresDialog &dialog = window.figuresDialog();
+        QTRY_VERIFY(!dialog.updatePending());
         QCOMPARE(dialog.model(0).rowCount(), 100);
         double sum = 0, squares = 0;
         for (int v = 0; v < 100; ++v) {
@@ -430,6 +437,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             window.runStack().stepTop();
         window.refreshNow();
+        QTRY_VERIFY(!dialog.updatePending());
+        QVERIFY(dialog.summary(0).contains(QStringLiteral("Mittelwert")));
         QVERIFY(!dialog.summary(0).contains(QStringLiteral("χ²")));
     }
 
