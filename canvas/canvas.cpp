@@ -78,38 +78,56 @@ void Canvas::addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int 
     m_scene.push_back({kind, sceneWidth(), colour, v, text, m_sceneOrder++});
 }
 
+Canvas::SceneOp Canvas::lineOf(const Foot &foot)
+{
+    return {Op::Kind::Linie, foot.width, foot.colour, {foot.x, foot.y1, foot.x, foot.y2, 0}, -1,
+            foot.order};
+}
+
 void Canvas::addBarToScene(int column, float x, float y1, float y2, QRgb colour)
 {
-    const SceneOp bar{Op::Kind::Linie, sceneWidth(), colour, {x, y1, x, y2, 0}, -1, m_sceneOrder++};
+    const Foot bar{x, y1, y2, colour, sceneWidth(), m_sceneOrder++};
     if (column < 0 || column >= static_cast<int>(m_columns.size())) {
-        m_scene.push_back(bar);
+        m_scene.push_back(lineOf(bar));
         return;
     }
     Column &bars = m_columns[std::size_t(column)];
-    for (int i = 0; i < bars.used; ++i) {
-        SceneOp &older = bars.feet[std::size_t(i)];
-        if (older.v[0] != x || older.v[1] != y1 || older.colour != colour ||
-            older.width != bar.width)
-            continue;
-        const float reach = y2 - y1, olderReach = older.v[3] - older.v[1];
+    const auto sameFoot = [&bar](const Foot &foot) {
+        return foot.x == bar.x && foot.y1 == bar.y1 && foot.colour == bar.colour &&
+               foot.width == bar.width;
+    };
+    // The foot drawn last is asked first; the others only when it is not the one.
+    int i = bars.last;
+    if (i >= bars.used || !sameFoot(bars.feet[std::size_t(i)])) {
+        i = 0;
+        while (i < bars.used && !sameFoot(bars.feet[std::size_t(i)]))
+            ++i;
+    }
+    if (i < bars.used) {
+        Foot &older = bars.feet[std::size_t(i)];
+        const float reach = y2 - y1, olderReach = older.y2 - older.y1;
         if ((reach > 0) != (olderReach > 0) || std::abs(reach) < std::abs(olderReach))
-            m_scene.push_back(older); // not covered: it stays in the picture
-        older = bar;
+            m_scene.push_back(lineOf(older)); // not covered: it stays in the picture
+        older.y2 = bar.y2;
+        older.order = bar.order;
+        bars.last = std::uint8_t(i);
         return;
     }
     if (bars.used == kSlotsPerColumn) {
-        m_scene.push_back(bars.feet[0]); // a crowded column: the oldest foot leaves its slot
+        m_scene.push_back(lineOf(bars.feet[0])); // a crowded column: the oldest foot leaves
         std::move(bars.feet.begin() + 1, bars.feet.end(), bars.feet.begin());
         --bars.used;
     }
-    bars.feet[std::size_t(bars.used++)] = bar;
+    bars.last = bars.used;
+    bars.feet[bars.used++] = bar;
 }
 
 std::vector<Canvas::SceneOp> Canvas::sceneInOrder() const
 {
     std::vector<SceneOp> ops = m_scene;
     for (const Column &column : m_columns)
-        ops.insert(ops.end(), column.feet.begin(), column.feet.begin() + column.used);
+        for (int i = 0; i < column.used; ++i)
+            ops.push_back(lineOf(column.feet[std::size_t(i)]));
     std::sort(ops.begin(), ops.end(),
               [](const SceneOp &a, const SceneOp &b) { return a.order < b.order; });
     return ops;

@@ -151,12 +151,22 @@ private:
         int text; // Ausgabe: index into m_sceneTexts; Kreis: 1 for an arc
         std::uint64_t order;
     };
+    // The last line drawn from one bar foot, in as few bytes as the hot path of a run can read.
+    struct Foot
+    {
+        float x, y1, y2;
+        QRgb colour;
+        std::uint8_t width;
+        std::uint64_t order;
+    };
+    static SceneOp lineOf(const Foot &foot);
     // The last line of each bar foot in one device column.
     static constexpr int kSlotsPerColumn = 12;
     struct Column
     {
-        std::array<SceneOp, kSlotsPerColumn> feet{};
-        int used = 0;
+        std::array<Foot, kSlotsPerColumn> feet{};
+        std::uint8_t used = 0;
+        std::uint8_t last = 0; // the foot drawn from last: a run mostly draws it again
     };
     std::uint8_t sceneWidth() const
     {
