@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -23,6 +24,62 @@ int floorToInt(double v)
 int bandStart(double centre, int width)
 {
     return floorToInt(centre - width / 2.0 + 0.5);
+}
+
+// Beyond this many areas between two other drawings, they keep their order: sorting them costs
+// the square of their number.
+constexpr std::size_t kMostAreasToSort = 4096;
+
+// The areas in an order that draws the same picture with as few changes of colour as can be
+// found quickly: each area gets a layer one above the highest earlier area it overlaps in
+// another colour, and the layers go out one after the other, colour by colour.
+std::vector<std::pair<QRect, QRgb>>
+layeredByColour(const std::vector<std::pair<QRect, QRgb>> &areas)
+{
+    if (areas.size() > kMostAreasToSort)
+        return areas;
+    std::vector<int> layer(areas.size(), 0);
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (areas[j].second != areas[i].second && layer[j] >= layer[i] &&
+                areas[j].first.intersects(areas[i].first))
+                layer[i] = layer[j] + 1;
+    std::vector<QRgb> colours; // in the order they first come
+    for (const auto &[area, colour] : areas)
+        if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+            colours.push_back(colour);
+    std::vector<std::size_t> order(areas.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto rank = [&](std::size_t i) {
+        return std::pair(layer[i], std::find(colours.begin(), colours.end(), areas[i].second) -
+                                       colours.begin());
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    // Within a layer and colour, areas in one column of pixels that meet are one area: the
+    // bars of neighbouring values often stand on the same pixels.
+    std::vector<std::pair<QRect, QRgb>> sorted;
+    sorted.reserve(areas.size());
+    std::size_t groupStart = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        if (k > 0 && rank(order[k - 1]) != rank(i))
+            groupStart = sorted.size();
+        const QRect &area = areas[i].first;
+        const auto same =
+            std::find_if(sorted.begin() + qsizetype(groupStart), sorted.end(),
+                         [&area](const std::pair<QRect, QRgb> &done) {
+                             const QRect &d = done.first;
+                             return d.left() == area.left() && d.width() == area.width() &&
+                                    d.top() <= area.bottom() + 1 && area.top() <= d.bottom() + 1;
+                         });
+        if (same != sorted.end())
+            same->first = same->first.united(area);
+        else
+            sorted.push_back(areas[i]);
+    }
+    return sorted;
 }
 
 } // namespace
@@ -144,11 +201,31 @@ std::size_t Canvas::sceneSize() const
 void Canvas::replay(QPainter &painter) const
 {
     painter.save();
+    // A vector device starts a new group at every change of pen or brush, and a picture is
+    // mostly filled areas in a few colours, drawn by turns. So the areas between two other
+    // drawings are gathered and drawn colour by colour, and an area goes after one drawn
+    // earlier only where it covers part of it in another colour: the picture stays the same.
+    std::optional<QRgb> filling;
+    std::vector<std::pair<QRect, QRgb>> areas;
+    const auto fill = [&areas](const QRect &area, QRgb colour) {
+        areas.emplace_back(area, colour);
+    };
+    const auto flush = [&painter, &filling, &areas] {
+        for (const auto &[area, colour] : layeredByColour(areas)) {
+            if (filling != colour) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(colour));
+                filling = colour;
+            }
+            painter.drawRect(area);
+        }
+        areas.clear();
+    };
     for (const SceneOp &op : sceneInOrder()) {
         const QColor colour(op.colour);
         switch (op.kind) {
         case Op::Kind::Leeren:
-            painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(palette::kBack));
+            fill(QRect(0, 0, kWidth, kHeight), palette::kBack);
             break;
         case Op::Kind::Linie: {
             const QPointF a = toPixels(op.v[0], op.v[1]), b = toPixels(op.v[2], op.v[3]);
@@ -156,37 +233,42 @@ void Canvas::replay(QPainter &painter) const
             // Axis-parallel lines on the same pixels as in the image.
             if (a.x() == b.x()) {
                 const int top = floorToInt(std::min(a.y(), b.y()));
-                painter.fillRect(QRect(bandStart(a.x(), w), top, w,
-                                       floorToInt(std::max(a.y(), b.y())) - top + 1),
-                                 colour);
+                fill(QRect(bandStart(a.x(), w), top, w,
+                           floorToInt(std::max(a.y(), b.y())) - top + 1),
+                     op.colour);
             } else if (a.y() == b.y()) {
                 const int left = floorToInt(std::min(a.x(), b.x()));
-                painter.fillRect(QRect(left, bandStart(a.y(), w),
-                                       floorToInt(std::max(a.x(), b.x())) - left + 1, w),
-                                 colour);
+                fill(QRect(left, bandStart(a.y(), w), floorToInt(std::max(a.x(), b.x())) - left + 1,
+                           w),
+                     op.colour);
             } else {
+                flush();
                 painter.setPen(QPen(colour, w, Qt::SolidLine, Qt::FlatCap));
+                filling.reset();
                 painter.drawLine(a, b);
             }
             break;
         }
         case Op::Kind::Punkt: {
             const QPointF p = toPixels(op.v[0], op.v[1]);
-            painter.fillRect(
-                QRect(bandStart(p.x(), op.width), bandStart(p.y(), op.width), op.width, op.width),
-                colour);
+            fill(QRect(bandStart(p.x(), op.width), bandStart(p.y(), op.width), op.width, op.width),
+                 op.colour);
             break;
         }
         case Op::Kind::Ausgabe:
+            flush();
             painter.setFont(m_font);
             painter.setPen(colour);
+            filling.reset();
             painter.drawText(toPixels(op.v[0], op.v[1]) +
                                  QPointF(0.0, QFontMetricsF(m_font).ascent()),
                              m_sceneTexts[std::size_t(op.text)]);
             break;
         case Op::Kind::Kreis: {
+            flush();
             painter.setPen(QPen(colour, op.width, Qt::SolidLine, Qt::FlatCap));
             painter.setBrush(Qt::NoBrush);
+            filling.reset();
             const QPointF centre = toPixels(op.v[0], op.v[1]);
             const double radius = op.v[2] * kPixelsPerUnitX;
             const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -208,6 +290,7 @@ void Canvas::replay(QPainter &painter) const
             break;
         }
     }
+    flush();
     painter.restore();
 }
 

@@ -98,6 +98,31 @@ private slots:
         }
     }
 
+    // A walk's picture as SVG: areas of one colour share a group, so the file stays small
+    // (a group of its own for each of the 1104 areas made 251 kB), and it shows what the PNG
+    // shows.
+    void svgOfAWalkIsCompact()
+    {
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("w.svg"), png = dir.filePath("w.png");
+        QCOMPARE(runProgram({"--press", "100-900-System", "--image", svg}).status, 0);
+        QCOMPARE(runProgram({"--press", "100-900-System", "--image", png}).status, 0);
+        QVERIFY2(QFileInfo(svg).size() <= 251000 / 4,
+                 qPrintable(QString::number(QFileInfo(svg).size())));
+        QSvgRenderer renderer(svg);
+        QImage drawn(694, 442, QImage::Format_RGB32);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        const QImage image(png);
+        int differ = 0;
+        // The bars' part of the picture, left of the labels.
+        for (int y = 0; y < 442; ++y)
+            for (int x = 0; x < 400; ++x)
+                differ += (drawn.pixel(x, y) | 0xff000000) != (image.pixel(x, y) | 0xff000000);
+        QVERIFY2(differ < 400 * 442 / 100, qPrintable(QString::number(differ)));
+    }
+
     void chartFigures_data()
     {
         QTest::addColumn<QString>("caption");

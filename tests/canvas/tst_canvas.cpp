@@ -1,8 +1,10 @@
 #include "canvas/canvas.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -42,6 +44,58 @@ class TestCanvas : public QObject
     Q_OBJECT
 
 private slots:
+    // The scene the exports draw from gives the picture again, pixel for pixel, however its
+    // lines of several colours cover each other; and its filled areas go out in few groups.
+    void sceneDrawsThePictureAgain()
+    {
+        Canvas canvas;
+        std::mt19937 random(20261213);
+        const auto between = [&random](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        const QRgb colours[] = {kRed, kBlue, qRgb(0, 120, 0), kBack};
+        canvas.Leeren();
+        for (int i = 0; i < 3000; ++i) {
+            const QRgb colour = colours[between(0, 3)];
+            canvas.Strichbreite(between(1, 3));
+            // Now and then a slanted line, which the areas may not be moved across.
+            switch (i % 50 == 49 ? 2 : std::array{0, 1, 3, 4}[std::size_t(between(0, 3))]) {
+            case 0: // a bar from one of a few feet, as the runs draw them again and again higher
+            case 1: {
+                const double x = 100 + 50 * between(0, 200), base = 10100;
+                canvas.Linie(x, base, x, base - 20 * between(1, 400), colour);
+                break;
+            }
+            case 2:
+                canvas.Linie(between(0, 16000), between(0, 11000), between(0, 16000),
+                             between(0, 11000), colour);
+                break;
+            case 3: {
+                const double y = 500 * between(1, 20);
+                canvas.Linie(between(0, 8000), y, between(8000, 16000), y, colour);
+                break;
+            }
+            default:
+                canvas.Punkt(between(0, 16000), between(0, 11000));
+            }
+        }
+        QImage replayed(canvas.image().size(), QImage::Format_RGB32);
+        QPainter painter(&replayed);
+        canvas.replay(painter);
+        painter.end();
+        const QImage drawn = canvas.image().convertToFormat(QImage::Format_RGB32);
+        int differ = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differ += (drawn.pixel(x, y) | 0xff000000) != (replayed.pixel(x, y) | 0xff000000);
+        QCOMPARE(differ, 0);
+        const QByteArray svg = canvas.svg();
+        QVERIFY2(svg.count("<g ") * 2 < svg.count("<rect"),
+                 qPrintable(QStringLiteral("%1 groups for %2 areas")
+                                .arg(svg.count("<g "))
+                                .arg(svg.count("<rect"))));
+    }
+
     void unitsMapToThePixelsOfTheClientArea()
     {
         const Canvas canvas;

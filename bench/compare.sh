@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Compares the walks over every combination with an older commit, side by side: builds
+# bench_systematic here and in a scratch checkout of COMMIT (the same source file, dropped into
+# the old tree), then counts each build's instructions for the ten runs of every walk with
+# callgrind, which repeats exactly whatever else the machine does, and measures their CPU time,
+# alternating, three times each.
+# Usage: bench/compare.sh [COMMIT]   (default de3280f, the canvas before it kept a scene)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+commit=${1:-de3280f}
+
+scripts/deps.sh --test
+cmake --preset default >/dev/null
+cmake --build --preset default --target bench_systematic
+scratch=$(mktemp -d)
+trap 'git worktree remove --force "$scratch/old" >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+git worktree add --detach "$scratch/old" "$commit" >/dev/null
+cp bench/bench_systematic.cpp bench/CMakeLists.txt "$scratch/old/bench/"
+(cd "$scratch/old" && cmake --preset default >/dev/null &&
+    cmake --build --preset default --target bench_systematic >/dev/null)
+
+new=build/default/bench/bench_systematic
+old=$scratch/old/build/default/bench/bench_systematic
+export QT_QPA_PLATFORM=offscreen
+
+instructions() {
+    valgrind --tool=callgrind --toggle-collect='*runCpu*' --callgrind-out-file=/dev/null "$1" 2>&1 |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+echo "== instructions (callgrind), ten runs of every walk"
+old_count=$(instructions "$old")
+new_count=$(instructions "$new")
+echo "  $commit: $old_count"
+echo "  now:     $new_count"
+awk -v a="$new_count" -v b="$old_count" 'BEGIN { printf "  ratio:   %.3f\n", a / b }'
+
+echo "== CPU time, alternating"
+for _ in 1 2 3; do
+    echo "  $commit: $("$old" | sed -n 's/^all *//p')"
+    echo "  now:     $("$new" | sed -n 's/^all *//p')"
+done
