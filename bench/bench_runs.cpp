@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
@@ -176,8 +177,12 @@ int main(int argc, char *argv[])
     const QPoint bar42(int((100 + 4200) * 0.629 / 15), int(9000 * 0.5415 / 15));
     const QMetaObject::Connection hover =
         QObject::connect(&window.runStack(), &RunStack::yielded, canvas, [canvas, bar42](int k) {
-            if (k == 1)
+            // The real pointer goes there too: on X11 the window system's own pointer
+            // position would otherwise take the bar cursor away again.
+            if (k == 1) {
+                QCursor::setPos(canvas->mapToGlobal(bar42));
                 QTest::mouseMove(canvas, bar42);
+            }
         });
     window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Erwartung"))->setChecked(true);
     std::vector<double> hoverCpu, hoverFloorCpu;

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the program and measures its runs in the real window, under Xvfb and offscreen.
+# Builds the program and measures its runs in the real window, under Xvfb and offscreen, and
+# the walks over every combination.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh --test
 cmake --preset default >/dev/null
-cmake --build --preset default --target bench_runs
+cmake --build --preset default --target bench_runs bench_systematic
 bench=build/default/bench/bench_runs
 
 echo "== offscreen"
 QT_QPA_PLATFORM=offscreen "$bench"
+echo "== the walks over every combination, offscreen (bench/compare.sh sets them beside an older build)"
+QT_QPA_PLATFORM=offscreen build/default/bench/bench_systematic
 
 echo "== X11 (Xvfb)"
 display=""
