@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -90,11 +91,12 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
       m_font(font), m_dpr(devicePixelRatio)
 {
     m_image.setDevicePixelRatio(m_dpr);
+    m_deviceLineWidth = deviceLineWidthFor(m_lineWidth, m_dpr);
     m_image.fill(palette::kBack);
     m_deviceWidth = m_image.width();
     m_deviceHeight = m_image.height();
     m_stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    m_columns.resize(std::size_t(m_deviceWidth));
+    m_feet.resize(std::size_t(1) << kFootSlotBits);
     m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
 }
 
@@ -130,7 +132,7 @@ void Canvas::addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int 
     if (kind == Op::Kind::Leeren) {
         m_scene.clear();
         m_sceneTexts.clear();
-        std::fill(m_columns.begin(), m_columns.end(), Column{});
+        std::fill(m_feet.begin(), m_feet.end(), Foot{});
     }
     m_scene.push_back({kind, sceneWidth(), colour, v, text, m_sceneOrder++});
 }
@@ -141,50 +143,68 @@ Canvas::SceneOp Canvas::lineOf(const Foot &foot)
             foot.order};
 }
 
-void Canvas::addBarToScene(int column, float x, float y1, float y2, QRgb colour)
+inline std::size_t Canvas::footSlot(float x, float y1, QRgb colour)
 {
-    const Foot bar{x, y1, y2, colour, sceneWidth(), m_sceneOrder++};
-    if (column < 0 || column >= static_cast<int>(m_columns.size())) {
-        m_scene.push_back(lineOf(bar));
-        return;
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const std::uint32_t hash =
+        (bits(x) * 0x9e3779b1u) ^ (bits(y1) * 0x85ebca77u) ^ (colour * 0xc2b2ae3du);
+    return hash >> (32 - kFootSlotBits);
+}
+
+// Called for every vertical line, hundreds of thousands of times in a run: the common case,
+// a foot found at home and drawn higher again, takes a handful of instructions.
+inline void Canvas::addBarToScene(float x, float y1, float y2, QRgb colour)
+{
+    Foot &foot = m_feet[footSlot(x, y1, colour)];
+    if (foot.used && foot.x == x && foot.y1 == y1 && foot.colour == colour &&
+        foot.width == sceneWidth()) [[likely]] {
+        const float reach = y2 - y1, olderReach = foot.y2 - foot.y1;
+        if ((reach > 0) == (olderReach > 0) && std::abs(reach) >= std::abs(olderReach)) [[likely]] {
+            foot.y2 = y2;
+            foot.order = m_sceneOrder++;
+            return;
+        }
     }
-    Column &bars = m_columns[std::size_t(column)];
-    const auto sameFoot = [&bar](const Foot &foot) {
-        return foot.x == bar.x && foot.y1 == bar.y1 && foot.colour == bar.colour &&
-               foot.width == bar.width;
-    };
-    // The foot drawn last is asked first; the others only when it is not the one.
-    int i = bars.last;
-    if (i >= bars.used || !sameFoot(bars.feet[std::size_t(i)])) {
-        i = 0;
-        while (i < bars.used && !sameFoot(bars.feet[std::size_t(i)]))
-            ++i;
+    addBarElsewhere(x, y1, y2, colour);
+}
+
+void Canvas::addBarElsewhere(float x, float y1, float y2, QRgb colour)
+{
+    const std::uint8_t width = sceneWidth();
+    const std::uint64_t order = m_sceneOrder++;
+    const std::size_t home = footSlot(x, y1, colour), mask = m_feet.size() - 1;
+    // The foot is looked for from its home slot on, up to the first free slot.
+    Foot *free = nullptr, *oldest = nullptr;
+    for (std::size_t probe = 0; probe < kFootProbes; ++probe) {
+        Foot &foot = m_feet[(home + probe) & mask];
+        if (!foot.used) {
+            free = &foot;
+            break;
+        }
+        if (foot.x == x && foot.y1 == y1 && foot.colour == colour && foot.width == width) {
+            const float reach = y2 - y1, olderReach = foot.y2 - foot.y1;
+            if ((reach > 0) != (olderReach > 0) || std::abs(reach) < std::abs(olderReach))
+                m_scene.push_back(lineOf(foot)); // not covered: it stays in the picture
+            foot.y2 = y2;
+            foot.order = order;
+            return;
+        }
+        if (!oldest || foot.order < oldest->order)
+            oldest = &foot;
     }
-    if (i < bars.used) {
-        Foot &older = bars.feet[std::size_t(i)];
-        const float reach = y2 - y1, olderReach = older.y2 - older.y1;
-        if ((reach > 0) != (olderReach > 0) || std::abs(reach) < std::abs(olderReach))
-            m_scene.push_back(lineOf(older)); // not covered: it stays in the picture
-        older.y2 = bar.y2;
-        older.order = bar.order;
-        bars.last = std::uint8_t(i);
-        return;
+    if (!free) {
+        m_scene.push_back(lineOf(*oldest)); // a crowded neighbourhood: the oldest foot leaves
+        free = oldest;
     }
-    if (bars.used == kSlotsPerColumn) {
-        m_scene.push_back(lineOf(bars.feet[0])); // a crowded column: the oldest foot leaves
-        std::move(bars.feet.begin() + 1, bars.feet.end(), bars.feet.begin());
-        --bars.used;
-    }
-    bars.last = bars.used;
-    bars.feet[bars.used++] = bar;
+    *free = {x, y1, y2, colour, width, true, order};
 }
 
 std::vector<Canvas::SceneOp> Canvas::sceneInOrder() const
 {
     std::vector<SceneOp> ops = m_scene;
-    for (const Column &column : m_columns)
-        for (int i = 0; i < column.used; ++i)
-            ops.push_back(lineOf(column.feet[std::size_t(i)]));
+    for (const Foot &foot : m_feet)
+        if (foot.used)
+            ops.push_back(lineOf(foot));
     std::sort(ops.begin(), ops.end(),
               [](const SceneOp &a, const SceneOp &b) { return a.order < b.order; });
     return ops;
@@ -193,8 +213,8 @@ std::vector<Canvas::SceneOp> Canvas::sceneInOrder() const
 std::size_t Canvas::sceneSize() const
 {
     std::size_t n = m_scene.size();
-    for (const Column &column : m_columns)
-        n += std::size_t(column.used);
+    for (const Foot &foot : m_feet)
+        n += foot.used;
     return n;
 }
 
@@ -205,17 +225,17 @@ void Canvas::replay(QPainter &painter) const
     // mostly filled areas in a few colours, drawn by turns. So the areas between two other
     // drawings are gathered and drawn colour by colour, and an area goes after one drawn
     // earlier only where it covers part of it in another colour: the picture stays the same.
-    std::optional<QRgb> filling;
+    qint64 filling = -1; // the brush's colour, or none
     std::vector<std::pair<QRect, QRgb>> areas;
     const auto fill = [&areas](const QRect &area, QRgb colour) {
         areas.emplace_back(area, colour);
     };
     const auto flush = [&painter, &filling, &areas] {
         for (const auto &[area, colour] : layeredByColour(areas)) {
-            if (filling != colour) {
+            if (filling != qint64(colour)) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(QColor(colour));
-                filling = colour;
+                filling = qint64(colour);
             }
             painter.drawRect(area);
         }
@@ -244,7 +264,7 @@ void Canvas::replay(QPainter &painter) const
             } else {
                 flush();
                 painter.setPen(QPen(colour, w, Qt::SolidLine, Qt::FlatCap));
-                filling.reset();
+                filling = -1;
                 painter.drawLine(a, b);
             }
             break;
@@ -259,7 +279,7 @@ void Canvas::replay(QPainter &painter) const
             flush();
             painter.setFont(m_font);
             painter.setPen(colour);
-            filling.reset();
+            filling = -1;
             painter.drawText(toPixels(op.v[0], op.v[1]) +
                                  QPointF(0.0, QFontMetricsF(m_font).ascent()),
                              m_sceneTexts[std::size_t(op.text)]);
@@ -268,7 +288,7 @@ void Canvas::replay(QPainter &painter) const
             flush();
             painter.setPen(QPen(colour, op.width, Qt::SolidLine, Qt::FlatCap));
             painter.setBrush(Qt::NoBrush);
-            filling.reset();
+            filling = -1;
             const QPointF centre = toPixels(op.v[0], op.v[1]);
             const double radius = op.v[2] * kPixelsPerUnitX;
             const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -310,9 +330,9 @@ QByteArray Canvas::svg() const
     return bytes;
 }
 
-int Canvas::deviceLineWidth() const
+int Canvas::deviceLineWidthFor(int width, qreal dpr)
 {
-    return std::max(1, qRound(m_lineWidth * m_dpr));
+    return std::max(1, qRound(width * dpr));
 }
 
 void Canvas::markDirty(const QRect &logical)
@@ -400,6 +420,19 @@ void Canvas::Leeren()
     markDirty(QRect(0, 0, kWidth, kHeight));
 }
 
+// Slanted lines are few; they go through a painter, away from the hot path of the bars.
+void Canvas::drawSlanted(double x1, double y1, double x2, double y2, QRgb colour)
+{
+    addToScene(Op::Kind::Linie, colour, {float(x1), float(y1), float(x2), float(y2), 0}, -1);
+    QPainter painter(&m_image);
+    painter.setPen(QPen(QColor(colour), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+    const QPointF a = toPixels(x1, y1);
+    const QPointF b = toPixels(x2, y2);
+    painter.drawLine(a, b);
+    markDirty(QRectF(a, b).normalized().toAlignedRect().adjusted(-m_lineWidth, -m_lineWidth,
+                                                                 m_lineWidth, m_lineWidth));
+}
+
 void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
 {
     if (m_recording)
@@ -409,7 +442,7 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
     const int w = deviceLineWidth();
     if (x1 == x2) {
         const int c0 = bandStart(x1 * sx, w);
-        addBarToScene(c0, float(x1), float(y1), float(y2), colour);
+        addBarToScene(float(x1), float(y1), float(y2), colour);
         const int r0 = floorToInt(std::min(y1, y2) * sy);
         const int r1 = floorToInt(std::max(y1, y2) * sy);
         fillDevice(c0, r0, c0 + w, r1 + 1, colour);
@@ -420,14 +453,7 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
         const int c1 = floorToInt(std::max(x1, x2) * sx);
         fillDevice(c0, r0, c1 + 1, r0 + w, colour);
     } else {
-        addToScene(Op::Kind::Linie, colour, {float(x1), float(y1), float(x2), float(y2), 0}, -1);
-        QPainter painter(&m_image);
-        painter.setPen(QPen(QColor(colour), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-        const QPointF a = toPixels(x1, y1);
-        const QPointF b = toPixels(x2, y2);
-        painter.drawLine(a, b);
-        markDirty(QRectF(a, b).normalized().toAlignedRect().adjusted(-m_lineWidth, -m_lineWidth,
-                                                                     m_lineWidth, m_lineWidth));
+        drawSlanted(x1, y1, x2, y2, colour);
     }
 }
 
@@ -511,7 +537,11 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, doub
 
 void Canvas::Strichbreite(int n)
 {
-    m_lineWidth = n;
+    // The runs set the width before every bar, mostly to what it was.
+    if (n != m_lineWidth) {
+        m_lineWidth = n;
+        m_deviceLineWidth = deviceLineWidthFor(n, m_dpr);
+    }
     if (m_recording)
         record(Op::Kind::Strichbreite, {double(n)});
 }

@@ -111,7 +111,11 @@ private:
     struct SceneOp;
     // Adds one drawing, in the line width in force, to the scene.
     void addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int text = -1);
-    void addBarToScene(int column, float x, float y1, float y2, QRgb colour);
+    void addBarToScene(float x, float y1, float y2, QRgb colour);
+    // The rest of it: a new foot, a foot away from home, a line not covered by the next.
+    [[gnu::noinline]] void addBarElsewhere(float x, float y1, float y2, QRgb colour);
+    static std::size_t footSlot(float x, float y1, QRgb colour);
+    [[gnu::noinline]] void drawSlanted(double x1, double y1, double x2, double y2, QRgb colour);
     std::vector<SceneOp> sceneInOrder() const;
     void markDirty(const QRect &logical);
     // Cuts the device rectangle [x0, x1) x [y0, y1) to the image; false when nothing is left.
@@ -120,7 +124,9 @@ private:
     // Adds an already clipped device rectangle to the dirty bounds.
     void growDirty(int x0, int y0, int x1, int y1);
     void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
-    int deviceLineWidth() const;
+    // The line width in device pixels, worked out when the width is set: every line asks.
+    int deviceLineWidth() const { return m_deviceLineWidth; }
+    static int deviceLineWidthFor(int width, qreal dpr);
 
     QImage m_image;
     int m_deviceWidth = 0; // the image's size and row length, fixed for its life
@@ -131,6 +137,7 @@ private:
     double m_lineHeight = 0.0;
     QPointF m_textPosition{0.0, 0.0};
     int m_lineWidth = 1;
+    int m_deviceLineWidth = 1;
     QRgb m_textColour = palette::kBlack;
     struct DeviceBounds
     {
@@ -154,20 +161,19 @@ private:
     // The last line drawn from one bar foot, in as few bytes as the hot path of a run can read.
     struct Foot
     {
-        float x, y1, y2;
-        QRgb colour;
-        std::uint8_t width;
-        std::uint64_t order;
+        float x = 0, y1 = 0, y2 = 0;
+        QRgb colour = 0;
+        std::uint8_t width = 0;
+        bool used = false;
+        std::uint64_t order = 0;
     };
     static SceneOp lineOf(const Foot &foot);
-    // The last line of each bar foot in one device column.
-    static constexpr int kSlotsPerColumn = 12;
-    struct Column
-    {
-        std::array<Foot, kSlotsPerColumn> feet{};
-        std::uint8_t used = 0;
-        std::uint8_t last = 0; // the foot drawn from last: a run mostly draws it again
-    };
+    // The feet, each in the slot its place and colour hash to or the next free one after it;
+    // a foot that finds none free among the next few puts the oldest one's line into the
+    // scene. A picture has a few hundred feet, so nearly every foot is found at home.
+    static constexpr int kFootSlotBits = 12;
+    static constexpr std::size_t kFootProbes = 16;
+    std::vector<Foot> m_feet;
     std::uint8_t sceneWidth() const
     {
         return static_cast<std::uint8_t>(std::clamp(m_lineWidth, 0, 255));
@@ -175,6 +181,5 @@ private:
 
     std::vector<SceneOp> m_scene;
     std::vector<QString> m_sceneTexts;
-    std::vector<Column> m_columns; // one per device column
     std::uint64_t m_sceneOrder = 0;
 };
