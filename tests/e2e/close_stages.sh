@@ -27,7 +27,7 @@ stage() {
     "$program" "$@" >/dev/null 2>"$work/stderr" &
     local pid=$!
     pids+=($pid)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+    window=$(find_window '^Tarvo') || { echo "$name: no window came"; cat "$work/stderr"; exit 1; }
     sleep 0.3
     $actions
     sleep 0.2
@@ -63,7 +63,7 @@ stage() {
 
 nested() { run; sleep 0.1; system; }
 shows() { # title: waits for a window with that title
-    timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+    find_window "$1" >/dev/null ||
         { echo "no window “$1” came"; exit 1; }
 }
 # The seed dialog from the canvas's context menu, by its accelerator letter.

@@ -39,8 +39,7 @@ open_dialog() { # accelerator title
     sleep 0.4
     xdotool key "$1"
     local dialog
-    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$2" | head -n 1)
-    [[ -n $dialog ]] || { echo "“$2” did not open"; exit 1; }
+    dialog=$(find_window "$2") || { echo "“$2” did not open"; exit 1; }
     # Beside the main window, so the clicks reach its buttons.
     xdotool windowmove "$dialog" "$3" "$4"
     opened=$dialog

@@ -33,7 +33,7 @@ xdotool mousemove --window "$window" 640 196 click 1   # 10-90-System
 sleep 3
 csv=$work/figures.csv
 menu h
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'Häufigkeiten speichern' | head -n 1)
+dialog=$(find_window 'Häufigkeiten speichern')
 xdotool key --window "$dialog" ctrl+a
 xdotool type --delay 10 "$csv"
 xdotool key Return

@@ -134,7 +134,7 @@ for _ in $(seq 40); do presses+=(--press "0 - 99"); done
 "$program" "${presses[@]}" --counts "$work/interrupted.csv" >/dev/null 2>"$work/batch-stderr" &
 batch_pid=$!
 pids+=($batch_pid)
-batch_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+batch_window=$(find_window '^Tarvo')
 /usr/bin/python3 "$here/wm_message.py" close "$batch_window"
 status=0
 wait "$batch_pid" || status=$?

@@ -2,6 +2,7 @@
 # the program. Defines `work` (a scratch folder), `pids` (killed at exit) and `here`.
 #   need TOOL...                  fails unless every tool is there
 #   start_xserver FIRST LAST      Xvfb on a free display number in FIRST..LAST
+#   find_window PATTERN           prints the id of a visible window with that title (60 s)
 #   start_program PROGRAM ARG...  starts it with stderr in $work/stderr; sets program_pid and
 #                                 window (its main window, once visible)
 #   expect_clean_exit WHAT        waits up to 30 s for program_pid to end; fails unless it ended
@@ -27,15 +28,24 @@ need() {
 }
 
 start_xserver() {
-    local display="" n
+    # A number free when looked at may be taken a moment later, and a busy machine may take a
+    # while to start the server: each number is tried until its server answers, or it died.
+    local display="" n xvfb
     for n in $(seq "$1" "$2"); do
-        if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+        [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]] || continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 300); do
+            if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then display=":$n"; break; fi
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        [[ -n $display ]] && break
+        kill "$xvfb" 2>/dev/null || true
     done
-    [[ -n $display ]] || { echo "no free X display number"; exit 1; }
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
+    [[ -n $display ]] || { echo "no X server came up on a display in $1..$2"; exit 1; }
+    pids+=($xvfb)
     export DISPLAY=$display
-    for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 
     # The program's settings and runtime folder are its own, and a sanitizer build checks for
     # leaks at exit, leaving out only what system libraries keep.
@@ -46,11 +56,24 @@ start_xserver() {
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 }
 
+# Waits up to 60 s for a visible window whose title matches PATTERN and prints its id. Windows
+# that come and go meanwhile (a menu closing) can make one search fail; it is simply repeated.
+find_window() { # pattern
+    local id
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
 start_program() {
     "$@" >/dev/null 2>"$work/stderr" &
     program_pid=$!
     pids+=($program_pid)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvo' | head -n 1)
+    window=$(find_window '^Tarvo') ||
+        { echo "the program's window did not come:"; cat "$work/stderr"; exit 1; }
 }
 
 expect_clean_exit() {
