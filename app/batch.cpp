@@ -31,8 +31,7 @@ std::optional<QString> checkOutputs(const QStringList &paths)
         // Opened and given up again: the folder takes a file, and none is left there yet.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                .arg(path, file.errorString());
+            return exports::cannotWrite(path, file.errorString());
         file.cancelWriting();
         file.commit();
     }
@@ -49,8 +48,7 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs)
             return problem;
         auto file = std::make_unique<QSaveFile>(output.path);
         if (!file->open(QIODevice::WriteOnly))
-            return QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                .arg(output.path, file->errorString());
+            return exports::cannotWrite(output.path, file->errorString());
         if (std::optional<QString> problem = exports::stage(*file, output.data))
             return problem;
         files.emplace_back(output.path, std::move(file));
@@ -68,8 +66,7 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs)
     QStringList done;
     for (auto &[path, file] : files) {
         if (!file->commit()) {
-            QString message = QStringLiteral("„%1“ kann nicht geschrieben werden: %2")
-                                  .arg(path, file->errorString());
+            QString message = exports::cannotWrite(path, file->errorString());
             if (!done.isEmpty())
                 message +=
                     QStringLiteral("; schon geschrieben: %1").arg(done.join(QStringLiteral(", ")));

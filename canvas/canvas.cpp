@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -158,8 +157,7 @@ inline void Canvas::addBarToScene(float x, float y1, float y2, QRgb colour)
     Foot &foot = m_feet[footSlot(x, y1, colour)];
     if (foot.used && foot.x == x && foot.y1 == y1 && foot.colour == colour &&
         foot.width == sceneWidth()) [[likely]] {
-        const float reach = y2 - y1, olderReach = foot.y2 - foot.y1;
-        if ((reach > 0) == (olderReach > 0) && std::abs(reach) >= std::abs(olderReach)) [[likely]] {
+        if (foot.coveredBy(y1, y2)) [[likely]] {
             foot.y2 = y2;
             foot.order = m_sceneOrder++;
             return;
@@ -182,8 +180,7 @@ void Canvas::addBarElsewhere(float x, float y1, float y2, QRgb colour)
             break;
         }
         if (foot.x == x && foot.y1 == y1 && foot.colour == colour && foot.width == width) {
-            const float reach = y2 - y1, olderReach = foot.y2 - foot.y1;
-            if ((reach > 0) != (olderReach > 0) || std::abs(reach) < std::abs(olderReach))
+            if (!foot.coveredBy(y1, y2))
                 m_scene.push_back(lineOf(foot)); // not covered: it stays in the picture
             foot.y2 = y2;
             foot.order = order;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -166,6 +167,13 @@ private:
         std::uint8_t width = 0;
         bool used = false;
         std::uint64_t order = 0;
+        // Whether a line from the same foot up to y2 covers this one: it reaches at least as
+        // far, the same way.
+        bool coveredBy(float from, float to) const
+        {
+            const float reach = to - from, olderReach = y2 - y1;
+            return (reach > 0) == (olderReach > 0) && std::abs(reach) >= std::abs(olderReach);
+        }
     };
     static SceneOp lineOf(const Foot &foot);
     // The feet, each in the slot its place and colour hash to or the next free one after it;

@@ -24,12 +24,12 @@ QByteArray csvField(const QString &text)
     return (QLatin1Char('"') + quoted + QLatin1Char('"')).toUtf8();
 }
 
+} // namespace
+
 QString cannotWrite(const QString &path, const QString &reason)
 {
     return QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, reason);
 }
-
-} // namespace
 
 QByteArray figuresCsv(const Figures &figures)
 {
