@@ -30,10 +30,12 @@ need() {
 start_xserver() {
     # A number free when looked at may be taken a moment later, and a busy machine may take a
     # while to start the server: each number is tried until its server answers, or it died.
+    # Without -noreset the server starts over whenever its last client leaves, and a client
+    # that connects in that moment (the next window manager) is turned away.
     local display="" n xvfb
     for n in $(seq "$1" "$2"); do
         [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]] || continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         xvfb=$!
         for _ in $(seq 300); do
             if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then display=":$n"; break; fi
