@@ -1,5 +1,6 @@
 // Measures the walks over every combination (the "…-System" buttons), each carried out ten times
-// in one process, in main-thread CPU seconds. Prints one line per run and asserts nothing.
+// in one process, in main-thread CPU seconds. Prints one line per walk and asserts nothing.
+// Usage: bench_systematic [BUTTON...]   (the buttons' object names; all six walks by default)
 // It uses nothing but the window, its buttons and its run stack, so bench/compare.sh builds the
 // same file against an older tree and compares the two side by side.
 #if __has_include("window/mainwindow.h")
@@ -47,10 +48,17 @@ int main(int argc, char *argv[])
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    std::vector<const char *> buttons(argv + 1, argv + argc);
+    if (buttons.empty())
+        buttons = {"cmd_10_90_system", "cmd_0_80_system",  "cmd_0_90_system",
+                   "cmd_0_99_system",  "cmd_0_107_system", "cmd_100_900_system"};
     constexpr int kRepeats = 10;
     double total = 0;
-    for (const char *button : {"cmd_10_90_system", "cmd_0_80_system", "cmd_0_90_system",
-                               "cmd_0_99_system", "cmd_0_107_system", "cmd_100_900_system"}) {
+    for (const char *button : buttons) {
+        if (!window.findChild<QPushButton *>(QString::fromLatin1(button))) {
+            std::fprintf(stderr, "no button %s\n", button);
+            return 2;
+        }
         std::vector<double> cpu;
         for (int i = 0; i < kRepeats; ++i)
             cpu.push_back(runCpu(window, button));

@@ -23,16 +23,22 @@ new=build/default/bench/bench_systematic
 old=$scratch/old/build/default/bench/bench_systematic
 export QT_QPA_PLATFORM=offscreen
 
-instructions() {
-    valgrind --tool=callgrind --toggle-collect='*runCpu*' --callgrind-out-file=/dev/null "$1" 2>&1 |
+instructions() { # program button
+    valgrind --tool=callgrind --toggle-collect='*runCpu*' --callgrind-out-file=/dev/null "$@" 2>&1 |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
-echo "== instructions (callgrind), ten runs of every walk"
-old_count=$(instructions "$old")
-new_count=$(instructions "$new")
-echo "  $commit: $old_count"
-echo "  now:     $new_count"
-awk -v a="$new_count" -v b="$old_count" 'BEGIN { printf "  ratio:   %.3f\n", a / b }'
+echo "== instructions (callgrind), ten runs of each walk: $commit, now, ratio"
+old_total=0 new_total=0
+for walk in cmd_10_90_system cmd_0_80_system cmd_0_90_system cmd_0_99_system cmd_0_107_system \
+    cmd_100_900_system; do
+    old_count=$(instructions "$old" "$walk")
+    new_count=$(instructions "$new" "$walk")
+    old_total=$((old_total + old_count)) new_total=$((new_total + new_count))
+    awk -v w="$walk" -v a="$new_count" -v b="$old_count" \
+        'BEGIN { printf "  %-20s %13d %13d %.3f\n", w, b, a, a / b }'
+done
+awk -v a="$new_total" -v b="$old_total" \
+    'BEGIN { printf "  %-20s %13d %13d %.3f\n", "all", b, a, a / b }'
 
 echo "== CPU time, alternating"
 for _ in 1 2 3; do

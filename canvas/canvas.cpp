@@ -15,9 +15,11 @@ namespace {
 // Marks the op of an arc, as against a full circle.
 constexpr double kArc = 1;
 
+// std::floor is a library call on the baseline instruction set; every line takes three.
 int floorToInt(double v)
 {
-    return static_cast<int>(std::floor(v));
+    const int truncated = static_cast<int>(v);
+    return truncated - (v < static_cast<double>(truncated));
 }
 
 // First device pixel of a band `width` pixels wide centred on `centre`.
@@ -90,6 +92,8 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
       m_font(font), m_dpr(devicePixelRatio)
 {
     m_image.setDevicePixelRatio(m_dpr);
+    for (std::size_t n = 0; n < m_deviceWidths.size(); ++n)
+        m_deviceWidths[n] = deviceLineWidthFor(int(n), m_dpr);
     m_deviceLineWidth = deviceLineWidthFor(m_lineWidth, m_dpr);
     m_image.fill(palette::kBack);
     m_deviceWidth = m_image.width();
@@ -138,49 +142,47 @@ void Canvas::addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int 
 
 Canvas::SceneOp Canvas::lineOf(const Foot &foot)
 {
-    return {Op::Kind::Linie, foot.width, foot.colour, {foot.x, foot.y1, foot.x, foot.y2, 0}, -1,
+    return {Op::Kind::Linie,
+            foot.width(),
+            foot.colour(),
+            {foot.x(), foot.y1(), foot.x(), foot.y2, 0},
+            -1,
             foot.order};
 }
 
-inline std::size_t Canvas::footSlot(float x, float y1, QRgb colour)
+inline std::size_t Canvas::footSlot(std::uint64_t place, std::uint64_t look)
 {
-    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-    const std::uint32_t hash =
-        (bits(x) * 0x9e3779b1u) ^ (bits(y1) * 0x85ebca77u) ^ (colour * 0xc2b2ae3du);
-    return hash >> (32 - kFootSlotBits);
+    return ((place ^ look * 0xff51afd7ed558ccdu) * 0x9e3779b97f4a7c15u) >> (64 - kFootSlotBits);
 }
 
 // Called for every vertical line, hundreds of thousands of times in a run: the common case,
 // a foot found at home and drawn higher again, takes a handful of instructions.
 inline void Canvas::addBarToScene(float x, float y1, float y2, QRgb colour)
 {
-    Foot &foot = m_feet[footSlot(x, y1, colour)];
-    if (foot.used && foot.x == x && foot.y1 == y1 && foot.colour == colour &&
-        foot.width == sceneWidth()) [[likely]] {
-        if (foot.coveredBy(y1, y2)) [[likely]] {
-            foot.y2 = y2;
-            foot.order = m_sceneOrder++;
-            return;
-        }
+    const std::uint64_t place = placeOf(x, y1), look = m_widthLook | colour;
+    Foot &foot = m_feet[footSlot(place, look)];
+    if (foot.place == place && foot.look == look && foot.coveredBy(y2)) [[likely]] {
+        foot.y2 = y2;
+        foot.order = m_sceneOrder++;
+        return;
     }
-    addBarElsewhere(x, y1, y2, colour);
+    addBarElsewhere(place, look, y2);
 }
 
-void Canvas::addBarElsewhere(float x, float y1, float y2, QRgb colour)
+void Canvas::addBarElsewhere(std::uint64_t place, std::uint64_t look, float y2)
 {
-    const std::uint8_t width = sceneWidth();
     const std::uint64_t order = m_sceneOrder++;
-    const std::size_t home = footSlot(x, y1, colour), mask = m_feet.size() - 1;
+    const std::size_t home = footSlot(place, look), mask = m_feet.size() - 1;
     // The foot is looked for from its home slot on, up to the first free slot.
     Foot *free = nullptr, *oldest = nullptr;
     for (std::size_t probe = 0; probe < kFootProbes; ++probe) {
         Foot &foot = m_feet[(home + probe) & mask];
-        if (!foot.used) {
+        if (!foot.used()) {
             free = &foot;
             break;
         }
-        if (foot.x == x && foot.y1 == y1 && foot.colour == colour && foot.width == width) {
-            if (!foot.coveredBy(y1, y2))
+        if (foot.place == place && foot.look == look) {
+            if (!foot.coveredBy(y2))
                 m_scene.push_back(lineOf(foot)); // not covered: it stays in the picture
             foot.y2 = y2;
             foot.order = order;
@@ -193,14 +195,14 @@ void Canvas::addBarElsewhere(float x, float y1, float y2, QRgb colour)
         m_scene.push_back(lineOf(*oldest)); // a crowded neighbourhood: the oldest foot leaves
         free = oldest;
     }
-    *free = {x, y1, y2, colour, width, true, order};
+    *free = {place, look, y2, order};
 }
 
 std::vector<Canvas::SceneOp> Canvas::sceneInOrder() const
 {
     std::vector<SceneOp> ops = m_scene;
     for (const Foot &foot : m_feet)
-        if (foot.used)
+        if (foot.used())
             ops.push_back(lineOf(foot));
     std::sort(ops.begin(), ops.end(),
               [](const SceneOp &a, const SceneOp &b) { return a.order < b.order; });
@@ -211,7 +213,7 @@ std::size_t Canvas::sceneSize() const
 {
     std::size_t n = m_scene.size();
     for (const Foot &foot : m_feet)
-        n += foot.used;
+        n += foot.used();
     return n;
 }
 
@@ -530,17 +532,6 @@ void Canvas::Kreis(double x, double y, double r, QRgb colour, double start, doub
     const double margin = radius + m_lineWidth;
     markDirty(
         QRectF(centre.x() - margin, centre.y() - margin, 2 * margin, 2 * margin).toAlignedRect());
-}
-
-void Canvas::Strichbreite(int n)
-{
-    // The runs set the width before every bar, mostly to what it was.
-    if (n != m_lineWidth) {
-        m_lineWidth = n;
-        m_deviceLineWidth = deviceLineWidthFor(n, m_dpr);
-    }
-    if (m_recording)
-        record(Op::Kind::Strichbreite, {double(n)});
 }
 
 void Canvas::Textfarbe(int k)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -114,8 +115,8 @@ private:
     void addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int text = -1);
     void addBarToScene(float x, float y1, float y2, QRgb colour);
     // The rest of it: a new foot, a foot away from home, a line not covered by the next.
-    [[gnu::noinline]] void addBarElsewhere(float x, float y1, float y2, QRgb colour);
-    static std::size_t footSlot(float x, float y1, QRgb colour);
+    [[gnu::noinline]] void addBarElsewhere(std::uint64_t place, std::uint64_t look, float y2);
+    static std::size_t footSlot(std::uint64_t place, std::uint64_t look);
     [[gnu::noinline]] void drawSlanted(double x1, double y1, double x2, double y2, QRgb colour);
     std::vector<SceneOp> sceneInOrder() const;
     void markDirty(const QRect &logical);
@@ -139,6 +140,7 @@ private:
     QPointF m_textPosition{0.0, 0.0};
     int m_lineWidth = 1;
     int m_deviceLineWidth = 1;
+    std::array<int, 4> m_deviceWidths{}; // of the widths the charts use
     QRgb m_textColour = palette::kBlack;
     struct DeviceBounds
     {
@@ -159,22 +161,33 @@ private:
         int text; // Ausgabe: index into m_sceneTexts; Kreis: 1 for an arc
         std::uint64_t order;
     };
-    // The last line drawn from one bar foot, in as few bytes as the hot path of a run can read.
+    // The last line drawn from one bar foot, in as few bytes as the hot path of a run can read:
+    // where it stands (the bits of x and y1) and how it looks (colour and width) are one word
+    // each, so that finding a foot takes two comparisons. A free slot looks like nothing drawn.
     struct Foot
     {
-        float x = 0, y1 = 0, y2 = 0;
-        QRgb colour = 0;
-        std::uint8_t width = 0;
-        bool used = false;
+        std::uint64_t place = 0;
+        std::uint64_t look = 0;
+        float y2 = 0;
         std::uint64_t order = 0;
-        // Whether a line from the same foot up to y2 covers this one: it reaches at least as
+        bool used() const { return look != 0; }
+        float x() const { return std::bit_cast<float>(std::uint32_t(place)); }
+        float y1() const { return std::bit_cast<float>(std::uint32_t(place >> 32)); }
+        QRgb colour() const { return QRgb(look); }
+        std::uint8_t width() const { return std::uint8_t(look >> 32); }
+        // Whether a line from the same foot up to `to` covers this one: it reaches at least as
         // far, the same way.
-        bool coveredBy(float from, float to) const
-        {
-            const float reach = to - from, olderReach = y2 - y1;
-            return (reach > 0) == (olderReach > 0) && std::abs(reach) >= std::abs(olderReach);
-        }
+        bool coveredBy(float to) const { return y2 > y1() ? to >= y2 : to <= y2; }
     };
+    static std::uint64_t placeOf(float x, float y1)
+    {
+        return std::uint64_t(std::bit_cast<std::uint32_t>(x)) |
+               std::uint64_t(std::bit_cast<std::uint32_t>(y1)) << 32;
+    }
+    static std::uint64_t lookOf(QRgb colour, std::uint8_t width)
+    {
+        return std::uint64_t(colour) | std::uint64_t(width) << 32 | std::uint64_t(1) << 40;
+    }
     static SceneOp lineOf(const Foot &foot);
     // The feet, each in the slot its place and colour hash to or the next free one after it;
     // a foot that finds none free among the next few puts the oldest one's line into the
@@ -182,6 +195,7 @@ private:
     static constexpr int kFootSlotBits = 12;
     static constexpr std::size_t kFootProbes = 16;
     std::vector<Foot> m_feet;
+    std::uint64_t m_widthLook = lookOf(0, 1); // how a foot of the width in force looks, uncoloured
     std::uint8_t sceneWidth() const
     {
         return static_cast<std::uint8_t>(std::clamp(m_lineWidth, 0, 255));
@@ -191,3 +205,14 @@ private:
     std::vector<QString> m_sceneTexts;
     std::uint64_t m_sceneOrder = 0;
 };
+
+// The runs set the width before every bar, always one of the first few.
+inline void Canvas::Strichbreite(int n)
+{
+    m_lineWidth = n;
+    m_widthLook = lookOf(0, sceneWidth());
+    m_deviceLineWidth = unsigned(n) < m_deviceWidths.size() ? m_deviceWidths[std::size_t(n)]
+                                                            : deviceLineWidthFor(n, m_dpr);
+    if (m_recording) [[unlikely]]
+        record(Op::Kind::Strichbreite, {double(n)});
+}

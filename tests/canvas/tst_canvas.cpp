@@ -142,6 +142,24 @@ private slots:
         QCOMPARE(canvas.lineWidth(), width); // state carries over
     }
 
+    // A wide line centred on the edge loses its half outside the picture; it is not moved in.
+    void lineOnTheEdgeIsCutNotMoved()
+    {
+        Canvas canvas;
+        canvas.Strichbreite(2);
+        canvas.Linie(0, 1000, 0, 5000, kBlue);
+        canvas.Linie(1000, 0, 5000, 0, kRed);
+        QCOMPARE(runLength(canvas, py(3000), 0, 3, kBlue), 1);
+        QCOMPARE(at(canvas, 0, py(3000)), kBlue);
+        QCOMPARE(at(canvas, px(3000), 0), kRed);
+        QCOMPARE(at(canvas, px(3000), 1), kBack);
+        // Reaching above the top, a bar is cut there.
+        canvas.Strichbreite(1);
+        canvas.Linie(5100, 2000, 5100, -500, kBlue);
+        QCOMPARE(at(canvas, px(5100), 0), kBlue);
+        QCOMPARE(at(canvas, px(5100), py(2000)), kBlue);
+    }
+
     void pointAndTextUseTheTextColour()
     {
         Canvas canvas;
