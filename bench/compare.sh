@@ -35,10 +35,10 @@ for walk in cmd_10_90_system cmd_0_80_system cmd_0_90_system cmd_0_99_system cmd
     new_count=$(instructions "$new" "$walk")
     old_total=$((old_total + old_count)) new_total=$((new_total + new_count))
     awk -v w="$walk" -v a="$new_count" -v b="$old_count" \
-        'BEGIN { printf "  %-20s %13d %13d %.3f\n", w, b, a, a / b }'
+        'BEGIN { printf "  %-20s %13.0f %13.0f %.3f\n", w, b, a, a / b }'
 done
 awk -v a="$new_total" -v b="$old_total" \
-    'BEGIN { printf "  %-20s %13d %13d %.3f\n", "all", b, a, a / b }'
+    'BEGIN { printf "  %-20s %13.0f %13.0f %.3f\n", "all", b, a, a / b }'
 
 echo "== CPU time, alternating"
 for _ in 1 2 3; do
