@@ -1,5 +1,5 @@
 #include "app/batch.h"
-#include "window/exports.h"
+#include "report/exports.h"
 #include "window/language.h"
 #include "window/mainwindow.h"
 #include "window/windowsystem.h"

@@ -1,7 +1,7 @@
 #include "window/canvaswidget.h"
 
 #include "canvas/canvas.h"
-#include "window/figuretext.h"
+#include "report/figuretext.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>

@@ -3,12 +3,12 @@
 #include "plot/plot.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "window/duelsdialog.h"
+#include "views/duelsdialog.h"
 #include "window/emblem.h"
-#include "window/exports.h"
-#include "window/figuresdialog.h"
+#include "report/exports.h"
+#include "views/figuresdialog.h"
 #include "window/framehints.h"
-#include "window/messages.h"
+#include "views/messages.h"
 #include "window/windowsystem.h"
 
 #include <QAction>

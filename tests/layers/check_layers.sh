@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$1"
 
-layers=(dice rules canvas plot charts runs window app)
+layers=(dice rules canvas plot charts runs report views window app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 

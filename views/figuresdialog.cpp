@@ -1,9 +1,9 @@
-#include "window/figuresdialog.h"
+#include "views/figuresdialog.h"
 
 #include "rules/statistics.h"
-#include "window/exports.h"
-#include "window/figuretext.h"
-#include "window/messages.h"
+#include "report/exports.h"
+#include "report/figuretext.h"
+#include "views/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "window/figuretext.h"
+#include "report/figuretext.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "window/messages.h"
+#include "views/messages.h"
 
 #include <QMessageBox>
 

@@ -1,8 +1,8 @@
-#include "window/exports.h"
+#include "report/exports.h"
 
 #include "canvas/canvas.h"
 #include "rules/statistics.h"
-#include "window/figuretext.h"
+#include "report/figuretext.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "window/duelsdialog.h"
+#include "views/duelsdialog.h"
 
 #include "rules/statistics.h"
-#include "window/figuretext.h"
+#include "report/figuretext.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
