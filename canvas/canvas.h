@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/palette.h"
+#include "canvas/scene.h"
 
 #include <QFont>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -102,7 +102,7 @@ public:
     // Draws the operations since the last Leeren again, in logical pixels.
     void replay(QPainter &painter) const;
     // How many drawings the scene keeps.
-    std::size_t sceneSize() const;
+    std::size_t sceneSize() const { return m_scene.size(); }
 
     void setRecording(bool on) { m_recording = on; }
     const std::vector<Op> &ops() const { return m_ops; }
@@ -110,15 +110,9 @@ public:
 
 private:
     void record(Op::Kind kind, std::array<double, 6> v = {}, QRgb colour = 0, QString text = {});
-    struct SceneOp;
-    // Adds one drawing, in the line width in force, to the scene.
-    void addToScene(Op::Kind kind, QRgb colour, std::array<float, 5> v, int text = -1);
-    void addBarToScene(float x, float y1, float y2, QRgb colour);
-    // The rest of it: a new foot, a foot away from home, a line not covered by the next.
-    [[gnu::noinline]] void addBarElsewhere(std::uint64_t place, std::uint64_t look, float y2);
-    static std::size_t footSlot(std::uint64_t place, std::uint64_t look);
-    [[gnu::noinline]] void drawSlanted(double x1, double y1, double x2, double y2, QRgb colour);
-    std::vector<SceneOp> sceneInOrder() const;
+    // A slanted line, a text, a circle or an arc: drawn by a painter, away from the hot path.
+    [[gnu::noinline]] void paint(Shape shape, const std::array<double, 5> &v, QRgb colour,
+                                 const QString &text = {});
     void markDirty(const QRect &logical);
     // Cuts the device rectangle [x0, x1) x [y0, y1) to the image; false when nothing is left.
     bool clipToImage(int &x0, int &y0, int &x1, int &y1) const;
@@ -126,8 +120,6 @@ private:
     // Adds an already clipped device rectangle to the dirty bounds.
     void growDirty(int x0, int y0, int x1, int y1);
     void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
-    // The line width in device pixels, worked out when the width is set: every line asks.
-    int deviceLineWidth() const { return m_deviceLineWidth; }
     static int deviceLineWidthFor(int width, qreal dpr);
 
     QImage m_image;
@@ -139,6 +131,7 @@ private:
     double m_lineHeight = 0.0;
     QPointF m_textPosition{0.0, 0.0};
     int m_lineWidth = 1;
+    // The line width in device pixels, looked up when the width is set: every line asks.
     int m_deviceLineWidth = 1;
     std::array<int, 4> m_deviceWidths{}; // of the widths the charts use
     QRgb m_textColour = palette::kBlack;
@@ -150,67 +143,14 @@ private:
     std::function<void()> m_onChange;
     bool m_recording = false;
     std::vector<Op> m_ops;
-
-    // One drawing of the scene, compact: a run leaves hundreds of thousands of them.
-    struct SceneOp
-    {
-        Op::Kind kind;
-        std::uint8_t width;
-        QRgb colour;
-        std::array<float, 5> v;
-        int text; // Ausgabe: index into m_sceneTexts; Kreis: 1 for an arc
-        std::uint64_t order;
-    };
-    // The last line drawn from one bar foot, in as few bytes as the hot path of a run can read:
-    // where it stands (the bits of x and y1) and how it looks (colour and width) are one word
-    // each, so that finding a foot takes two comparisons. A free slot looks like nothing drawn.
-    struct Foot
-    {
-        std::uint64_t place = 0;
-        std::uint64_t look = 0;
-        float y2 = 0;
-        std::uint64_t order = 0;
-        bool used() const { return look != 0; }
-        float x() const { return std::bit_cast<float>(std::uint32_t(place)); }
-        float y1() const { return std::bit_cast<float>(std::uint32_t(place >> 32)); }
-        QRgb colour() const { return QRgb(look); }
-        std::uint8_t width() const { return std::uint8_t(look >> 32); }
-        // Whether a line from the same foot up to `to` covers this one: it reaches at least as
-        // far, the same way.
-        bool coveredBy(float to) const { return y2 > y1() ? to >= y2 : to <= y2; }
-    };
-    static std::uint64_t placeOf(float x, float y1)
-    {
-        return std::uint64_t(std::bit_cast<std::uint32_t>(x)) |
-               std::uint64_t(std::bit_cast<std::uint32_t>(y1)) << 32;
-    }
-    static std::uint64_t lookOf(QRgb colour, std::uint8_t width)
-    {
-        return std::uint64_t(colour) | std::uint64_t(width) << 32 | std::uint64_t(1) << 40;
-    }
-    static SceneOp lineOf(const Foot &foot);
-    // The feet, each in the slot its place and colour hash to or the next free one after it;
-    // a foot that finds none free among the next few puts the oldest one's line into the
-    // scene. A picture has a few hundred feet, so nearly every foot is found at home.
-    static constexpr int kFootSlotBits = 12;
-    static constexpr std::size_t kFootProbes = 16;
-    std::vector<Foot> m_feet;
-    std::uint64_t m_widthLook = lookOf(0, 1); // how a foot of the width in force looks, uncoloured
-    std::uint8_t sceneWidth() const
-    {
-        return static_cast<std::uint8_t>(std::clamp(m_lineWidth, 0, 255));
-    }
-
-    std::vector<SceneOp> m_scene;
-    std::vector<QString> m_sceneTexts;
-    std::uint64_t m_sceneOrder = 0;
+    Scene m_scene;
 };
 
 // The runs set the width before every bar, always one of the first few.
 inline void Canvas::Strichbreite(int n)
 {
     m_lineWidth = n;
-    m_widthLook = lookOf(0, sceneWidth());
+    m_scene.setWidth(n);
     m_deviceLineWidth = unsigned(n) < m_deviceWidths.size() ? m_deviceWidths[std::size_t(n)]
                                                             : deviceLineWidthFor(n, m_dpr);
     if (m_recording) [[unlikely]]
