@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
     if (commandLine->offset)
-        window.setOffset(*commandLine->offset);
+        window.setOffsetText(*commandLine->offset);
 
     if (!batch) {
         window.show();

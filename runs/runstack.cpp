@@ -127,8 +127,9 @@ void RunStack::nextStep()
         stepTop();
 }
 
-void RunStack::haltRequested()
+void RunStack::halt()
 {
+    m_context.form.halt_flag = true;
     updateTimer();
 }
 

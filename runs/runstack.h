@@ -46,8 +46,9 @@ public:
     bool waitsForStep() const;
     // Carries out the next iteration of a run that waits for it.
     void nextStep();
-    // The halt flag was set: paced and waiting runs end now, not at their next turn.
-    void haltRequested();
+    // "halt": every run ends, paced and waiting ones now, not at their next turn. The flag is
+    // set here alone.
+    void halt();
     // The timer that carries out one iteration of the top run each time it fires; its interval
     // is the pace. Stopped while there is nothing to do or a run waits for its next step.
     const QTimer &stepTimer() const { return m_timer; }

@@ -1,7 +1,7 @@
 #include "views/duelsdialog.h"
 
-#include "rules/statistics.h"
 #include "report/figuretext.h"
+#include "rules/statistics.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "views/figuresdialog.h"
 
-#include "rules/statistics.h"
 #include "report/exports.h"
 #include "report/figuretext.h"
+#include "rules/statistics.h"
 #include "views/messages.h"
 
 #include <QApplication>

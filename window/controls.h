@@ -3,8 +3,11 @@
 #include "charts/charts.h"
 #include "runs/runs.h"
 
+#include <QFont>
 #include <array>
 #include <string_view>
+
+class QWidget;
 
 // The window's 21 controls: names, captions, what each one does, places in twips, keyboard order
 // and tooltips. The window builds and wires its controls from this table alone.
@@ -120,5 +123,23 @@ constexpr const Control *find(std::string_view captionOrName)
             return &control;
     return nullptr;
 }
+
+// The caption of the button that starts this run (UTF-8).
+constexpr const char *captionOf(runs::Kind run)
+{
+    for (const Control &control : kControls)
+        if (control.action.type == Action::Type::Run && control.action.run == run)
+            return control.caption;
+    return "";
+}
+
+// A sans-serif with the narrow metrics of the classic dialog fonts, so every caption fits the
+// controls' fixed sizes; fontconfig stands in another sans-serif where it is missing.
+inline constexpr const char *kFontFamily = "Liberation Sans";
+// The window's standard font, used by every control but the offset box and by the canvas's text.
+QFont standardFont();
+
+// The control's widget, named, placed, sized and with its tooltip; not yet wired.
+QWidget *make(const Control &control, QWidget *parent);
 
 } // namespace controls

@@ -1,7 +1,10 @@
 #include "window/emblem.h"
 
 #include "canvas/canvas.h"
+#include "canvas/palette.h"
 
+#include <QEvent>
+#include <QWindow>
 #include <cmath>
 
 void Emblem_zeichnen(Canvas &canvas, float x, float y, float r, int red, int green, int blue)
@@ -25,4 +28,37 @@ void Emblem_zeichnen(Canvas &canvas, float x, float y, float r, int red, int gre
     canvas.Linie(Qx, Qy, double(Qx) + double(m) / 50.0, double(Qy) + R / 2.5, c);
     canvas.Kreis(double(X) - m, double(Y) + R, m, c, 5.6, 1.58);
     canvas.Strichbreite(1);
+}
+
+namespace {
+
+// The emblem's place and size, as the paint handler draws it.
+constexpr float kEmblemX = 12500;
+constexpr float kEmblemY = 11000;
+constexpr float kEmblemRadius = 100;
+constexpr QRgb kEmblemColour = palette::kRed;
+
+class ExposeWatcher : public QObject
+{
+public:
+    ExposeWatcher(QWindow &window, Canvas &canvas) : QObject(&window), m_canvas(canvas) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            Emblem_zeichnen(m_canvas, kEmblemX, kEmblemY, kEmblemRadius, qRed(kEmblemColour),
+                            qGreen(kEmblemColour), qBlue(kEmblemColour));
+        return false;
+    }
+
+private:
+    Canvas &m_canvas;
+};
+
+} // namespace
+
+void drawEmblemOnExposes(QWindow &window, Canvas &canvas)
+{
+    window.installEventFilter(new ExposeWatcher(window, canvas));
 }

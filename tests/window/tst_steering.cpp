@@ -1,4 +1,5 @@
 #include "window/canvaswidget.h"
+#include "window/dialogs.h"
 #include "window/language.h"
 #include "window/mainwindow.h"
 
@@ -268,11 +269,11 @@ private slots:
 
     void seedGivesBatchModesPicture()
     {
-        QCOMPARE(MainWindow::parseSeed(QStringLiteral(" 42 ")), std::optional<quint64>(42));
-        QCOMPARE(MainWindow::parseSeed(QStringLiteral("18446744073709551615")),
+        QCOMPARE(dialogs::parseSeed(QStringLiteral(" 42 ")), std::optional<quint64>(42));
+        QCOMPARE(dialogs::parseSeed(QStringLiteral("18446744073709551615")),
                  std::optional<quint64>(18446744073709551615ULL));
-        QVERIFY(!MainWindow::parseSeed(QStringLiteral("-1")));
-        QVERIFY(!MainWindow::parseSeed(QStringLiteral("zwölf")));
+        QVERIFY(!dialogs::parseSeed(QStringLiteral("-1")));
+        QVERIFY(!dialogs::parseSeed(QStringLiteral("zwölf")));
 
         MainWindow window;
         window.runStack().setAutoStep(false);
@@ -308,7 +309,7 @@ private slots:
               "0 - 80", "0 - 90", "0 - 99", "0-107-System", "100-900-System", "10-90-Allgem.",
               "halt", "putzen"})
             QVERIFY2(guide.contains(QString::fromUtf8(caption)), caption);
-        const QString about = window.aboutText();
+        const QString about = dialogs::aboutText();
         QVERIFY(about.contains(QStringLiteral("GPL-3.0-or-later")));
         QVERIFY(about.contains(QString::fromLatin1(qVersion())));
         QVERIFY(about.contains(QCoreApplication::applicationVersion()));

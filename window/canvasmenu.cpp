@@ -1,0 +1,77 @@
+#include "window/canvaswidget.h"
+#include "window/dialogs.h"
+#include "window/mainwindow.h"
+#include "window/menus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QShortcut>
+
+// The canvas's context menu, one row per entry: what each entry says, its shortcut and what it
+// does. Its shortcuts work from anywhere in the window.
+void MainWindow::buildCanvasMenu()
+{
+    const auto tempoMenu = [this](QMenu &menu) {
+        m_tempoActions = addChoices(menu,
+                                    {{int(RunStack::Tempo::Sofort), "so&fort"},
+                                     {int(RunStack::Tempo::Zuegig), "&zügig"},
+                                     {int(RunStack::Tempo::Langsam), "&langsam"},
+                                     {int(RunStack::Tempo::Einzelschritt), "&Einzelschritt"}},
+                                    int(m_runs->tempo()),
+                                    [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
+    };
+    const MenuItem items[] = {
+        {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
+        {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
+        {"act_Erwartung",
+         "&Erwartung einblenden",
+         {},
+         {},
+         [this](bool on) { m_canvasWidget->setExpectationShown(on); }},
+        {},
+        {"act_Bild_speichern", "Bild &speichern…", QKeySequence::Save,
+         [this] {
+             saveAs(dialogs::askPicturePath(this), &MainWindow::savePicture,
+                    QStringLiteral("Bild speichern"));
+         }},
+        {"act_Bild_kopieren", "Bild &kopieren", {}, [this] { copyPicture(); }},
+        {"act_Haeufigkeiten_speichern",
+         "&Häufigkeiten speichern…",
+         {},
+         [this] {
+             saveAs(dialogs::askFiguresPath(this), &MainWindow::saveFigures,
+                    QStringLiteral("Häufigkeiten speichern"));
+         }},
+        {},
+        {"menu_Tempo", "&Tempo", {}, {}, {}, tempoMenu},
+        {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8, [this] { m_runs->nextStep(); }},
+        {"act_Startwert",
+         "Startwe&rt…",
+         {},
+         [this] {
+             if (const std::optional<quint64> seed = dialogs::askSeed(this, m_seed))
+                 setRandomSeed(*seed);
+         }},
+        {},
+        {"act_Hilfe", "Hi&lfe", QKeySequence::HelpContents, [this] { showHelp(); }},
+        {"act_Ueber", "Ü&ber Tarvo'sche Würfel", {}, [this] { dialogs::showAbout(this); }},
+    };
+    m_canvasMenu = new QMenu(this);
+    addMenuItems(*m_canvasMenu, items);
+
+    auto *nextStep = m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
+    nextStep->setEnabled(false);
+    connect(m_runs.get(), &RunStack::waitsForStepChanged, nextStep, &QAction::setEnabled);
+    auto *saveFigures =
+        m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"));
+    connect(m_canvasMenu, &QMenu::aboutToShow, this,
+            [this, saveFigures] { saveFigures->setEnabled(!currentFigures().empty()); });
+    connect(m_canvasWidget, &CanvasWidget::contextMenuRequested, this,
+            [this](QPoint at) { m_canvasMenu->popup(at); });
+    // Shortcuts work without the menu open, from anywhere in the window.
+    addActions(m_canvasMenu->actions());
+    // Esc is "halt" anywhere in the window.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainWindow::halt);
+}
