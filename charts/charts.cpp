@@ -23,6 +23,19 @@ void label(Canvas &canvas, double x, double y, const Canvas::Value &value)
     canvas.Ausgabe({value});
 }
 
+// Draws the bar of `value` where the layout puts it, as high as `count` reaches.
+void drawBar(Canvas &canvas, const BarLayout &bars, int value, std::int64_t count, QRgb colour)
+{
+    const double x = bars.barX(value);
+    canvas.Linie(x, bars.base, x, bars.barTop(double(count)), colour);
+}
+
+// The grid of every chart: from the axis at 300 units right of the offset to 10000.
+constexpr double kGridLeft = 300;
+constexpr double kGridRight = 10000;
+// Where the panels' names stand, right of their bars.
+constexpr double kNameX = 9500;
+
 } // namespace
 
 Figures zweiWuerfel(Canvas &canvas, const FormState &form)
@@ -46,26 +59,27 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
 
     Figures figures;
     canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 2100, kDarkGreen);
+    canvas.Linie(X + kGridLeft, 10200, X + kGridLeft, 2100, kDarkGreen);
     for (std::size_t p = 0; p < kPanels.size(); ++p) {
         const Panel &panel = kPanels[p];
         const double B = panel.base;
+        const BarLayout bars{X, 500, B, B - kPanelHeight, 200, 1, 20};
         const std::vector<int> Summen = rules::twoDiceSums(panel.firstDie, panel.secondDie);
-        auto baseLine = [&] { canvas.Linie(X + 300, B, X + 10000, B, kDarkGreen); };
+        auto baseLine = [&] { canvas.Linie(X + kGridLeft, B, X + kGridRight, B, kDarkGreen); };
         // The first panel paints its base line over each bar and label; the others draw it once,
         // under their bars.
         const bool baseLineOverBars = p == 0;
         if (!baseLineOverBars)
             baseLine();
-        for (int s = 1; s <= 20; ++s) {
-            canvas.Linie(X + 500 * s, B, X + 500 * s, B - 200.0 * Summen[s], kYellow);
-            label(canvas, X + 500 * s - 200, B, (long long)s);
+        for (int s = bars.firstDrawn; s <= bars.lastDrawn; ++s) {
+            drawBar(canvas, bars, s, Summen[s], kYellow);
+            label(canvas, bars.barX(s) - 200, B, (long long)s);
             if (baseLineOverBars)
                 baseLine();
         }
         for (int i = 1; i <= 6; ++i) {
             canvas.Punkt(X + 200, B - 200 * i);
-            canvas.Linie(X + 300, B - 200 * i, X + 10000, B - 200 * i, kDarkGreen);
+            canvas.Linie(X + kGridLeft, B - 200 * i, X + kGridRight, B - 200 * i, kDarkGreen);
         }
         const QString name = QString::fromUtf8(panel.label);
         label(canvas, X + 10300, B - 200, name);
@@ -73,7 +87,7 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
         series.label = QString::fromUtf8(panel.dice);
         series.valueLabel = QStringLiteral("Summe");
         series.exact = rules::twoDiceSumDistribution(panel.firstDie, panel.secondDie);
-        series.bars = {X, 500, B, B - kPanelHeight, 200, 1, 20};
+        series.bars = bars;
         figures.push_back(std::move(series));
     }
     return figures;
@@ -81,63 +95,83 @@ Figures zweiWuerfel(Canvas &canvas, const FormState &form)
 
 namespace {
 
+// The two panels of a three-dice chart, sums and products, and the lines between them.
 struct ThreeDiceLayout
 {
     bool nineValued;
+    double axisBottom, axisTop; // the axis left of the bars
     double sumBase, sumTop, sumUnits;
     int sumGrid;
+    std::vector<double> sumRedLines; // wide, over the sums' grid
     const char *sumLabel, *sumDice;
     double productBase, productTop, productUnits, productStep;
     int lastProduct, productGrid;
     QRgb productColour;
+    double productRedLine;               // thin, under the products' grid
+    std::vector<double> productRedLines; // wide, over it
     const char *productLabel, *productDice;
 };
 
+// The products' bars stand a little left of the sums': the first, 1, at 285 + step.
+constexpr double kProductX0 = 285;
+
 void gridLine(Canvas &canvas, double X, double y)
 {
-    canvas.Punkt(X + 300, y);
-    canvas.Linie(X + 300, y, X + 10000, y, kDarkGreen);
+    canvas.Punkt(X + kGridLeft, y);
+    canvas.Linie(X + kGridLeft, y, X + kGridRight, y, kDarkGreen);
 }
 
-void redLine(Canvas &canvas, double X, double y)
+void redLines(Canvas &canvas, double X, const std::vector<double> &ys)
 {
-    canvas.Linie(X + 300, y, X + 10000, y, kRed);
+    for (const double y : ys)
+        canvas.Linie(X + kGridLeft, y, X + kGridRight, y, kRed);
 }
 
-void sumBars(Canvas &canvas, double X, const std::vector<int> &Summen, double base, double units)
+// Sums and products of three dice, drawn from their layout.
+Figures threeDice(Canvas &canvas, const FormState &form, const ThreeDiceLayout &layout)
 {
-    for (int s = 1; s <= 27; ++s) {
-        canvas.Linie(X + 300 * s, base, X + 300 * s, base - units * Summen[s], kYellow);
-        label(canvas, X + 300 * s, base, (long long)s);
+    const double X = form.x_offs;
+    const BarLayout sumBars{X, 300, layout.sumBase, layout.sumTop, layout.sumUnits, 1, 27};
+    const BarLayout productBars{X + kProductX0,    layout.productStep,  layout.productBase,
+                                layout.productTop, layout.productUnits, 1,
+                                layout.lastProduct};
+    canvas.Leeren();
+    canvas.Linie(X + kGridLeft, layout.axisBottom, X + kGridLeft, layout.axisTop, kDarkGreen);
+    const std::vector<int> Summen = rules::threeDiceSums(layout.nineValued);
+    for (int s = sumBars.firstDrawn; s <= sumBars.lastDrawn; ++s) {
+        drawBar(canvas, sumBars, s, Summen[s], kYellow);
+        label(canvas, sumBars.barX(s), layout.sumBase, (long long)s);
     }
-}
+    for (int i = 1; i <= layout.sumGrid; ++i)
+        gridLine(canvas, X, layout.sumBase - 200 * i);
+    canvas.Strichbreite(2);
+    redLines(canvas, X, layout.sumRedLines);
+    label(canvas, X + kNameX, layout.sumBase, QString::fromUtf8(layout.sumLabel));
 
-void productBars(Canvas &canvas, double X, const std::vector<int> &Produkte,
-                 const ThreeDiceLayout &layout)
-{
-    for (int p = 1; p <= layout.lastProduct; ++p) {
-        const double x = X + 285 + layout.productStep * p;
-        canvas.Linie(x, layout.productBase, x,
-                     layout.productBase - layout.productUnits * Produkte[p], layout.productColour);
+    canvas.Strichbreite(1);
+    const std::vector<int> Produkte = rules::threeDiceProducts(layout.nineValued);
+    for (int p = productBars.firstDrawn; p <= productBars.lastDrawn; ++p)
+        drawBar(canvas, productBars, p, Produkte[p], layout.productColour);
+    redLines(canvas, X, {layout.productRedLine});
+    for (int i = 1; i <= layout.productGrid; ++i)
+        gridLine(canvas, X, layout.productBase - 200 * i);
+    if (!layout.productRedLines.empty()) {
+        canvas.Strichbreite(2);
+        redLines(canvas, X, layout.productRedLines);
     }
-}
+    label(canvas, X + kNameX, layout.productBase, QString::fromUtf8(layout.productLabel));
 
-Figures threeDiceFigures(const ThreeDiceLayout &layout, double X, const std::vector<int> &Summen,
-                         const std::vector<int> &Produkte)
-{
     Series sums = toSeries(QString::fromUtf8(layout.sumLabel), Summen, 1, 27);
     sums.label = QString::fromUtf8(layout.sumDice);
     sums.valueLabel = QStringLiteral("Summe");
     sums.exact = rules::threeDiceSumDistribution(layout.nineValued);
-    sums.bars = {X, 300, layout.sumBase, layout.sumTop, layout.sumUnits, 1, 27};
+    sums.bars = sumBars;
     Series products =
         toSeries(QString::fromUtf8(layout.productLabel), Produkte, 1, layout.lastProduct);
     products.label = QString::fromUtf8(layout.productDice);
     products.valueLabel = QStringLiteral("Produkt");
     products.exact = rules::threeDiceProductDistribution(layout.nineValued);
-    products.bars = {X + 285,           layout.productStep,  layout.productBase,
-                     layout.productTop, layout.productUnits, 1,
-                     layout.lastProduct};
+    products.bars = productBars;
     return {std::move(sums), std::move(products)};
 }
 
@@ -145,85 +179,54 @@ Figures threeDiceFigures(const ThreeDiceLayout &layout, double X, const std::vec
 
 Figures dreiWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{.nineValued = false,
-                                             .sumBase = 10200,
-                                             .sumTop = 5200,
-                                             .sumUnits = 200,
-                                             .sumGrid = 20,
-                                             .sumLabel = "tw_III + tw_IV + tw_V",
-                                             .sumDice = "III + IV + V",
-                                             .productBase = 5200,
-                                             .productTop = 0,
-                                             .productUnits = 500,
-                                             .productStep = 15,
-                                             .lastProduct = 650,
-                                             .productGrid = 15,
-                                             .productColour = kYellow,
-                                             .productLabel = "tw_III * tw_IV * tw_V",
-                                             .productDice = "III * IV * V"};
-    const double X = form.x_offs;
-    canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 2100, kDarkGreen);
-    const std::vector<int> Summen = rules::threeDiceSums(kLayout.nineValued);
-    sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
-    for (int i = 1; i <= kLayout.sumGrid; ++i)
-        gridLine(canvas, X, kLayout.sumBase - 200 * i);
-    canvas.Strichbreite(2);
-    for (const double y : {8200.0, 6200.0, 10200.0})
-        redLine(canvas, X, y);
-    label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
-
-    canvas.Strichbreite(1);
-    const std::vector<int> Produkte = rules::threeDiceProducts(kLayout.nineValued);
-    productBars(canvas, X, Produkte, kLayout);
-    redLine(canvas, X, 5200);
-    for (int i = 1; i <= kLayout.productGrid; ++i)
-        gridLine(canvas, X, kLayout.productBase - 200 * i);
-    label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
-    return threeDiceFigures(kLayout, X, Summen, Produkte);
+    return threeDice(canvas, form,
+                     {.nineValued = false,
+                      .axisBottom = 10200,
+                      .axisTop = 2100,
+                      .sumBase = 10200,
+                      .sumTop = 5200,
+                      .sumUnits = 200,
+                      .sumGrid = 20,
+                      .sumRedLines = {8200, 6200, 10200},
+                      .sumLabel = "tw_III + tw_IV + tw_V",
+                      .sumDice = "III + IV + V",
+                      .productBase = 5200,
+                      .productTop = 0,
+                      .productUnits = 500,
+                      .productStep = 15,
+                      .lastProduct = 650,
+                      .productGrid = 15,
+                      .productColour = kYellow,
+                      .productRedLine = 5200,
+                      .productRedLines = {},
+                      .productLabel = "tw_III * tw_IV * tw_V",
+                      .productDice = "III * IV * V"});
 }
 
 Figures zufallWuerfel(Canvas &canvas, const FormState &form)
 {
-    static constexpr ThreeDiceLayout kLayout{.nineValued = true,
-                                             .sumBase = 4200,
-                                             .sumTop = 0,
-                                             .sumUnits = 50,
-                                             .sumGrid = 16,
-                                             .sumLabel = "tw_9 + tw_9 + tw_9",
-                                             .sumDice = "tw_9 + tw_9 + tw_9",
-                                             .productBase = 10200,
-                                             .productTop = 4200,
-                                             .productUnits = 200,
-                                             .productStep = 13,
-                                             .lastProduct = 750,
-                                             .productGrid = 25,
-                                             .productColour = kCyan,
-                                             .productLabel = "tw_9 * tw_9 * tw_9",
-                                             .productDice = "tw_9 * tw_9 * tw_9"};
-    const double X = form.x_offs;
-    canvas.Leeren();
-    canvas.Linie(X + 300, 10000, X + 300, 1000, kDarkGreen);
-    const std::vector<int> Summen = rules::threeDiceSums(kLayout.nineValued);
-    sumBars(canvas, X, Summen, kLayout.sumBase, kLayout.sumUnits);
-    for (int i = 1; i <= kLayout.sumGrid; ++i)
-        gridLine(canvas, X, kLayout.sumBase - 200 * i);
-    canvas.Strichbreite(2);
-    for (const double y : {2200.0, 4200.0})
-        redLine(canvas, X, y);
-    label(canvas, X + 9500, kLayout.sumBase, QString::fromUtf8(kLayout.sumLabel));
-
-    canvas.Strichbreite(1);
-    const std::vector<int> Produkte = rules::threeDiceProducts(kLayout.nineValued);
-    productBars(canvas, X, Produkte, kLayout);
-    redLine(canvas, X, 10200);
-    for (int i = 1; i <= kLayout.productGrid; ++i)
-        gridLine(canvas, X, kLayout.productBase - 200 * i);
-    canvas.Strichbreite(2);
-    for (const double y : {8200.0, 6200.0, 10200.0})
-        redLine(canvas, X, y);
-    label(canvas, X + 9500, kLayout.productBase, QString::fromUtf8(kLayout.productLabel));
-    return threeDiceFigures(kLayout, X, Summen, Produkte);
+    return threeDice(canvas, form,
+                     {.nineValued = true,
+                      .axisBottom = 10000,
+                      .axisTop = 1000,
+                      .sumBase = 4200,
+                      .sumTop = 0,
+                      .sumUnits = 50,
+                      .sumGrid = 16,
+                      .sumRedLines = {2200, 4200},
+                      .sumLabel = "tw_9 + tw_9 + tw_9",
+                      .sumDice = "tw_9 + tw_9 + tw_9",
+                      .productBase = 10200,
+                      .productTop = 4200,
+                      .productUnits = 200,
+                      .productStep = 13,
+                      .lastProduct = 750,
+                      .productGrid = 25,
+                      .productColour = kCyan,
+                      .productRedLine = 10200,
+                      .productRedLines = {8200, 6200, 10200},
+                      .productLabel = "tw_9 * tw_9 * tw_9",
+                      .productDice = "tw_9 * tw_9 * tw_9"});
 }
 
 Figures doppelVergleich(Canvas &canvas, const FormState &form)
@@ -241,21 +244,26 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
         {kBlack, 0, "2xV<=>(III+IV)", 8000},
     }};
     constexpr double kRatioBase = 10200;
+    constexpr double kRatioTop = 5300; // above it stand the won, draw and lost groups
     constexpr double kGroupBase = 5000;
     constexpr double kUnitsPerCount = 30;
     const double X = form.x_offs;
+    // The ratios 1..10 of each die, the dice side by side; and each outcome's bar in every
+    // die's group, the outcomes side by side.
+    std::array<BarLayout, 3> ratioBars, outcomeBars;
+    for (int i = 0; i < 3; ++i) {
+        ratioBars[i] = {X + 100 * i, 1000, kRatioBase, kRatioTop, kUnitsPerCount, 1, 10};
+        outcomeBars[i] = {X + 1100 + 900 * i - 4000, 4000, kGroupBase, 0, kUnitsPerCount, 1, 3};
+    }
 
     canvas.Leeren();
-    canvas.Linie(X + 300, 10200, X + 300, 1800, kDarkGreen);
+    canvas.Linie(X + kGridLeft, 10200, X + kGridLeft, 1800, kDarkGreen);
     canvas.Strichbreite(1);
     const rules::Comparison c = rules::compareDoubles();
 
     for (int b = 1; b <= 10; ++b) {
-        for (int d = 0; d < 3; ++d) {
-            const double x = X + 1000 * b + 100 * d;
-            canvas.Linie(x, kRatioBase, x, kRatioBase - kUnitsPerCount * c.Quotient[d][b],
-                         kGroups[d].colour);
-        }
+        for (int d = 0; d < 3; ++d)
+            drawBar(canvas, ratioBars[d], b, c.Quotient[d][b], kGroups[d].colour);
         label(canvas, X + 1000 * b - 200, kRatioBase, (long long)b);
     }
 
@@ -263,12 +271,10 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
         const Group &group = kGroups[d - 1];
         const double gx = X + group.offset;
         const std::array<int, 3> counts{c.Gewonnen[d], c.Pari[d], c.Verloren[d]};
-        for (int n = 0; n < 3; ++n) {
-            const double x = gx + 1100 + 900 * n;
-            canvas.Linie(x, kGroupBase, x, kGroupBase - kUnitsPerCount * counts[n], group.colour);
-        }
         for (int n = 0; n < 3; ++n)
-            label(canvas, gx + 1100 + 900 * n, kGroupBase + 200, (long long)counts[n]);
+            drawBar(canvas, outcomeBars[n], d, counts[n], group.colour);
+        for (int n = 0; n < 3; ++n)
+            label(canvas, outcomeBars[n].barX(d), kGroupBase + 200, (long long)counts[n]);
         // The title's dot takes the colour in force before the title colour is set.
         canvas.Punkt(gx + 1200, 500);
         canvas.Textfarbe(group.titleColour);
@@ -280,12 +286,11 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     }
 
     for (int i = 1; i <= 11; ++i) {
-        canvas.Linie(X + 300, 10500 - 300 * i, X + 10000, 10500 - 300 * i, kDarkGreen);
-        canvas.Linie(X + 300, 5300 - 300 * i, X + 10900, 5300 - 300 * i, kDarkGreen);
+        canvas.Linie(X + kGridLeft, 10500 - 300 * i, X + kGridRight, 10500 - 300 * i, kDarkGreen);
+        canvas.Linie(X + kGridLeft, 5300 - 300 * i, X + 10900, 5300 - 300 * i, kDarkGreen);
     }
     label(canvas, X + 4000, 6500, QStringLiteral("2*tw_x / (tw_y + tw_z)"));
 
-    constexpr double kRatioTop = 5300; // above it stand the won, draw and lost groups
     Figures figures;
     const std::array<const char *, 3> outcome{"gewonnen", "pari", "verloren"};
     const std::array<const std::array<int, 4> *, 3> outcomeTables{&c.Gewonnen, &c.Pari,
@@ -298,7 +303,7 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
             series.valueNames.push_back(QString::fromUtf8(group.title));
         // Each die against its own 216 triples.
         series.exact = {1, {table[1], table[2], table[3]}, 216};
-        series.bars = {X + 1100 + 900 * n - 4000, 4000, kGroupBase, 0, kUnitsPerCount, 1, 3};
+        series.bars = outcomeBars[n];
         figures.push_back(std::move(series));
     }
     const std::array<const char *, 3> ratioNames{"Quotient_III", "Quotient_IV", "Quotient_V"};
@@ -308,7 +313,7 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
         series.label = QString::fromUtf8(kGroups[d].title);
         series.valueLabel = QStringLiteral("Quotient");
         series.exact = {0, series.counts, 216};
-        series.bars = {X + 100 * d, 1000, kRatioBase, kRatioTop, kUnitsPerCount, 1, 10};
+        series.bars = ratioBars[d];
         figures.push_back(std::move(series));
     }
     return figures;

@@ -52,11 +52,6 @@ QRgb greenFor(const FormState &form)
 
 } // namespace
 
-double barTop(FormState::Count h)
-{
-    return std::max(0.0, kBaseY - kUnitsPerCount * static_cast<double>(h));
-}
-
 void Skala_zeichnen(Canvas &canvas, const FormState &form)
 {
     drawAxis(canvas, form, {100, 100, true, true});
@@ -70,8 +65,9 @@ void Skala_110_zeichnen(Canvas &canvas, const FormState &form)
 void Balken_eintragen(Canvas &canvas, FormState &form, int v)
 {
     const FormState::Count h = ++form.Haeufigkeit.at(static_cast<std::size_t>(v));
-    const double x = form.x_offs + kUnitsPerValue * v;
-    const double top = barTop(h);
+    const BarLayout bars = runBars(form.x_offs, false);
+    const double x = bars.barX(v);
+    const double top = bars.barTop(double(h));
     canvas.Strichbreite(1);
     canvas.Linie(x, kBaseY, x, top, greenFor(form));
     if (v % 5 == 0) {
@@ -85,8 +81,9 @@ void Balken_eintragen(Canvas &canvas, FormState &form, int v)
 void Balken_1000_eintragen(Canvas &canvas, FormState &form, int v)
 {
     const FormState::Count h = ++form.Haeufigkeit_1000.at(static_cast<std::size_t>(v));
-    const double x = form.x_offs + kUnitsPerValue1000 * v;
-    const double top = barTop(h);
+    const BarLayout bars = runBars(form.x_offs, true);
+    const double x = bars.barX(v);
+    const double top = bars.barTop(double(h));
     canvas.Strichbreite(1);
     canvas.Linie(x, kBaseY, x, top, greenFor(form));
     if (v % 5 == 0)

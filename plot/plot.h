@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.h"
 #include "plot/formstate.h"
+#include "plot/series.h"
 
 // The axes under the live histograms and the bars that grow on them.
 namespace plot {
@@ -24,7 +25,13 @@ void Balken_eintragen(Canvas &canvas, FormState &form, int v);
 // Counts v (0-1000) in Haeufigkeit_1000 and redraws its bar on the 0-1000 axis.
 void Balken_1000_eintragen(Canvas &canvas, FormState &form, int v);
 
-// Top y of a bar of count h; a bar taller than the canvas is cut at its top edge.
-double barTop(FormState::Count h);
+// Where a run's bars stand: one per value 0..lastEntry, 100 units apart on the 0-100 and 0-110
+// axes, or 10 units apart on the 0-1000 axis (`thousand`).
+constexpr BarLayout runBars(int xOffs, bool thousand, int lastEntry = FormState::kLastEntry)
+{
+    return {
+        double(xOffs), thousand ? kUnitsPerValue1000 : kUnitsPerValue, kBaseY, 0, kUnitsPerCount, 0,
+        lastEntry};
+}
 
 } // namespace plot

@@ -3,18 +3,25 @@
 #include "rules/probability.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 // Where the bars of a series stand on the canvas, in canvas units: the bar of value v at
 // x0 + dx * v, growing up from `base` by `unitsPerCount` per count, inside a panel that
-// reaches up to `top`. Only the values firstDrawn..lastDrawn have bars.
+// reaches up to `top`. Only the values firstDrawn..lastDrawn have bars. Whatever draws a bar,
+// points at one or marks one works out its place here.
 struct BarLayout
 {
     double x0 = 0, dx = 0;
     double base = 0, top = 0;
     double unitsPerCount = 0;
     int firstDrawn = 0, lastDrawn = -1;
+
+    // Where the bar of `value` stands.
+    double barX(int value) const { return x0 + dx * value; }
+    // How high a bar of `count` reaches: its top, cut at the canvas's top edge.
+    double barTop(double count) const { return std::max(0.0, base - unitsPerCount * count); }
 
     bool operator==(const BarLayout &) const = default;
 };

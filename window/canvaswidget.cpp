@@ -109,7 +109,7 @@ void CanvasWidget::rebuildBars()
             panel = m_panels.insert(m_panels.end(), Panel{layout.top, layout.base, {}});
         const int panelIndex = int(panel - m_panels.begin());
         for (int v = layout.firstDrawn; v <= layout.lastDrawn; ++v) {
-            const double x = layout.x0 + layout.dx * v;
+            const double x = layout.barX(v);
             // A bar nobody can see, or one that neither came nor can come, is skipped.
             if (x > kVisibleRight || (series.count(v) == 0 && series.exact.count(v) == 0))
                 continue;
@@ -141,11 +141,15 @@ std::optional<CanvasWidget::BarRef> CanvasWidget::currentBar() const
 std::optional<CanvasWidget::BarRef> CanvasWidget::barAt(QPoint point) const
 {
     const double x = (point.x() + 0.5) / Canvas::kPixelsPerUnitX;
-    const double y = (point.y() + 0.5) / Canvas::kPixelsPerUnitY;
+    // A panel holds the rows of pixels its bars are drawn on: below the row of its top (the
+    // row of the panel above's base), down to the row of its base. Its top row is its own at
+    // the top of the canvas.
+    const auto rowOf = [](double y) { return int(std::floor(y * Canvas::kPixelsPerUnitY)); };
     auto inPanel = [&](bool withLabels) -> const Panel * {
         for (const Panel &panel : m_panels) {
-            const double bottom = panel.base + (withLabels ? kLabelMargin : 0.0);
-            if (!panel.bars.empty() && y > panel.top && y <= bottom)
+            const int above = panel.top <= 0 ? -1 : rowOf(panel.top);
+            const int bottom = rowOf(panel.base + (withLabels ? kLabelMargin : 0.0));
+            if (!panel.bars.empty() && point.y() > above && point.y() <= bottom)
                 return &panel;
         }
         return nullptr;
@@ -190,10 +194,9 @@ QRect CanvasWidget::barRect(const Bar &bar) const
 {
     const Series &series = m_figures[std::size_t(bar.ref.series)];
     const BarLayout &layout = series.bars;
-    const double height = layout.unitsPerCount * double(series.count(bar.ref.value));
-    const double top = std::max(0.0, layout.base - height);
     const QPointF foot = Canvas::toPixels(bar.x, layout.base);
-    const QPointF head = Canvas::toPixels(bar.x, top);
+    const QPointF head =
+        Canvas::toPixels(bar.x, layout.barTop(double(series.count(bar.ref.value))));
     return QRect(QPoint(qRound(foot.x()) - 3, qRound(head.y()) - 3),
                  QPoint(qRound(foot.x()) + 3, qRound(foot.y()) + 2));
 }
@@ -311,9 +314,8 @@ void CanvasWidget::contextMenuEvent(QContextMenuEvent *event)
 QPoint CanvasWidget::markAt(const Bar &bar) const
 {
     const Series &series = m_figures[std::size_t(bar.ref.series)];
-    const double height = series.bars.unitsPerCount * expectedCount(series, bar.ref.value);
-    const QPointF at = Canvas::toPixels(bar.x, std::max(0.0, series.bars.base - height));
-    return at.toPoint();
+    const double expected = expectedCount(series, bar.ref.value);
+    return Canvas::toPixels(bar.x, series.bars.barTop(expected)).toPoint();
 }
 
 QRect CanvasWidget::overlayRect() const

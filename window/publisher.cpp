@@ -71,10 +71,7 @@ Figures FiguresPublisher::runFigures() const
     series.label = m_shownRun->caption;
     series.valueLabel = QStringLiteral("Zahl");
     series.exact = m_shownRun->exact;
-    series.bars = {double(m_form.x_offs), main ? plot::kUnitsPerValue : plot::kUnitsPerValue1000,
-                   plot::kBaseY,          0,
-                   plot::kUnitsPerCount,  0,
-                   settings.lastEntry};
+    series.bars = plot::runBars(m_form.x_offs, !main, settings.lastEntry);
     return {std::move(series)};
 }
 

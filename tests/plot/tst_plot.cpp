@@ -196,8 +196,8 @@ private slots:
         FormState form;
         form.Haeufigkeit[50] = 2274;
         plot::Balken_eintragen(canvas, form, 50);
-        QCOMPARE(plot::barTop(2275), 1000.0); // the top line of the 0-100 axis
-        form.Haeufigkeit[50] = 40000;         // past anything 16 bits hold
+        QCOMPARE(plot::runBars(100, false).barTop(2275), 1000.0); // the top line of the 0-100 axis
+        form.Haeufigkeit[50] = 40000;                             // past anything 16 bits hold
         canvas.setRecording(true);
         plot::Balken_eintragen(canvas, form, 50);
         QCOMPARE(form.Haeufigkeit[50], FormState::Count(40001));

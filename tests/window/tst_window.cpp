@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -374,6 +375,77 @@ private slots:
         back.fill(kBack);
         QCOMPARE(window.canvas().image(), back);
         QCOMPARE(window.canvas().textPosition(), QPointF(0, 0));
+    }
+
+    // Drawing, pointing and marking share one layout: every bar a chart draws stands where its
+    // series says, as high as its count, and the hit test finds that bar under each of its
+    // pixels, wherever no other bar of its panel shares its column.
+    void eachDrawnBarIsTheBarUnderItsPixels_data()
+    {
+        QTest::addColumn<QString>("chart");
+        for (const char *chart :
+             {"2 Würfel", "3 Würfel", "zufälliger Würfel", "2 x tw_x : (tw_y + tw_z)"})
+            QTest::addRow("%s", chart) << QString::fromUtf8(chart);
+    }
+
+    void eachDrawnBarIsTheBarUnderItsPixels()
+    {
+        QFETCH(QString, chart);
+        MainWindow window{Settings()};
+        window.canvas().setRecording(true);
+        qobject_cast<QPushButton *>(window.findControl(chart))->click();
+        const Figures &figures = window.canvasWidget().figures();
+        const auto column = [](double x) { return int(std::floor(x * 0.629 / 15.0)); };
+        const auto row = [](double y) { return int(std::floor(y * 0.5415 / 15.0)); };
+        struct Drawn
+        {
+            int series, value, column, top, foot;
+        };
+        std::vector<Drawn> drawn;
+        const auto &ops = window.canvas().ops();
+        for (int s = 0; s < int(figures.size()); ++s) {
+            const BarLayout &bars = figures[std::size_t(s)].bars;
+            for (int value = bars.firstDrawn; value <= bars.lastDrawn; ++value) {
+                const double count = double(figures[std::size_t(s)].count(value));
+                if (count == 0)
+                    continue;
+                const double x = bars.barX(value), top = bars.barTop(count);
+                QVERIFY2(std::any_of(ops.begin(), ops.end(),
+                                     [&](const Canvas::Op &op) {
+                                         return op.kind == Canvas::Op::Kind::Linie &&
+                                                op.v == std::array<double, 6>{x,   bars.base, x,
+                                                                              top, 0,         0};
+                                     }),
+                         qPrintable(QStringLiteral("series %1, value %2 is not drawn where "
+                                                   "its layout puts it")
+                                        .arg(s)
+                                        .arg(value)));
+                drawn.push_back({s, value, column(x), row(top), row(bars.base)});
+            }
+        }
+        QVERIFY(drawn.size() > 20);
+        int checked = 0;
+        for (const Drawn &bar : drawn) {
+            const BarLayout &bars = figures[std::size_t(bar.series)].bars;
+            const bool shared = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn &other) {
+                const BarLayout &otherBars = figures[std::size_t(other.series)].bars;
+                return &other != &bar && other.column == bar.column &&
+                       otherBars.base == bars.base && otherBars.top == bars.top;
+            });
+            if (shared)
+                continue;
+            for (int y = bar.top; y <= bar.foot; ++y) {
+                const auto hit = window.canvasWidget().barAt(QPoint(bar.column, y));
+                QVERIFY2(hit && hit->series == bar.series && hit->value == bar.value,
+                         qPrintable(QStringLiteral("series %1, value %2, pixel (%3, %4)")
+                                        .arg(bar.series)
+                                        .arg(bar.value)
+                                        .arg(bar.column)
+                                        .arg(y)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 100);
     }
 
     void controlsAreFoundByCaptionOrName()
