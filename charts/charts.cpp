@@ -270,7 +270,8 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
     for (int d = 1; d <= 3; ++d) {
         const Group &group = kGroups[d - 1];
         const double gx = X + group.offset;
-        const std::array<int, 3> counts{c.Gewonnen[d], c.Pari[d], c.Verloren[d]};
+        const rules::Tally &tally = c.doubled[d];
+        const std::array<std::int64_t, 3> counts{tally.wins, tally.draws, tally.losses};
         for (int n = 0; n < 3; ++n)
             drawBar(canvas, outcomeBars[n], d, counts[n], group.colour);
         for (int n = 0; n < 3; ++n)
@@ -293,10 +294,12 @@ Figures doppelVergleich(Canvas &canvas, const FormState &form)
 
     Figures figures;
     const std::array<const char *, 3> outcome{"gewonnen", "pari", "verloren"};
-    const std::array<const std::array<int, 4> *, 3> outcomeTables{&c.Gewonnen, &c.Pari,
-                                                                  &c.Verloren};
+    constexpr std::array<std::int64_t rules::Tally::*, 3> outcomeOf{
+        &rules::Tally::wins, &rules::Tally::draws, &rules::Tally::losses};
     for (int n = 0; n < 3; ++n) {
-        const std::array<int, 4> &table = *outcomeTables[n];
+        std::vector<std::int64_t> table{0};
+        for (int d = 1; d <= 3; ++d)
+            table.push_back(c.doubled[d].*outcomeOf[n]);
         Series series{QString::fromUtf8(outcome[n]), 1, {table[1], table[2], table[3]}};
         series.label = series.name;
         for (const Group &group : kGroups)

@@ -41,6 +41,21 @@ constexpr int Neuner_Augenzahl(int s)
     return s;
 }
 
+// Wherever a die is given by its number, 0 is the nine-valued die and 1-3 are III, IV and V.
+inline constexpr int kNineValued = 0;
+
+// Faces of die d (0-3).
+constexpr int faceCount(int d)
+{
+    return d == kNineValued ? kNineFaces : kFaceCount;
+}
+
+// Value of die d (0-3) at face s.
+constexpr int faceValue(int d, int s)
+{
+    return d == kNineValued ? Neuner_Augenzahl(s) : Augenzahl(d, s);
+}
+
 // Dice of the first, second and third throw of order n (1-6).
 constexpr DiceOrder Reihenfolge(int n)
 {

@@ -1,8 +1,8 @@
 #include "report/exports.h"
 
 #include "canvas/canvas.h"
-#include "rules/statistics.h"
 #include "report/figuretext.h"
+#include "rules/statistics.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,19 +12,17 @@
 
 namespace exports {
 
-namespace {
-
 QByteArray csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text.toUtf8();
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return (QLatin1Char('"') + quoted + QLatin1Char('"')).toUtf8();
 }
 
-} // namespace
+namespace {} // namespace
 
 QString cannotWrite(const QString &path, const QString &reason)
 {

@@ -12,6 +12,8 @@ class QSaveFile;
 // The picture and the figures as files for other programs.
 namespace exports {
 
+// One field of a CSV row: as it stands, or quoted when it holds a comma, a quote or a line break.
+QByteArray csvField(const QString &text);
 // The figures as UTF-8 CSV: `series,value,count,probability`, one row per drawn entry; the
 // probability is the exact chance of the value, as a decimal with a point.
 QByteArray figuresCsv(const Figures &figures);

@@ -8,22 +8,12 @@ namespace rules {
 
 namespace {
 
-int faceValue(int die, int face)
-{
-    return die == 0 ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
-}
-
-int faceCount(int die)
-{
-    return die == 0 ? dice::kNineFaces : dice::kFaceCount;
-}
-
 // Every face triple of III, IV and V (first die outermost), or of three nine-valued dice.
 template <typename F> void forEachTriple(bool nineValued, F &&visit)
 {
     const int faces = nineValued ? dice::kNineFaces : dice::kFaceCount;
     auto value = [nineValued](int die, int face) {
-        return nineValued ? dice::Neuner_Augenzahl(face) : dice::Augenzahl(die, face);
+        return dice::faceValue(nineValued ? dice::kNineValued : die, face);
     };
     for (int a = 1; a <= faces; ++a)
         for (int b = 1; b <= faces; ++b)
@@ -36,9 +26,9 @@ template <typename F> void forEachTriple(bool nineValued, F &&visit)
 std::vector<int> twoDiceSums(int firstDie, int secondDie)
 {
     std::vector<int> Summen(21, 0);
-    for (int a = 1; a <= faceCount(firstDie); ++a)
-        for (int b = 1; b <= faceCount(secondDie); ++b)
-            ++Summen[faceValue(firstDie, a) + faceValue(secondDie, b)];
+    for (int a = 1; a <= dice::faceCount(firstDie); ++a)
+        for (int b = 1; b <= dice::faceCount(secondDie); ++b)
+            ++Summen[dice::faceValue(firstDie, a) + dice::faceValue(secondDie, b)];
     return Summen;
 }
 
@@ -81,11 +71,11 @@ Comparison compareDoubles()
                 for (int d = 1; d <= 3; ++d) {
                     const auto [x, y, z] = xyz[d - 1];
                     if (2 * x > y + z)
-                        ++c.Gewonnen[d];
+                        ++c.doubled[d].wins;
                     if (2 * x == y + z)
-                        ++c.Pari[d];
+                        ++c.doubled[d].draws;
                     if (2 * x < y + z)
-                        ++c.Verloren[d];
+                        ++c.doubled[d].losses;
                 }
                 for (int d = 1; d <= 3; ++d) {
                     const auto [x, y, z] = xyz[d - 1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The exact distributions behind the charts: every combination of faces counted once.
@@ -13,13 +14,20 @@ std::vector<int> twoDiceSums(int firstDie, int secondDie);
 std::vector<int> threeDiceSums(bool nineValued);
 std::vector<int> threeDiceProducts(bool nineValued);
 
+// How often one side won, drew and lost.
+struct Tally
+{
+    std::int64_t wins = 0, draws = 0, losses = 0;
+    std::int64_t total() const { return wins + draws + losses; }
+    bool operator==(const Tally &) const = default;
+};
+
 // Twice each special die against the sum of the other two, over the 216 face triples.
 struct Comparison
 {
-    // Indexed by die number 1-3; entry 0 is unused.
-    std::array<int, 4> Gewonnen{};
-    std::array<int, 4> Pari{};
-    std::array<int, 4> Verloren{};
+    // Indexed by die number 1-3, entry 0 unused: when twice the die's value is greater than
+    // ("gewonnen"), equal to ("pari") or smaller than ("verloren") the sum of the other two.
+    std::array<Tally, 4> doubled{};
     // Ratio tables of III, IV and V, indexed by the rounded ratio 0-10.
     std::array<std::array<int, 11>, 3> Quotient{};
 };

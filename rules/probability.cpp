@@ -168,8 +168,8 @@ Distribution plainHundredsWalk()
 
 Distribution twoDiceSumDistribution(int firstDie, int secondDie)
 {
-    const auto faces = [](int die) { return die == 0 ? dice::kNineFaces : dice::kFaceCount; };
-    return fromTable(twoDiceSums(firstDie, secondDie), faces(firstDie) * faces(secondDie));
+    return fromTable(twoDiceSums(firstDie, secondDie),
+                     dice::faceCount(firstDie) * dice::faceCount(secondDie));
 }
 
 Distribution threeDiceSumDistribution(bool nineValued)

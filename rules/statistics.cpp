@@ -67,12 +67,12 @@ Distribution sumOfThrows(int die, int throws)
 {
     Distribution sum;
     sum.add(0);
-    const int faces = die == 0 ? dice::kNineFaces : dice::kFaceCount;
+    const int faces = dice::faceCount(die);
     for (int t = 0; t < throws; ++t) {
         Distribution next;
         for (int s = sum.first; s <= sum.last(); ++s)
             for (int f = 1; f <= faces; ++f) {
-                const int value = die == 0 ? dice::Neuner_Augenzahl(f) : dice::Augenzahl(die, f);
+                const int value = dice::faceValue(die, f);
                 if (sum.count(s))
                     next.add(s + value, sum.count(s));
             }
@@ -91,7 +91,7 @@ std::vector<Duel> duels(int throws)
             if (a == b)
                 continue;
             const Distribution theirs = sumOfThrows(b, throws);
-            Duel duel{a, b};
+            Duel duel{{}, a, b};
             for (int s = mine.first; s <= mine.last(); ++s)
                 for (int t = theirs.first; t <= theirs.last(); ++t) {
                     const std::int64_t ways = mine.count(s) * theirs.count(t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/distributions.h"
 #include "rules/probability.h"
 
 #include <optional>
@@ -23,11 +24,9 @@ std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t
                                        const Distribution &exact);
 
 // Wins, draws and losses of one die against another, over every outcome of both.
-struct Duel
+struct Duel : Tally
 {
     int die = 0, opponent = 0; // 0: the nine-valued die, 1-3: III, IV, V
-    std::int64_t wins = 0, draws = 0, losses = 0;
-    std::int64_t total() const { return wins + draws + losses; }
 };
 
 // The sum of `throws` throws of one die (0: the nine-valued die).

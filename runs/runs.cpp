@@ -10,7 +10,12 @@ namespace {
 
 using plot::Balken_eintragen;
 
-constexpr Settings kRandom{90000, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis};
+constexpr Settings kRandom{.wanted = 90000,
+                           .Skala = 100,
+                           .axis = Axis::Scale100,
+                           .table = Table::Haeufigkeit,
+                           .lastEntry = 100,
+                           .closing = Closing::Axis};
 
 void setThrow(FormState &form, int w1, int w2)
 {
@@ -57,7 +62,14 @@ class Allgemein final : public Body
 {
 public:
     // It can count up to 150 + 90: clearing all of that keeps no stale bars of an earlier run.
-    Allgemein() : Body({1000, 100, Axis::Scale100, Table::Haeufigkeit, 240, Closing::Axis}) {}
+    Allgemein()
+        : Body({.wanted = 1000,
+                .Skala = 100,
+                .axis = Axis::Scale100,
+                .table = Table::Haeufigkeit,
+                .lastEntry = 240,
+                .closing = Closing::Axis})
+    {}
 
     void beforeIterations(Context &c) override
     {
@@ -91,7 +103,13 @@ class TwoThrowSystem final : public Body
 public:
     using Rule = int (*)(int, int);
     explicit TwoThrowSystem(Rule rule)
-        : Body({1000, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis}), m_rule(rule)
+        : Body({.wanted = 1000,
+                .Skala = 100,
+                .axis = Axis::Scale100,
+                .table = Table::Haeufigkeit,
+                .lastEntry = 100,
+                .closing = Closing::Axis}),
+          m_rule(rule)
     {}
 
     void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
@@ -123,13 +141,13 @@ private:
 class ThreeThrowSystem final : public Body
 {
 public:
-    enum class Rule { Zahl_0_90, Zahl_0_99, Zahl_0_107 };
+    enum class Rule { Upto90, Upto99, Upto107 };
 
     explicit ThreeThrowSystem(Rule rule) : Body(settingsFor(rule)), m_rule(rule) {}
 
     void afterClear(Context &c) override
     {
-        if (m_rule == Rule::Zahl_0_107) {
+        if (m_rule == Rule::Upto107) {
             m_replacement = rules::Replacement{}; // Ersatz_Zaehler, all zero at every click
             c.host.tickAlle3();
         }
@@ -140,9 +158,9 @@ public:
         if (c.form.alle_3) {
             rules::forEachOrderedDiceTriple([&](int w1, int w2, int w3) {
                 setThrow(c.form, w1, w2, w3);
-                if (m_rule == Rule::Zahl_0_90)
+                if (m_rule == Rule::Upto90)
                     Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
-                else if (m_rule == Rule::Zahl_0_99)
+                else if (m_rule == Rule::Upto99)
                     Balken_eintragen(c.canvas, c.form, rules::Zahl_0_99(w1, w2, w3));
                 else
                     Balken_eintragen(c.canvas, c.form,
@@ -151,7 +169,7 @@ public:
         } else {
             rules::forEachNineTriple([&](int w1, int w2, int w3) {
                 setThrow(c.form, w1, w2, w3);
-                if (m_rule != Rule::Zahl_0_90)
+                if (m_rule != Rule::Upto90)
                     Balken_eintragen(c.canvas, c.form, rules::Zahl_0_99(w1, w2, w3));
                 else if (!rules::isTripleNine(w1, w2, w3))
                     Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
@@ -163,14 +181,14 @@ public:
     rules::Distribution exact(const FormState &form) const override
     {
         if (!form.alle_3)
-            return m_rule == Rule::Zahl_0_90 ? rules::nineTripleWalk(rules::Zahl_0_90, true)
-                                             : rules::nineTripleWalk(rules::Zahl_0_99, false);
+            return m_rule == Rule::Upto90 ? rules::nineTripleWalk(rules::Zahl_0_90, true)
+                                          : rules::nineTripleWalk(rules::Zahl_0_99, false);
         switch (m_rule) {
-        case Rule::Zahl_0_90:
+        case Rule::Upto90:
             return rules::diceTripleWalk(rules::Zahl_0_90);
-        case Rule::Zahl_0_99:
+        case Rule::Upto99:
             return rules::diceTripleWalk(rules::Zahl_0_99);
-        case Rule::Zahl_0_107:
+        case Rule::Upto107:
             break;
         }
         return rules::replacementWalk();
@@ -180,14 +198,29 @@ private:
     static Settings settingsFor(Rule rule)
     {
         switch (rule) {
-        case Rule::Zahl_0_90:
-            return {100, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Axis};
-        case Rule::Zahl_0_99:
-            return {100, 100, Axis::Scale100, Table::Haeufigkeit, 100, Closing::Summary};
-        case Rule::Zahl_0_107:
+        case Rule::Upto90:
+            return {.wanted = 100,
+                    .Skala = 100,
+                    .axis = Axis::Scale100,
+                    .table = Table::Haeufigkeit,
+                    .lastEntry = 100,
+                    .closing = Closing::Axis};
+        case Rule::Upto99:
+            return {.wanted = 100,
+                    .Skala = 100,
+                    .axis = Axis::Scale100,
+                    .table = Table::Haeufigkeit,
+                    .lastEntry = 100,
+                    .closing = Closing::Summary};
+        case Rule::Upto107:
             break;
         }
-        return {100, 110, Axis::Scale110, Table::Haeufigkeit, 110, Closing::Summary};
+        return {.wanted = 100,
+                .Skala = 110,
+                .axis = Axis::Scale110,
+                .table = Table::Haeufigkeit,
+                .lastEntry = 110,
+                .closing = Closing::Summary};
     }
 
     Rule m_rule;
@@ -198,7 +231,13 @@ private:
 class System100900 final : public Body
 {
 public:
-    System100900() : Body({500, 1000, Axis::Scale100, Table::Haeufigkeit_1000, 1000, Closing::Axis})
+    System100900()
+        : Body({.wanted = 500,
+                .Skala = 1000,
+                .axis = Axis::Scale100,
+                .table = Table::Haeufigkeit_1000,
+                .lastEntry = 1000,
+                .closing = Closing::Axis})
     {}
 
     void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
@@ -258,11 +297,11 @@ std::unique_ptr<Body> create(Kind kind)
     case Kind::System_0_80:
         return std::make_unique<TwoThrowSystem>(rules::Zahl_0_80);
     case Kind::System_0_90:
-        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_90);
+        return std::make_unique<ThreeThrowSystem>(TT::Upto90);
     case Kind::System_0_99:
-        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_99);
+        return std::make_unique<ThreeThrowSystem>(TT::Upto99);
     case Kind::System_0_107:
-        return std::make_unique<ThreeThrowSystem>(TT::Zahl_0_107);
+        return std::make_unique<ThreeThrowSystem>(TT::Upto107);
     case Kind::System_100_900:
         return std::make_unique<System100900>();
     }

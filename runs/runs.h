@@ -80,13 +80,6 @@ public:
 private:
     friend std::unique_ptr<Body> makeBody(Kind kind);
 
-    // The runs that throw the dice at random, as against those that walk every combination.
-    constexpr bool isRandom(Kind kind)
-    {
-        return kind == Kind::Random_0_80 || kind == Kind::Random_10_90 ||
-               kind == Kind::Random_0_90 || kind == Kind::Random_0_99;
-    }
-
     Settings m_settings;
     Kind m_kind{};
 };

@@ -1,5 +1,6 @@
 #include "views/duelsdialog.h"
 
+#include "dice/dice.h"
 #include "report/figuretext.h"
 #include "rules/statistics.h"
 
@@ -65,7 +66,7 @@ QString DuelsDialog::verdict(const std::vector<rules::Duel> &duels)
     QStringList lines;
     for (const rules::Duel &d : duels) {
         // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
-        if (d.die == 0 || (d.opponent != 0 && d.opponent < d.die))
+        if (d.die == dice::kNineValued || (d.opponent != dice::kNineValued && d.opponent < d.die))
             continue;
         const QString a = figuretext::dieName(d.die), b = figuretext::dieName(d.opponent);
         if (d.wins > d.losses)

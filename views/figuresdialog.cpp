@@ -177,15 +177,9 @@ QByteArray SeriesModel::csv() const
     QByteArray out = "value,count,share,share_decimal,probability,probability_decimal,expected,"
                      "at_most,at_least\n";
     for (int r = 0; r < rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c) {
-            QString cell = text(r, c, true);
-            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')))
-                cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                       QLatin1Char('"');
-            cells << cell;
-        }
-        out += cells.join(QLatin1Char(',')).toUtf8() + '\n';
+        for (int c = 0; c < ColumnCount; ++c)
+            out += (c > 0 ? "," : "") + exports::csvField(text(r, c, true));
+        out += '\n';
     }
     return out;
 }

@@ -490,8 +490,9 @@ private slots:
     {
         QFETCH(qlonglong, wins);
         QFETCH(qlonglong, losses);
-        const std::vector<rules::Duel> duels{{1, 2, wins, 36 - wins - losses, losses},
-                                             {2, 1, losses, 36 - wins - losses, wins}};
+        const std::int64_t draws = 36 - wins - losses;
+        const std::vector<rules::Duel> duels{{{wins, draws, losses}, 1, 2},
+                                             {{losses, draws, wins}, 2, 1}};
         const QStringList lines = DuelsDialog::verdict(duels).split(QLatin1Char('\n'));
         QTEST(lines[0], "verdict");
     }
