@@ -1,7 +1,7 @@
 #include "app/batch.h"
 
-#include "window/controls.h"
 #include "report/exports.h"
+#include "window/controls.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // Measures whole runs in the real window: each against its floor, the same number of idle passes
 // of the event loop in the same process. Prints figures; asserts nothing.
-#include "window/canvaswidget.h"
 #include "views/figuresdialog.h"
+#include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 
 #include <QAction>

@@ -38,7 +38,7 @@ constexpr double kNameX = 9500;
 
 } // namespace
 
-Figures zweiWuerfel(Canvas &canvas, const FormState &form)
+Figures twoDice(Canvas &canvas, const FormState &form)
 {
     struct Panel
     {
@@ -128,7 +128,7 @@ void redLines(Canvas &canvas, double X, const std::vector<double> &ys)
 }
 
 // Sums and products of three dice, drawn from their layout.
-Figures threeDice(Canvas &canvas, const FormState &form, const ThreeDiceLayout &layout)
+Figures drawThreeDice(Canvas &canvas, const FormState &form, const ThreeDiceLayout &layout)
 {
     const double X = form.x_offs;
     const BarLayout sumBars{X, 300, layout.sumBase, layout.sumTop, layout.sumUnits, 1, 27};
@@ -177,59 +177,59 @@ Figures threeDice(Canvas &canvas, const FormState &form, const ThreeDiceLayout &
 
 } // namespace
 
-Figures dreiWuerfel(Canvas &canvas, const FormState &form)
+Figures threeDice(Canvas &canvas, const FormState &form)
 {
-    return threeDice(canvas, form,
-                     {.nineValued = false,
-                      .axisBottom = 10200,
-                      .axisTop = 2100,
-                      .sumBase = 10200,
-                      .sumTop = 5200,
-                      .sumUnits = 200,
-                      .sumGrid = 20,
-                      .sumRedLines = {8200, 6200, 10200},
-                      .sumLabel = "tw_III + tw_IV + tw_V",
-                      .sumDice = "III + IV + V",
-                      .productBase = 5200,
-                      .productTop = 0,
-                      .productUnits = 500,
-                      .productStep = 15,
-                      .lastProduct = 650,
-                      .productGrid = 15,
-                      .productColour = kYellow,
-                      .productRedLine = 5200,
-                      .productRedLines = {},
-                      .productLabel = "tw_III * tw_IV * tw_V",
-                      .productDice = "III * IV * V"});
+    return drawThreeDice(canvas, form,
+                         {.nineValued = false,
+                          .axisBottom = 10200,
+                          .axisTop = 2100,
+                          .sumBase = 10200,
+                          .sumTop = 5200,
+                          .sumUnits = 200,
+                          .sumGrid = 20,
+                          .sumRedLines = {8200, 6200, 10200},
+                          .sumLabel = "tw_III + tw_IV + tw_V",
+                          .sumDice = "III + IV + V",
+                          .productBase = 5200,
+                          .productTop = 0,
+                          .productUnits = 500,
+                          .productStep = 15,
+                          .lastProduct = 650,
+                          .productGrid = 15,
+                          .productColour = kYellow,
+                          .productRedLine = 5200,
+                          .productRedLines = {},
+                          .productLabel = "tw_III * tw_IV * tw_V",
+                          .productDice = "III * IV * V"});
 }
 
-Figures zufallWuerfel(Canvas &canvas, const FormState &form)
+Figures nineValuedDice(Canvas &canvas, const FormState &form)
 {
-    return threeDice(canvas, form,
-                     {.nineValued = true,
-                      .axisBottom = 10000,
-                      .axisTop = 1000,
-                      .sumBase = 4200,
-                      .sumTop = 0,
-                      .sumUnits = 50,
-                      .sumGrid = 16,
-                      .sumRedLines = {2200, 4200},
-                      .sumLabel = "tw_9 + tw_9 + tw_9",
-                      .sumDice = "tw_9 + tw_9 + tw_9",
-                      .productBase = 10200,
-                      .productTop = 4200,
-                      .productUnits = 200,
-                      .productStep = 13,
-                      .lastProduct = 750,
-                      .productGrid = 25,
-                      .productColour = kCyan,
-                      .productRedLine = 10200,
-                      .productRedLines = {8200, 6200, 10200},
-                      .productLabel = "tw_9 * tw_9 * tw_9",
-                      .productDice = "tw_9 * tw_9 * tw_9"});
+    return drawThreeDice(canvas, form,
+                         {.nineValued = true,
+                          .axisBottom = 10000,
+                          .axisTop = 1000,
+                          .sumBase = 4200,
+                          .sumTop = 0,
+                          .sumUnits = 50,
+                          .sumGrid = 16,
+                          .sumRedLines = {2200, 4200},
+                          .sumLabel = "tw_9 + tw_9 + tw_9",
+                          .sumDice = "tw_9 + tw_9 + tw_9",
+                          .productBase = 10200,
+                          .productTop = 4200,
+                          .productUnits = 200,
+                          .productStep = 13,
+                          .lastProduct = 750,
+                          .productGrid = 25,
+                          .productColour = kCyan,
+                          .productRedLine = 10200,
+                          .productRedLines = {8200, 6200, 10200},
+                          .productLabel = "tw_9 * tw_9 * tw_9",
+                          .productDice = "tw_9 * tw_9 * tw_9"});
 }
 
-Figures doppelVergleich(Canvas &canvas, const FormState &form)
+Figures doubledAgainstSum(Canvas &canvas, const FormState &form)
 {
     struct Group
     {

@@ -9,12 +9,12 @@
 namespace charts {
 
 // Sums of two dice: III + IV, III + V, IV + V and two nine-valued dice (cmd_2_W).
-Figures zweiWuerfel(Canvas &canvas, const FormState &form);
+Figures twoDice(Canvas &canvas, const FormState &form);
 // Sums and products of III, IV and V (cmd_3_W).
-Figures dreiWuerfel(Canvas &canvas, const FormState &form);
+Figures threeDice(Canvas &canvas, const FormState &form);
 // Sums and products of three nine-valued dice (cmd_zufall_Wuerfel).
-Figures zufallWuerfel(Canvas &canvas, const FormState &form);
+Figures nineValuedDice(Canvas &canvas, const FormState &form);
 // Twice one die against the sum of the other two (cmd_2x_1).
-Figures doppelVergleich(Canvas &canvas, const FormState &form);
+Figures doubledAgainstSum(Canvas &canvas, const FormState &form);
 
 } // namespace charts

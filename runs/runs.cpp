@@ -282,27 +282,27 @@ std::unique_ptr<Body> create(Kind kind)
 {
     using TT = ThreeThrowSystem::Rule;
     switch (kind) {
-    case Kind::Random_0_80:
+    case Kind::Random0To80:
         return std::make_unique<RandomRun>(rule_0_80, false);
-    case Kind::Random_10_90:
+    case Kind::Random10To90:
         return std::make_unique<RandomRun>(rule_10_90, false);
-    case Kind::Random_0_90:
+    case Kind::Random0To90:
         return std::make_unique<RandomRun>(rules::Zahl_0_90, true);
-    case Kind::Random_0_99:
+    case Kind::Random0To99:
         return std::make_unique<RandomRun>(rules::Zahl_0_99, false);
-    case Kind::Allgemein_10_90:
+    case Kind::General10To90:
         return std::make_unique<Allgemein>();
-    case Kind::System_10_90:
+    case Kind::System10To90:
         return std::make_unique<TwoThrowSystem>(rules::Zahl_10_90);
-    case Kind::System_0_80:
+    case Kind::System0To80:
         return std::make_unique<TwoThrowSystem>(rules::Zahl_0_80);
-    case Kind::System_0_90:
+    case Kind::System0To90:
         return std::make_unique<ThreeThrowSystem>(TT::Upto90);
-    case Kind::System_0_99:
+    case Kind::System0To99:
         return std::make_unique<ThreeThrowSystem>(TT::Upto99);
-    case Kind::System_0_107:
+    case Kind::System0To107:
         return std::make_unique<ThreeThrowSystem>(TT::Upto107);
-    case Kind::System_100_900:
+    case Kind::System100To900:
         return std::make_unique<System100900>();
     }
     return nullptr;

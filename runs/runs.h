@@ -13,17 +13,17 @@
 namespace runs {
 
 enum class Kind {
-    Random_0_80,
-    Random_10_90,
-    Random_0_90,
-    Random_0_99,
-    Allgemein_10_90,
-    System_10_90,
-    System_0_80,
-    System_0_90,
-    System_0_99,
-    System_0_107,
-    System_100_900,
+    Random0To80,
+    Random10To90,
+    Random0To90,
+    Random0To99,
+    General10To90,
+    System10To90,
+    System0To80,
+    System0To90,
+    System0To99,
+    System0To107,
+    System100To900,
 };
 
 // The parts of the window a run reaches besides the canvas and the form state.
@@ -89,8 +89,8 @@ std::unique_ptr<Body> makeBody(Kind kind);
 // The runs that throw the dice at random, as against those that walk every combination.
 constexpr bool isRandom(Kind kind)
 {
-    return kind == Kind::Random_0_80 || kind == Kind::Random_10_90 || kind == Kind::Random_0_90 ||
-           kind == Kind::Random_0_99;
+    return kind == Kind::Random0To80 || kind == Kind::Random10To90 || kind == Kind::Random0To90 ||
+           kind == Kind::Random0To99;
 }
 
 // The line of seven counts that closes the 0-99 and 0-107 systems.

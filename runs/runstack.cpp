@@ -10,12 +10,12 @@ namespace {
 int intervalFor(RunStack::Tempo tempo)
 {
     switch (tempo) {
-    case RunStack::Tempo::Zuegig:
+    case RunStack::Tempo::Brisk:
         return 1;
-    case RunStack::Tempo::Langsam:
+    case RunStack::Tempo::Slow:
         return 40;
-    case RunStack::Tempo::Sofort:
-    case RunStack::Tempo::Einzelschritt:
+    case RunStack::Tempo::Instant:
+    case RunStack::Tempo::SingleStep:
         break;
     }
     return 0;
@@ -118,7 +118,7 @@ void RunStack::setTempo(Tempo tempo)
 
 bool RunStack::waitsForStep() const
 {
-    return m_tempo == Tempo::Einzelschritt && !m_frames.empty() && !m_context.form.halt_flag;
+    return m_tempo == Tempo::SingleStep && !m_frames.empty() && !m_context.form.halt_flag;
 }
 
 void RunStack::nextStep()
@@ -137,7 +137,7 @@ void RunStack::updateTimer()
 {
     // Halting is never paced: every run ends at the next turn of the event loop.
     const bool halting = m_context.form.halt_flag;
-    if (!m_autoStep || m_frames.empty() || (m_tempo == Tempo::Einzelschritt && !halting)) {
+    if (!m_autoStep || m_frames.empty() || (m_tempo == Tempo::SingleStep && !halting)) {
         m_timer.stop();
     } else {
         const int interval = halting ? 0 : intervalFor(m_tempo);

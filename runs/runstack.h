@@ -18,7 +18,7 @@ class RunStack : public QObject
 public:
     // How fast the runs go: as fast as the event loop turns, 1000 or 25 iterations a second, or
     // one iteration each time nextStep() is asked for.
-    enum class Tempo { Sofort, Zuegig, Langsam, Einzelschritt };
+    enum class Tempo { Instant, Brisk, Slow, SingleStep };
 
     explicit RunStack(runs::Context context, QObject *parent = nullptr);
     ~RunStack() override;
@@ -79,6 +79,6 @@ private:
     std::vector<Frame> m_frames;
     QTimer m_timer;
     bool m_autoStep = true;
-    Tempo m_tempo = Tempo::Sofort;
+    Tempo m_tempo = Tempo::Instant;
     bool m_waitingForStep = false;
 };

@@ -1,5 +1,5 @@
+#include "views/dialogs.h"
 #include "window/canvaswidget.h"
-#include "window/dialogs.h"
 #include "window/mainwindow.h"
 #include "window/menus.h"
 
@@ -14,10 +14,10 @@ void MainWindow::buildCanvasMenu()
 {
     const auto tempoMenu = [this](QMenu &menu) {
         m_tempoActions = addChoices(menu,
-                                    {{int(RunStack::Tempo::Sofort), "so&fort"},
-                                     {int(RunStack::Tempo::Zuegig), "&zügig"},
-                                     {int(RunStack::Tempo::Langsam), "&langsam"},
-                                     {int(RunStack::Tempo::Einzelschritt), "&Einzelschritt"}},
+                                    {{int(RunStack::Tempo::Instant), "so&fort"},
+                                     {int(RunStack::Tempo::Brisk), "&zügig"},
+                                     {int(RunStack::Tempo::Slow), "&langsam"},
+                                     {int(RunStack::Tempo::SingleStep), "&Einzelschritt"}},
                                     int(m_runs->tempo()),
                                     [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
     };

@@ -1,12 +1,12 @@
 #include "window/mainwindow.h"
 
 #include "report/exports.h"
+#include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
 #include "views/messages.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "window/dialogs.h"
 #include "window/emblem.h"
 #include "window/framehints.h"
 #include "window/windowsystem.h"

@@ -35,9 +35,9 @@ private:
         int lowest;
         int highest;
     };
-    static constexpr IntSetting kTempo{"tempo", int(RunStack::Tempo::Sofort),
-                                       int(RunStack::Tempo::Sofort),
-                                       int(RunStack::Tempo::Einzelschritt)};
+    static constexpr IntSetting kTempo{"tempo", int(RunStack::Tempo::Instant),
+                                       int(RunStack::Tempo::Instant),
+                                       int(RunStack::Tempo::SingleStep)};
 
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);

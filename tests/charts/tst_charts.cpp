@@ -90,14 +90,14 @@ private slots:
         QFETCH(Table, expected);
         Canvas canvas;
         const FormState form;
-        const Figures figures = charts::zweiWuerfel(canvas, form);
+        const Figures figures = charts::twoDice(canvas, form);
         QCOMPARE(int(figures.size()), 4);
         const Series &s = byName(figures, series.toUtf8().constData());
         QCOMPARE(s.firstValue, 1);
         QCOMPARE(int(s.counts.size()), 20);
         QCOMPARE(nonZero(s), expected);
         // A second click draws the same: nothing carries over from one click or panel to the next.
-        QCOMPARE(nonZero(byName(charts::zweiWuerfel(canvas, form), series.toUtf8().constData())),
+        QCOMPARE(nonZero(byName(charts::twoDice(canvas, form), series.toUtf8().constData())),
                  expected);
     }
 
@@ -105,7 +105,7 @@ private slots:
     {
         Canvas canvas;
         const FormState form;
-        charts::zweiWuerfel(canvas, form);
+        charts::twoDice(canvas, form);
         // Panel 1, sum 10 (6 pairs): from 10200 up to 9000, the sixth grid line.
         QCOMPARE(at(canvas, 5100, 9100), kYellow);
         QCOMPARE(at(canvas, 5100, 8900), kBack);
@@ -128,7 +128,7 @@ private slots:
         Canvas canvas;
         canvas.setRecording(true);
         const FormState form;
-        charts::zweiWuerfel(canvas, form);
+        charts::twoDice(canvas, form);
         const auto &ops = canvas.ops();
         QCOMPARE(ops.front().kind, Canvas::Op::Kind::Leeren);
         QCOMPARE(ops[1].kind, Canvas::Op::Kind::Linie);
@@ -167,8 +167,8 @@ private slots:
     {
         QFETCH(bool, nine);
         Canvas canvas;
-        const Figures figures = nine ? charts::zufallWuerfel(canvas, FormState{})
-                                     : charts::dreiWuerfel(canvas, FormState{});
+        const Figures figures = nine ? charts::nineValuedDice(canvas, FormState{})
+                                     : charts::threeDice(canvas, FormState{});
         QCOMPARE(figures[0].name, nine ? QStringLiteral("tw_9 + tw_9 + tw_9")
                                        : QStringLiteral("tw_III + tw_IV + tw_V"));
         QCOMPARE(figures[0].firstValue, 1);
@@ -191,7 +191,7 @@ private slots:
                 for (int c = 1; c <= 9; ++c)
                     ++nine[a * b * c];
 
-        const Series products = charts::dreiWuerfel(canvas, FormState{})[1];
+        const Series products = charts::threeDice(canvas, FormState{})[1];
         QCOMPARE(products.name, QStringLiteral("tw_III * tw_IV * tw_V"));
         QCOMPARE(int(products.counts.size()), 650);
         QCOMPARE(nonZero(products), special);
@@ -204,7 +204,7 @@ private slots:
             QVERIFY(n <= 6);
         QCOMPARE(special[2] + special[3] + special[648], 3);
 
-        const Series nineProducts = charts::zufallWuerfel(canvas, FormState{})[1];
+        const Series nineProducts = charts::nineValuedDice(canvas, FormState{})[1];
         QCOMPARE(nineProducts.name, QStringLiteral("tw_9 * tw_9 * tw_9"));
         QCOMPARE(int(nineProducts.counts.size()), 750);
         QCOMPARE(nonZero(nineProducts), nine);
@@ -222,14 +222,14 @@ private slots:
     void threeDiceTallestBars()
     {
         Canvas canvas;
-        charts::dreiWuerfel(canvas, FormState{});
+        charts::threeDice(canvas, FormState{});
         QCOMPARE(at(canvas, 4000, 6500), kYellow); // sum 13 (19 triples) up to 6400
         QCOMPARE(at(canvas, 4000, 6300), kBack);
         QCOMPARE(at(canvas, 2545, 2300), kYellow); // product 144 (6 triples) up to 2200
         QCOMPARE(at(canvas, 2545, 2100), kBack);
         QCOMPARE(canvas.lineWidth(), 1);
 
-        charts::zufallWuerfel(canvas, FormState{});
+        charts::nineValuedDice(canvas, FormState{});
         QCOMPARE(at(canvas, 4600, 1250), kYellow); // sum 15 (61 triples) up to 1150
         QCOMPARE(at(canvas, 4600, 1100), kBack);
         QCOMPARE(at(canvas, 1321, 5500), qRgb(0, 255, 255)); // product 72 (24 triples) up to 5400
@@ -241,7 +241,7 @@ private slots:
     {
         Canvas canvas;
         canvas.setRecording(true);
-        charts::zufallWuerfel(canvas, FormState{});
+        charts::nineValuedDice(canvas, FormState{});
         std::vector<std::pair<double, int>> red; // y and width of each red line, in order
         for (const auto &op : canvas.ops())
             if (op.kind == Canvas::Op::Kind::Linie && op.colour == qRgb(255, 0, 0))
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(red, (std::vector<std::pair<double, int>>{
                           {2200, 2}, {4200, 2}, {10200, 1}, {8200, 2}, {6200, 2}, {10200, 2}}));
         canvas.clearOps();
-        charts::dreiWuerfel(canvas, FormState{});
+        charts::threeDice(canvas, FormState{});
         red.clear();
         for (const auto &op : canvas.ops())
             if (op.kind == Canvas::Op::Kind::Linie && op.colour == qRgb(255, 0, 0))
@@ -263,7 +263,7 @@ private slots:
     void doublingCounts()
     {
         Canvas canvas;
-        const Figures f = charts::doppelVergleich(canvas, FormState{});
+        const Figures f = charts::doubledAgainstSum(canvas, FormState{});
         QCOMPARE(int(f.size()), 6);
         auto counts = [](const Series &s) {
             return std::vector<long long>(s.counts.begin(), s.counts.end());
@@ -307,7 +307,7 @@ private slots:
         canvas.Textfarbe(12); // the colour in force when the click arrives
         canvas.Strichbreite(2);
         canvas.setRecording(true);
-        charts::doppelVergleich(canvas, FormState{});
+        charts::doubledAgainstSum(canvas, FormState{});
         QCOMPARE(at(canvas, 1300, 6700), qRgb(0, 0, 0)); // V bar of bin 1 (118) up to 6660
         QCOMPARE(at(canvas, 1300, 6600), kBack);
         QCOMPARE(at(canvas, 1200, 1850), qRgb(0, 0, 255)); // III won bar (107) up to 1790
@@ -341,15 +341,15 @@ private slots:
     void nextChartInheritsWhatTheLastLeft()
     {
         Canvas canvas;
-        charts::zufallWuerfel(canvas, FormState{});
+        charts::nineValuedDice(canvas, FormState{});
         canvas.setRecording(true);
-        charts::zweiWuerfel(canvas, FormState{});
+        charts::twoDice(canvas, FormState{});
         for (const auto &op : canvas.ops())
             QCOMPARE(op.width, 2);
-        charts::doppelVergleich(canvas, FormState{});
+        charts::doubledAgainstSum(canvas, FormState{});
         canvas.Textfarbe(9);
         canvas.clearOps();
-        charts::zweiWuerfel(canvas, FormState{});
+        charts::twoDice(canvas, FormState{});
         for (const auto &op : canvas.ops()) {
             QCOMPARE(op.width, 1);
             if (op.kind == Canvas::Op::Kind::Punkt)
@@ -364,7 +364,7 @@ private slots:
         canvas.Textfarbe(12);
         canvas.setRecording(true);
         const FormState form;
-        charts::zweiWuerfel(canvas, form);
+        charts::twoDice(canvas, form);
         for (const auto &op : canvas.ops()) {
             QCOMPARE(op.width, 2);
             if (op.kind == Canvas::Op::Kind::Punkt || op.kind == Canvas::Op::Kind::Ausgabe)

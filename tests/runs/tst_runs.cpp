@@ -239,7 +239,7 @@ private slots:
         RecordingHost host;
         RunStack stack({canvas, form, random, host});
         stack.setAutoStep(false);
-        stack.start(runs::makeBody(runs::Kind::Random_0_90));
+        stack.start(runs::makeBody(runs::Kind::Random0To90));
         QCOMPARE(host.wanted, 90000);
         stack.stepTop();
         QCOMPARE(host.shown, (std::vector<int>{1}));

@@ -1,7 +1,7 @@
 #include "canvas/canvas.h"
-#include "window/canvaswidget.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
+#include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
+#include "views/dialogs.h"
 #include "window/canvaswidget.h"
-#include "window/dialogs.h"
 #include "window/language.h"
 #include "window/mainwindow.h"
 
@@ -70,9 +70,9 @@ private slots:
     {
         QTest::addColumn<Tempo>("tempo");
         QTest::addColumn<int>("interval"); // ms
-        QTest::addRow("sofort") << Tempo::Sofort << 0;
-        QTest::addRow("zügig") << Tempo::Zuegig << 1;
-        QTest::addRow("langsam") << Tempo::Langsam << 40;
+        QTest::addRow("sofort") << Tempo::Instant << 0;
+        QTest::addRow("zügig") << Tempo::Brisk << 1;
+        QTest::addRow("langsam") << Tempo::Slow << 40;
     }
 
     void pacedRunsKeepTheirPace()
@@ -99,7 +99,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.setTempo(Tempo::Einzelschritt, false);
+        window.setTempo(Tempo::SingleStep, false);
         QAction *next =
             window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
         QVERIFY(!next->isEnabled());
@@ -129,9 +129,9 @@ private slots:
     void haltEndsPacedRunsAtOnce_data()
     {
         QTest::addColumn<Tempo>("tempo");
-        QTest::addRow("zügig") << Tempo::Zuegig;
-        QTest::addRow("langsam") << Tempo::Langsam;
-        QTest::addRow("Einzelschritt") << Tempo::Einzelschritt;
+        QTest::addRow("zügig") << Tempo::Brisk;
+        QTest::addRow("langsam") << Tempo::Slow;
+        QTest::addRow("Einzelschritt") << Tempo::SingleStep;
     }
 
     void haltEndsPacedRunsAtOnce()
@@ -155,17 +155,17 @@ private slots:
     {
         {
             MainWindow window;
-            QCOMPARE(window.runStack().tempo(), Tempo::Sofort);
+            QCOMPARE(window.runStack().tempo(), Tempo::Instant);
             QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
             QStringList choices;
             for (QAction *choice : tempo->actions())
                 choices << choice->text();
             QCOMPARE(choices, (QStringList{"so&fort", "&zügig", "&langsam", "&Einzelschritt"}));
             tempo->actions().at(2)->trigger();
-            QCOMPARE(window.runStack().tempo(), Tempo::Langsam);
+            QCOMPARE(window.runStack().tempo(), Tempo::Slow);
         }
         MainWindow next;
-        QCOMPARE(next.runStack().tempo(), Tempo::Langsam);
+        QCOMPARE(next.runStack().tempo(), Tempo::Slow);
         QVERIFY(next.canvasMenu()
                     ->findChild<QMenu *>(QStringLiteral("menu_Tempo"))
                     ->actions()
@@ -204,11 +204,11 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, warning);
         QTest::failOnWarning(warning); // once only
         MainWindow window{Settings(path)};
-        QCOMPARE(window.runStack().tempo(), Tempo::Sofort);
+        QCOMPARE(window.runStack().tempo(), Tempo::Instant);
         QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
         tempo->actions().at(2)->trigger();
         tempo->actions().at(1)->trigger();
-        QCOMPARE(window.runStack().tempo(), Tempo::Zuegig);
+        QCOMPARE(window.runStack().tempo(), Tempo::Brisk);
         const QFileInfo after(path);
         QCOMPARE(after.isFile(), before.isFile());
         QCOMPARE(after.isDir(), before.isDir());

@@ -1,4 +1,4 @@
-#include "window/dialogs.h"
+#include "views/dialogs.h"
 
 #include "report/exports.h"
 #include "views/messages.h"
