@@ -1,4 +1,6 @@
+// The eleven runs: what each one counts, draws and reads.
 #include "support/numbers.h"
+#include "support/runs.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -14,123 +16,7 @@
 using Kind = Canvas::Op::Kind;
 using namespace expected;
 
-namespace {
-
-using Table = std::map<int, long long>; // number: count, zeros left out
-
-// `listed` counted `often` times, the other numbers of first..last `rest` times, all times `k`.
-Table perIteration(const std::vector<int> &listed, int often, int first, int last, int rest,
-                   long long k = 1)
-{
-    Table t;
-    for (int n = first; n <= last; ++n)
-        if (rest)
-            t[n] = rest * k;
-    for (int n : listed)
-        if (often)
-            t[n] = often * k;
-        else
-            t.erase(n);
-    return t;
-}
-
-Table nonZero(const FormState::Counts &counts)
-{
-    Table t;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        if (counts[i])
-            t[int(i)] = counts[i];
-    return t;
-}
-
-long long total(const FormState::Counts &counts)
-{
-    return std::accumulate(counts.begin(), counts.end(), 0LL);
-}
-
-// A window whose runs are stepped by hand, one iteration (and its yield) per step.
-struct Fixture
-{
-    MainWindow window;
-    Fixture() { window.runStack().setAutoStep(false); }
-
-    void press(const char *name)
-    {
-        window.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
-    }
-    void step(int iterations = 1)
-    {
-        for (int i = 0; i < iterations; ++i)
-            window.runStack().stepTop();
-    }
-    void finish()
-    {
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
-    }
-    QString text(const char *name) const
-    {
-        return window.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
-    }
-    void setText(const char *name, const QString &text)
-    {
-        window.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
-    }
-    void tick(bool on)
-    {
-        window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(on);
-    }
-    FormState &form() { return window.form(); }
-};
-
-Table zero099(long long k)
-{
-    Table t = perIteration(kEight099, 8, 1, 99, 7, k);
-    t[0] = 9 * k;
-    return t;
-}
-
-// Three-digit numbers of the all-dice walk, read plainly.
-Table plainHundreds(long long k)
-{
-    Table t;
-    allDiceCombinations([&](int a, int b, int c) { t[100 * a + 10 * b + c] += k; });
-    return t;
-}
-
-// Throws (1, 1, 1), except (9, 9, 9) at the throws listed.
-class ScriptedThrows final : public dice::RandomSource
-{
-public:
-    explicit ScriptedThrows(std::set<int> nines) : m_nines(std::move(nines)) {}
-    double next() override
-    {
-        const int throwIndex = m_draws / 6 + 1, draw = m_draws % 6;
-        ++m_draws;
-        // Die III (draw 0.0); face 1 (0.0) shows 1, face 6 (0.99) shows 9.
-        return draw >= 3 && m_nines.count(throwIndex) ? 0.99 : 0.0;
-    }
-
-private:
-    std::set<int> m_nines;
-    int m_draws = 0;
-};
-
-struct RecordingHost final : runs::Host
-{
-    int wanted = -1;
-    std::vector<int> shown;
-    void setWantedCount(int w) override { wanted = w; }
-    void showIteration(int k) override { shown.push_back(k); }
-    QString offsetText() const override { return {}; }
-    void setOffsetText(const QString &) override {}
-    void tickAlle3() override {}
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Table)
+using namespace support;
 
 class TestRuns : public QObject
 {
@@ -253,118 +139,6 @@ private slots:
         QCOMPARE(total(form.Haeufigkeit), 90001LL - 3);
     }
 
-    void runStartsInOrder()
-    {
-        Fixture f;
-        f.window.canvas().setRecording(true);
-        f.form().Haeufigkeit[100] = 5;
-        f.form().Haeufigkeit[101] = 5;
-        f.form().halt_flag = true;
-        f.press("cmd_0_99");
-        const auto &ops = f.window.canvas().ops();
-        QCOMPARE(ops.front().kind, Kind::Leeren);
-        QCOMPARE(ops[1].kind, Kind::Strichbreite); // the axis follows at once
-        QCOMPARE(f.form().Skala, 100);
-        QCOMPARE(f.form().Haeufigkeit[100], 0);
-        QCOMPARE(f.form().Haeufigkeit[101], 5); // beyond the run's range
-        QVERIFY(!f.form().halt_flag);
-        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("90000"));
-        QCOMPARE(f.window.runStack().depth(), 1);
-    }
-
-    void haltEndsTheRunAtTheNextIteration()
-    {
-        Fixture f;
-        f.press("cmd_0_99_system");
-        f.step(3);
-        f.press("cmd_Halt");
-        f.window.canvas().setRecording(true);
-        f.step();
-        QVERIFY(f.window.runStack().isIdle());
-        f.window.refreshNow();
-        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("4"));
-        QCOMPARE(total(f.form().Haeufigkeit), 3 * 729LL);
-        QVERIFY(f.window.canvas().ops().empty()); // no summary line, no closing axis
-        QVERIFY(f.form().halt_flag);
-    }
-
-    void haltDuringTheLastYieldChangesNothing()
-    {
-        Fixture f;
-        f.press("cmd_0_90_system");
-        f.step(101);
-        f.press("cmd_Halt");
-        f.window.canvas().setRecording(true);
-        f.finish();
-        QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
-        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("101"));
-        QVERIFY(!f.window.canvas().ops().empty()); // the closing axis is drawn
-        QVERIFY(f.form().halt_flag);               // until the next run clears it
-        f.press("cmd_0_90_system");
-        QVERIFY(!f.form().halt_flag);
-    }
-
-    void nestedRunGoesOnWithTheSharedState()
-    {
-        Fixture f;
-        f.press("cmd_0_99");
-        f.step(5);
-        f.press("cmd_0_107_system"); // started during the yield of iteration 5
-        QCOMPARE(f.window.runStack().depth(), 2);
-        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
-        QVERIFY(f.form().alle_3);
-        f.step(102); // 101 iterations and the closing summary
-        QCOMPARE(f.window.runStack().depth(), 1);
-        QCOMPARE(f.form().Skala, 110);
-        QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL);
-
-        f.window.canvas().setRecording(true);
-        f.finish();
-        // The outer run counted its remaining 89996 throws on top of the inner run's counts.
-        QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL + 89996);
-        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("90001"));
-        QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
-        // Its closing axis finds Skala 110 and writes no labels.
-        const auto &ops = f.window.canvas().ops();
-        QVERIFY(std::none_of(ops.begin(), ops.end(),
-                             [](const Canvas::Op &op) { return op.kind == Kind::Ausgabe; }));
-        QCOMPARE(ops.back().v[1], 1000.0); // the top line comes last
-    }
-
-    void putzenDuringARunLeavesItGoing()
-    {
-        Fixture f;
-        f.press("cmd_0_90_system");
-        f.step(2);
-        f.press("cmd_cls");
-        const QPoint bar(int(2100 * 0.629 / 15), int(10050 * 0.5415 / 15));  // the bar of 20
-        const QPoint tick(int(1100 * 0.629 / 15), int(10150 * 0.5415 / 15)); // the axis
-        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(192, 192, 192));
-        f.step();
-        QCOMPARE(f.window.runStack().depth(), 1);
-        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 0, 255));
-        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(192, 192, 192));
-        f.finish();
-        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(0, 0, 255));
-        QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
-    }
-
-    void oneHaltEndsEveryNestedRun()
-    {
-        Fixture f;
-        f.press("cmd_0_80");
-        f.step(2);
-        f.press("cmd_10_90_system");
-        f.step(2);
-        f.press("cmd_Halt");
-        f.step();
-        QCOMPARE(f.window.runStack().depth(), 1);
-        f.step();
-        QVERIFY(f.window.runStack().isIdle());
-        f.window.refreshNow();
-        QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("3")); // the outer run's own counter
-    }
-
     void tickingMidRunSwitchesOnlyThreeThrowWalks()
     {
         Fixture f;
@@ -443,37 +217,6 @@ private slots:
         const Series &series = f.window.lastFigures().front();
         QCOMPARE(series.name, QStringLiteral("Haeufigkeit"));
         QCOMPARE(int(series.counts.size()), 241);
-    }
-
-    // 150 runs, each started in the first yield of the one before, driven by the event loop;
-    // one "halt" ends them all, the innermost first, and nothing is left going.
-    void oneHaltEndsADeepNest()
-    {
-        constexpr int kDepth = 150;
-        MainWindow window;
-        RunStack &runs = window.runStack();
-        const std::array<const char *, 3> buttons{"cmd_0_80", "cmd_10_90_system", "cmd_0_99"};
-        int started = 1;
-        std::vector<int> endedAtDepth;
-        connect(&runs, &RunStack::yielded, &window, [&](int iteration) {
-            if (iteration == 1 && started < kDepth)
-                window
-                    .findChild<QPushButton *>(
-                        QString::fromLatin1(buttons[std::size_t(started++ % 3)]))
-                    ->click();
-            else if (runs.depth() == kDepth)
-                window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"))->click();
-        });
-        connect(&runs, &RunStack::runEnded, &window, [&](const runs::Body &, bool halted) {
-            QVERIFY(halted);
-            endedAtDepth.push_back(runs.depth() + 1);
-        });
-        window.findChild<QPushButton *>(QString::fromLatin1(buttons[0]))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(runs.isIdle(), 60000);
-        QCOMPARE(started, kDepth);
-        QCOMPARE(int(endedAtDepth.size()), kDepth);
-        for (int i = 0; i < kDepth; ++i)
-            QCOMPARE(endedAtDepth[std::size_t(i)], kDepth - i); // innermost first
     }
 
     void countsNeverWrap()
@@ -575,53 +318,6 @@ private slots:
             else
                 QVERIFY(first == f.form().Haeufigkeit);
         }
-    }
-
-    void eventLoopDrivesRunsAndHalt()
-    {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *halt = window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"));
-        // A real click on "halt" in the yield of iteration 500.
-        connect(&window.runStack(), &RunStack::yielded, halt, [halt](int iteration) {
-            if (iteration == 500)
-                QTest::mouseClick(halt, Qt::LeftButton);
-        });
-        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
-        QTRY_COMPARE(window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text(),
-                     QStringLiteral("501"));
-        QCOMPARE(total(window.form().Haeufigkeit), 500); // halted, not finished
-    }
-
-    void closingStopsEveryRun()
-    {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RunStack &runs = window.runStack();
-        auto *inner = window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"));
-        long long countedAtClose = -1;
-        // The inner run starts in the outer run's 10th yield; the window closes in its 5th.
-        connect(&runs, &RunStack::yielded, &window, [&](int iteration) {
-            if (runs.depth() == 1 && iteration == 10)
-                inner->click();
-            if (runs.depth() == 2 && iteration == 5) {
-                countedAtClose = total(window.form().Haeufigkeit);
-                window.close();
-            }
-        });
-        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
-        window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        // Closed while both runs are going, the application's event loop ends with status 0.
-        QCOMPARE(QApplication::exec(), 0);
-        QVERIFY(runs.isIdle());
-        QCOMPARE(countedAtClose, 5 * 729LL); // the inner run cleared the outer run's counts
-        // Nothing goes on counting after the close: a run would count in every pass of the loop.
-        for (int pass = 0; pass < 100; ++pass)
-            QCoreApplication::processEvents();
-        QCOMPARE(total(window.form().Haeufigkeit), countedAtClose);
     }
 };
 
