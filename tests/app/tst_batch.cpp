@@ -1,3 +1,6 @@
+// Batch mode: what it draws, counts and writes.
+#include "support/program.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -9,40 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct Result
-{
-    int status = -1;
-    QString err;
-    QByteArray out;
-};
-
-// Runs the built program, in batch mode unless told otherwise, in an environment without the
-// runtime folder that Qt would warn about.
-Result runProgram(const QStringList &arguments, bool headless = true,
-                  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
-{
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TARVO_BINARY),
-                  (headless ? QStringList{"--headless"} : QStringList{}) + arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
-}
-
-QStringList readLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-} // namespace
+using namespace support;
 
 class TestBatch : public QObject
 {
@@ -239,103 +209,6 @@ private slots:
         }));
     }
 
-    void badInputFailsCleanly_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("message");
-        QTest::addRow("no such control") << QStringList{"--press", "kein Knopf"} << "kein Knopf";
-        QTest::addRow("a text box") << QStringList{"--press", "txt_Wuerfe"} << "Textfeld";
-        QTest::addRow("unknown option") << QStringList{"--bunt"} << "bunt";
-        QTest::addRow("bad seed") << QStringList{"--seed", "zwölf", "--press", "cmd_0_99"}
-                                  << "--seed";
-        QTest::addRow("missing value") << QStringList{"--press"} << "press";
-        QTest::addRow("unwritable duels")
-            << QStringList{"--press", "cmd_2_W", "--duels", "/nonexistent/dir/d.csv"}
-            << "/nonexistent/dir/d.csv";
-        QTest::addRow("picture of no known kind")
-            << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png oder .svg";
-        QTest::addRow("an empty path") << QStringList{"--press", "cmd_2_W", "--image", ""}
-                                       << "--image braucht einen Dateinamen";
-        QTest::addRow("one path for two outputs")
-            << QStringList{"--press", "cmd_2_W", "--image", "%1/out.csv"} << "schon eine andere";
-        QTest::addRow("headless with nothing to do") << QStringList{} << "nichts zu tun";
-        QTest::addRow("the captions there are")
-            << QStringList{"--press", "2 Wuerfel"} << "Es gibt: „2 Würfel“, „3 Würfel“";
-        QTest::addRow("a pipe") << QStringList{"--press", "cmd_2_W", "--image", "%1/pipe.png"}
-                                << "keine gewöhnliche Datei";
-        QTest::addRow("a folder") << QStringList{"--press", "cmd_2_W", "--image", "%1/folder.png"}
-                                  << "Ordner";
-        QTest::addRow("an offset longer than its box")
-            << QStringList{"--offset", QString(32768, QLatin1Char('1')), "--press", "cmd_2_W"}
-            << "höchstens 32767";
-        QTest::addRow("an output given twice")
-            << QStringList{"--press", "cmd_2_W", "--image", "%1/a.png", "--image", "%1/b.png"}
-            << "--image ist mehrmals angegeben";
-        QTest::addRow("duels given twice")
-            << QStringList{"--duels", "%1/d1.csv", "--duels", "%1/d2.csv", "--press", "cmd_2_W"}
-            << "--duels ist mehrmals angegeben";
-        // link.csv points at out.csv, which the counts go to; folder-link is the folder itself.
-        QTest::addRow("one file through a link")
-            << QStringList{"--press", "cmd_2_W", "--duels", "%1/link.csv"} << "schon eine andere";
-        QTest::addRow("one file through a linked folder")
-            << QStringList{"--press", "cmd_2_W", "--duels", "%1/folder-link/out.csv"}
-            << "schon eine andere";
-        QTest::addRow("a line break in an argument")
-            << QStringList{"--press", "zwei\nZeilen"} << "„zwei\\nZeilen“";
-        QTest::addRow("unwritable image")
-            << QStringList{"--press", "cmd_2_W", "--image", "/nonexistent/dir/c.png"}
-            << "/nonexistent/dir/c.png";
-    }
-
-    void badInputFailsCleanly()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, message);
-        QTemporaryDir dir;
-        // A pipe and a folder, which no output may replace by a file.
-        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600) == 0);
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
-        QVERIFY(QFile::link(dir.filePath("out.csv"), dir.filePath("link.csv")));
-        QVERIFY(QFile::link(dir.path(), dir.filePath("folder-link")));
-        for (QString &argument : arguments)
-            argument.replace(QStringLiteral("%1"), dir.path());
-        const QString csv = dir.filePath("out.csv");
-        const bool needsCounts = !arguments.isEmpty();
-        const Result r =
-            runProgram((needsCounts ? QStringList{"--counts", csv} : QStringList{}) + arguments);
-        QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0); // one line
-        QVERIFY(r.err.startsWith(QLatin1String("tarvo-wuerfel: ")));
-        QVERIFY(!QFile::exists(csv)); // nothing half-written
-        QCOMPARE(QDir(dir.path()).entryList({"*.csv", "*.png"}, QDir::Files), QStringList());
-        QVERIFY(QFileInfo(dir.filePath("pipe.png")).exists() &&
-                !QFileInfo(dir.filePath("pipe.png")).isFile());
-        QVERIFY(QFileInfo(dir.filePath("folder.png")).isDir());
-    }
-
-    // A write that fails at its last bytes (here a file-size limit, as a full disk does) is an
-    // error, and leaves no empty or partial file.
-    void failedWriteLosesNothing()
-    {
-        QTemporaryDir dir;
-        QProcess shell;
-        const QString png = dir.filePath("gross.png");
-        // The duels (994 bytes) fit under the limit: they are not put in place either.
-        const QString duels = dir.filePath("duels.csv");
-        shell.start(QStringLiteral("/bin/bash"),
-                    {"-c",
-                     QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" --headless "
-                                    "--duels \"$2\" --press '2 Würfel' --image \"$1\""),
-                     QStringLiteral(TARVO_BINARY), png, duels});
-        QVERIFY(shell.waitForFinished(60000));
-        QCOMPARE(shell.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(shell.readAllStandardError()).contains(png));
-        QVERIFY(!QFile::exists(png));
-        QVERIFY(!QFile::exists(duels));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
-    }
-
     void standardOutput()
     {
         const Result r = runProgram({"--press", "2 Würfel", "--counts", "-"});
@@ -363,111 +236,6 @@ private slots:
             QCOMPARE(duels.out.count('\n'), 1 + 3 * 12);
         }
         QVERIFY(QDir(dir.path()).isEmpty());
-    }
-
-    // A batch neither reads nor writes the window's settings: a settings file that is a pipe,
-    // which would block whoever opens it, changes nothing.
-    void batchLeavesTheSettingsAlone()
-    {
-        QTemporaryDir config;
-        QVERIFY(QDir(config.path()).mkdir("tarvo-wuerfel"));
-        const QByteArray pipe =
-            QFile::encodeName(config.filePath("tarvo-wuerfel/tarvo-wuerfel.conf"));
-        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        const Result r = runProgram({"--press", "2 Würfel", "--counts", "-"}, true, environment);
-        QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, QString());
-    }
-
-    // A path whose bytes are no text would be written under another name: it is refused.
-    void undecodableArgumentsAreRefused()
-    {
-        QTemporaryDir dir;
-        QProcess shell;
-        shell.setWorkingDirectory(dir.path());
-        shell.start(QStringLiteral("/bin/bash"),
-                    {"-c",
-                     QStringLiteral("exec \"$0\" --headless --press '2 Würfel' --counts "
-                                    "$'bad\\xff\\xfe.csv'"),
-                     QStringLiteral(TARVO_BINARY)});
-        QVERIFY(shell.waitForFinished(60000));
-        QCOMPARE(shell.exitCode(), 2);
-        const QString err = QString::fromUtf8(shell.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("„bad\\xff\\xfe.csv“")), qPrintable(err));
-        QCOMPARE(err.trimmed().count(QLatin1Char('\n')), 0);
-        QVERIFY(QDir(dir.path()).isEmpty());
-    }
-
-    // A batch stopped before its end, by a signal, leaves none of its files behind, and the
-    // runtime folder the program makes for itself is one, used again on every start.
-    void stoppedBatchLeavesNothing()
-    {
-        QTemporaryDir dir, temp;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        environment.insert(QStringLiteral("TMPDIR"), temp.path());
-        QStringList arguments{"--headless",          "--duels", dir.filePath("d.csv"), "--counts",
-                              dir.filePath("c.csv"), "--image", dir.filePath("b.png")};
-        for (int i = 0; i < 40; ++i)
-            arguments << "--press"
-                      << "0 - 99";
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TARVO_BINARY), arguments);
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(1000);
-        QCOMPARE(process.state(), QProcess::Running);
-        process.terminate();
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-        QVERIFY(QDir(dir.path()).isEmpty());
-
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        QCOMPARE(runProgram({"--press", "2 Würfel"}, false, environment).status, 4);
-        QCOMPARE(runProgram({"--press", "2 Würfel"}, false, environment).status, 4);
-        const QFileInfoList left =
-            QDir(temp.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        QCOMPARE(left.size(), 1);
-        QCOMPARE(left[0].fileName(), QStringLiteral("tarvo-wuerfel-%1").arg(::getuid()));
-        QVERIFY(left[0].isDir());
-        QCOMPARE(left[0].permissions() & 0x0077, QFile::Permissions());
-    }
-
-    // A display the window cannot use is a message and status 4, not an abort.
-    void noDisplay_data()
-    {
-        QTest::addColumn<QString>("variable");
-        QTest::addColumn<QString>("value");
-        QTest::addRow("no X server behind DISPLAY") << "DISPLAY"
-                                                    << ":987";
-        QTest::addRow("an unknown platform") << "QT_QPA_PLATFORM"
-                                             << "keine";
-        QTest::addRow("DISPLAY unset") << "DISPLAY" << QString();
-    }
-
-    void noDisplay()
-    {
-        QFETCH(QString, variable);
-        QFETCH(QString, value);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        if (value.isNull())
-            environment.remove(variable);
-        else
-            environment.insert(variable, value);
-        QTemporaryDir dir;
-        const QString duels = dir.filePath("d.csv");
-        const Result r = runProgram({"--press", "2 Würfel", "--duels", duels}, false, environment);
-        QCOMPARE(r.status, 4);
-        QVERIFY2(r.err.startsWith(QStringLiteral("tarvo-wuerfel: keine Anzeige möglich: ")),
-                 qPrintable(r.err));
-        QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0);
-        QVERIFY(!QFile::exists(duels));
     }
 };
 
