@@ -1,6 +1,7 @@
 // The run frame: starting, nesting, halting and closing while runs go on.
 #include "support/numbers.h"
 #include "support/runs.h"
+#include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -83,10 +84,15 @@ private slots:
         QCOMPARE(f.window.runStack().depth(), 2);
         QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
         QVERIFY(f.form().alle_3);
+        QCOMPARE(f.window.currentFigures().front().label, QStringLiteral("0-107-System"));
         f.step(102); // 101 iterations and the closing summary
         QCOMPARE(f.window.runStack().depth(), 1);
         QCOMPARE(f.form().Skala, 110);
         QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL);
+        // The inner run's figures are kept; the figures shown follow the outer run again.
+        QCOMPARE(f.window.lastFigures().front().label, QStringLiteral("0-107-System"));
+        QCOMPARE(f.window.currentFigures().front().label, QStringLiteral("0 - 99"));
+        QCOMPARE(f.window.canvasWidget().figures().front().label, QStringLiteral("0 - 99"));
 
         f.window.canvas().setRecording(true);
         f.finish();

@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "report/exports.h"
 #include "support/window.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
@@ -292,6 +293,24 @@ private slots:
                                              {{losses, draws, wins}, 2, 1}};
         const QStringList lines = DuelsDialog::verdict(duels).split(QLatin1Char('\n'));
         QTEST(lines[0], "verdict");
+    }
+
+    // Every CSV the program writes quotes a field the same way, and only when it must.
+    void csvFieldsAreQuotedWhenTheyMustBe_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addRow("plain") << "III + IV" << QByteArray("III + IV");
+        QTest::addRow("comma") << "16,67 %" << QByteArray("\"16,67 %\"");
+        QTest::addRow("quote") << "a \"b\"" << QByteArray("\"a \"\"b\"\"\"");
+        QTest::addRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+        QTest::addRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+    }
+
+    void csvFieldsAreQuotedWhenTheyMustBe()
+    {
+        QFETCH(QString, text);
+        QTEST(exports::csvField(text), "field");
     }
 
     // The menu writes the same CSV as batch mode, and the picture as PNG or SVG.

@@ -2,9 +2,11 @@
 #include "window/controls.h"
 #include "window/emblem.h"
 #include "window/mainwindow.h"
+#include "window/refreshpacer.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -230,6 +232,25 @@ private slots:
 
     // During a run the screen shows the bars and the counter as they are, not only at the end,
     // and it is refreshed at most once per display frame.
+    // However often the picture changes, the screen follows at most once per frame: a change
+    // right after a refresh waits for the rest of the frame, and changes meanwhile join it.
+    void refreshesComeAtMostOncePerFrame()
+    {
+        RefreshPacer pacer;
+        QSignalSpy refreshes(&pacer, &RefreshPacer::refresh);
+        QElapsedTimer since;
+        since.start();
+        pacer.refreshNow();
+        for (int change = 0; change < 100; ++change)
+            pacer.schedule();
+        QVERIFY(pacer.timer().isActive());
+        QVERIFY(pacer.timer().interval() >= pacer.interval() - since.elapsed());
+        QTRY_COMPARE(refreshes.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(refreshes.size(), 2);
+        QVERIFY(!pacer.timer().isActive());
+    }
+
     void screenFollowsARunAtTheDisplaysPace()
     {
         MainWindow window;
