@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compares the walks over every combination with an older commit, side by side: builds
 # bench_systematic here and in a scratch checkout of COMMIT (the same source file, dropped into
-# the old tree), then counts each build's instructions for the ten runs of every walk with
-# callgrind, which depend far less than times on what else the machine does, and measures their CPU time,
+# the old tree), then counts each build's instructions for ten runs of each walk with callgrind,
+# which depend far less than times on what else the machine does, and measures their CPU time,
 # alternating, three times each.
 # Usage: bench/compare.sh [COMMIT]   (default de3280f, the canvas before it kept a scene)
 set -euo pipefail
