@@ -1,6 +1,7 @@
 #include "app/batch.h"
 
 #include "report/exports.h"
+#include "report/trace.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
 
@@ -38,9 +39,15 @@ std::optional<QString> checkOutputs(const QStringList &paths)
     return std::nullopt;
 }
 
-std::optional<QString> writeOutputs(const std::vector<Output> &outputs)
+std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
+                                    std::vector<StagedOutput> staged)
 {
     std::vector<std::pair<QString, std::unique_ptr<QSaveFile>>> files;
+    for (StagedOutput &output : staged) {
+        if (output.file->error() != QFileDevice::NoError || !output.file->flush())
+            return exports::cannotWrite(output.path, output.file->errorString());
+        files.emplace_back(output.path, std::move(output.file));
+    }
     for (const Output &output : outputs) {
         if (isStandardOutput(output.path))
             continue;
@@ -99,13 +106,23 @@ std::optional<QString> Batch::prepare()
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
+    if (!m_commandLine.tracePath.isEmpty()) {
+        const QString &last = m_commandLine.presses.constLast();
+        const controls::Control *control = controls::find(last.toStdString());
+        if (control->action.type != controls::Action::Type::Run ||
+            !runs::isRandom(control->action.run))
+            return QStringLiteral("--trace: der letzte Knopf, „%1“, startet keinen Lauf mit "
+                                  "Zufallswürfen (das tun „0 - 80“, „10 - 90“, „0 - 90“ und "
+                                  "„0 - 99“).")
+                .arg(last);
+    }
     if (!m_commandLine.imagePath.isEmpty() && !isStandardOutput(m_commandLine.imagePath) &&
         !exports::formatFor(m_commandLine.imagePath))
         return QStringLiteral("--image „%1“: das Bild wird als .png oder .svg gespeichert.")
             .arg(m_commandLine.imagePath);
     // Checked now, so an unwritable path fails before any work; written only at the end.
-    return checkOutputs(
-        {m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath});
+    return checkOutputs({m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath,
+                         m_commandLine.tracePath});
 }
 
 void Batch::start(MainWindow &window)
@@ -133,6 +150,8 @@ void Batch::pressNext()
     }
     auto *button =
         qobject_cast<QAbstractButton *>(m_window->findControl(m_commandLine.presses[m_next++]));
+    if (m_next == m_commandLine.presses.size() && !m_commandLine.tracePath.isEmpty())
+        startTrace();
     button->click();
     if (m_window->runStack().isIdle()) {
         QTimer::singleShot(0, this, &Batch::pressNext);
@@ -141,6 +160,29 @@ void Batch::pressNext()
     connect(
         &m_window->runStack(), &RunStack::becameIdle, this,
         [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
+}
+
+void Batch::startTrace()
+{
+    const auto write = [this](const QByteArray &bytes) {
+        if (m_trace) {
+            m_trace->write(bytes); // an error shows when the file is put in place
+        } else if (!m_traceFailed) {
+            m_traceFailed = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+                            std::size_t(bytes.size());
+        }
+    };
+    if (!isStandardOutput(m_commandLine.tracePath)) {
+        m_trace = std::make_unique<QSaveFile>(m_commandLine.tracePath);
+        if (!m_trace->open(QIODevice::WriteOnly))
+            m_traceFailed = true;
+    }
+    write(trace::header());
+    connect(&m_window->runStack(), &RunStack::iterated, this,
+            [write](const runs::Body &body, int iteration) {
+                if (const runs::ThrowRecord *record = body.lastThrow())
+                    write(trace::row(iteration, *record));
+            });
 }
 
 void Batch::windowClosed()
@@ -169,7 +211,19 @@ void Batch::finish()
         outputs.push_back({m_commandLine.countsPath, exports::figuresCsv(m_window->lastFigures())});
     if (!m_commandLine.duelsPath.isEmpty())
         outputs.push_back({m_commandLine.duelsPath, exports::duelsCsv()});
-    if (std::optional<QString> error = writeOutputs(outputs)) {
+    std::vector<StagedOutput> staged;
+    if (const QString &path = m_commandLine.tracePath; !path.isEmpty()) {
+        if (m_traceFailed || (!m_trace && std::fflush(stdout) != 0)) {
+            emit finished(kUsageError,
+                          m_trace ? exports::cannotWrite(path, m_trace->errorString())
+                                  : QStringLiteral("die Standardausgabe nimmt nichts mehr an; "
+                                                   "es wurde keine Datei geschrieben."));
+            return;
+        }
+        if (m_trace)
+            staged.push_back({path, std::move(m_trace)});
+    }
+    if (std::optional<QString> error = writeOutputs(outputs, std::move(staged))) {
         emit finished(kUsageError, *error);
         return;
     }

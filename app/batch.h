@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSaveFile>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,12 +20,21 @@ struct Output
     QByteArray data;
 };
 
+// A file written out beside its place while the batch went on, not yet put in place.
+struct StagedOutput
+{
+    QString path;
+    std::unique_ptr<QSaveFile> file;
+};
+
 // Checks before any work that every path can take its file, and leaves nothing behind.
 std::optional<QString> checkOutputs(const QStringList &paths);
 // Writes every output, all or nothing: each file is written out in full beside its place first,
-// and they are only put in place once all of them (and standard output) succeeded. Should putting
-// one in place still fail, the message names those already in place.
-std::optional<QString> writeOutputs(const std::vector<Output> &outputs);
+// and they are only put in place, with the files staged already, once all of them (and standard
+// output) succeeded. Should putting one in place still fail, the message names those already in
+// place.
+std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
+                                    std::vector<StagedOutput> staged = {});
 
 // Plays the presses of the command line on the window, each carried out to its end, then writes
 // the requested files. Emits finished() with the exit status.
@@ -49,10 +60,14 @@ signals:
 private:
     void waitForExpose(int triesLeft);
     void pressNext();
+    // Writes every iteration of the run the last press starts, as it goes.
+    void startTrace();
     void finish();
 
     MainWindow *m_window = nullptr;
     CommandLine m_commandLine;
     int m_next = 0;
     bool m_finished = false;
+    std::unique_ptr<QSaveFile> m_trace; // the trace's file, or none when it goes to stdout
+    bool m_traceFailed = false;         // standard output took no more of the trace
 };

@@ -119,7 +119,13 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         QStringLiteral("Wer schlägt wen? für 1, 2 und 3 Würfe als CSV schreiben "
                        "(throws,die,opponent,wins,draws,losses,total); braucht kein --press."),
         QStringLiteral("FILE.csv"));
-    parser.addOptions({headless, seed, offset, press, image, counts, duels});
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Jeden Wurf des letzten Laufs als CSV schreiben, während er läuft "
+                       "(iteration,die1,face1,die2,face2,die3,face3,number,counted); der letzte "
+                       "Knopf muss ein Lauf mit Zufallswürfen sein."),
+        QStringLiteral("FILE.csv"));
+    parser.addOptions({headless, seed, offset, press, image, counts, duels, trace});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -161,11 +167,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
     result.duelsPath = parser.value(duels);
+    result.tracePath = parser.value(trace);
     // Every output names a file, once, and no two the same one, however it is spelt.
     QStringList outputs;
     for (const auto &[option, path] :
          {std::pair{&image, result.imagePath}, std::pair{&counts, result.countsPath},
-          std::pair{&duels, result.duelsPath}}) {
+          std::pair{&duels, result.duelsPath}, std::pair{&trace, result.tracePath}}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().constFirst();
@@ -189,8 +196,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         }
         outputs << target;
     }
-    if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty()) && result.presses.isEmpty()) {
-        *error = QStringLiteral("--image und --counts brauchen mindestens ein --press.");
+    if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty() ||
+         !result.tracePath.isEmpty()) &&
+        result.presses.isEmpty()) {
+        *error = QStringLiteral("--image, --counts und --trace brauchen mindestens ein --press.");
         return std::nullopt;
     }
     if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty()) {

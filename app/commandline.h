@@ -14,6 +14,7 @@ struct CommandLine
     QString imagePath;
     QString countsPath;
     QString duelsPath;
+    QString tracePath;
     bool showHelp = false;
     bool showVersion = false;
     QString helpText;

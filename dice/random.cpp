@@ -29,7 +29,7 @@ int drawFace(RandomSource &random)
 
 } // namespace
 
-void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf)
+void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf, Drawn *drawn)
 {
     const int d1 = drawDie(random);
     int d2 = drawDie(random);
@@ -50,6 +50,11 @@ void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf)
         Wurf[1] = static_cast<std::int16_t>(Augenzahl(d1, s1));
         Wurf[2] = static_cast<std::int16_t>(Augenzahl(d2, s2));
         Wurf[3] = static_cast<std::int16_t>(Augenzahl(d3, s3));
+    }
+    if (drawn) {
+        const int third = alle_3 ? 6 - d1 - d2 : d3;
+        drawn->die = {0, std::int8_t(d1), std::int8_t(d2), std::int8_t(third)};
+        drawn->face = {0, std::int8_t(s1), std::int8_t(s2), std::int8_t(s3)};
     }
 }
 

@@ -37,8 +37,15 @@ private:
 // The values of the first, second and third throw; index 0 is never read.
 using Throw = std::array<std::int16_t, 4>;
 
+// Which die each throw took and which of its faces came up (1-3 and 1-6; index 0 unused).
+struct Drawn
+{
+    std::array<std::int8_t, 4> die{};
+    std::array<std::int8_t, 4> face{};
+};
+
 // Throws the three dice once: with alle_3 each special die once, otherwise each throw picks its
-// die freely. Writes Wurf[1..3].
-void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf);
+// die freely. Writes Wurf[1..3], and into `drawn`, when given, the dice and faces behind them.
+void Zufallswurf(RandomSource &random, bool alle_3, Throw &Wurf, Drawn *drawn = nullptr);
 
 } // namespace dice

@@ -5,80 +5,68 @@
 
 namespace rules {
 
-int Zahl_10_90(int w1, int w2)
+Reading reading10To90(int w1, int w2)
 {
-    int T = 10 * w1;
-    int U = w2;
-    if (w1 == 9) {
-        T = 10 * w2;
-        U = 0;
-    }
-    return T + U;
+    if (w1 == 9)
+        return {10 * w2, Case::NineFirst};
+    return {10 * w1 + w2, Case::Plain};
 }
 
-int Zahl_0_80(int w1, int w2)
+Reading reading0To80(int w1, int w2)
 {
-    int T = 10 * w1;
-    int U = w2;
-    if (w1 == 9) {
-        T = 10 * w2;
-        if (w2 == 9)
-            T = 0;
-        U = 0;
-    }
-    if (w1 == 8) {
-        T = 0;
-        U = w2;
-    }
-    return T + U;
+    if (w1 == 9)
+        return w2 == 9 ? Reading{0, Case::TwoNines} : Reading{10 * w2, Case::NineFirst};
+    if (w1 == 8)
+        return {w2, Case::EightFirst};
+    return {10 * w1 + w2, Case::Plain};
 }
 
-int Zahl_0_90(int w1, int w2, int w3)
+Reading reading0To90(int w1, int w2, int w3)
 {
     if (w1 == w2 && w1 == w3)
-        return 0;
-    int T = 10 * w1;
-    int U = w2;
-    if (w1 == 9 && w3 != 9) {
-        T = 10 * w2;
-        U = 0;
-    }
+        return {0, Case::AllAlike};
+    if (w1 == 9 && w3 != 9)
+        return {10 * w2, Case::NineFirst};
     if (w1 == w3)
-        T = 0;
-    return T + U;
+        return {w2, Case::ThirdLikeFirst};
+    return {10 * w1 + w2, Case::Plain};
 }
 
-int Zahl_0_99(int w1, int w2, int w3)
+Reading reading0To99(int w1, int w2, int w3)
 {
-    int T = 10 * w1;
-    int U = w2;
+    if (w1 == w3 && w2 == w3)
+        return {0, Case::AllAlike};
     if (w1 == w3)
-        T = 0;
+        return {w2, Case::ThirdLikeFirst};
     if (w2 == w3)
-        U = 0;
-    return T + U;
+        return {10 * w1, Case::ThirdLikeSecond};
+    return {10 * w1 + w2, Case::Plain};
 }
 
-int Zahl_100_900(int w1, int w2, int w3)
+Reading reading100To900(int w1, int w2, int w3)
 {
     int H = 100 * w1;
     int T = 10 * w2;
     int U = w3;
+    Case why = Case::Plain;
     if (w2 == 9) {
         T = 10 * w3;
         U = 0;
+        why = Case::NineSecond;
     }
     if (w1 == 9) {
         H = 100 * w2;
         if (U == 0)
             H = 10 * T;
         T = 0;
+        why = Case::NineLeads;
     }
     if (w1 == 8) {
         H = 100 * w2;
         T = 90;
         if (w2 == 8)
             T = 10;
+        why = Case::EightLeads;
     }
     if (H == 900 && T == 0 && U == 0) {
         H = 800;
@@ -90,7 +78,7 @@ int Zahl_100_900(int w1, int w2, int w3)
     }
     if (H == 800 && T == 20 && U == 0) // only ever right after the step above: 8, 9, w3
         U = w3;
-    return H + T + U;
+    return {H + T + U, why};
 }
 
 namespace {

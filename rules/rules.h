@@ -12,12 +12,56 @@
 // and the walks over every combination that the systematic runs count.
 namespace rules {
 
-int Zahl_10_90(int w1, int w2);
-int Zahl_0_80(int w1, int w2);
+// Why a rule gave the number it gave: the case of the rule that decided it.
+enum class Case : std::uint8_t {
+    Plain,           // the values give the digits in their order
+    NineFirst,       // 9 first: the second value gives the tens, the units are 0
+    TwoNines,        // 0-80: 9 and 9 give 0
+    EightFirst,      // 0-80: 8 first: no tens, the second value gives the units
+    AllAlike,        // three equal values give 0
+    ThirdLikeFirst,  // the third value is the first's: no tens
+    ThirdLikeSecond, // 0-99: the third value is the second's: no units
+    NineSecond,      // 100-900: 9 second: the third value gives the tens, the units are 0
+    EightLeads,      // 100-900: 8 first: the second value gives the hundreds
+    NineLeads,       // 100-900: 9 first: the second value gives the hundreds
+};
+
+// A number as a rule reads it from one throw, and why.
+struct Reading
+{
+    int number;
+    Case why;
+    bool operator==(const Reading &) const = default;
+};
+
+// Each rule once, with its case; the number alone is `Zahl_…`.
+Reading reading10To90(int w1, int w2);
+Reading reading0To80(int w1, int w2);
+Reading reading0To90(int w1, int w2, int w3);
+Reading reading0To99(int w1, int w2, int w3);
+Reading reading100To900(int w1, int w2, int w3);
+
+inline int Zahl_10_90(int w1, int w2)
+{
+    return reading10To90(w1, w2).number;
+}
+inline int Zahl_0_80(int w1, int w2)
+{
+    return reading0To80(w1, w2).number;
+}
 // The throw 9, 9, 9 has no number; callers set it aside before calling.
-int Zahl_0_90(int w1, int w2, int w3);
-int Zahl_0_99(int w1, int w2, int w3);
-int Zahl_100_900(int w1, int w2, int w3);
+inline int Zahl_0_90(int w1, int w2, int w3)
+{
+    return reading0To90(w1, w2, w3).number;
+}
+inline int Zahl_0_99(int w1, int w2, int w3)
+{
+    return reading0To99(w1, w2, w3).number;
+}
+inline int Zahl_100_900(int w1, int w2, int w3)
+{
+    return reading100To900(w1, w2, w3).number;
+}
 
 inline bool isTripleNine(int w1, int w2, int w3)
 {

@@ -34,16 +34,23 @@ class RandomRun final : public Body
 {
 public:
     using Rule = int (*)(int, int, int);
-    RandomRun(Rule rule, bool skipTripleNine) : Body(kRandom), m_rule(rule), m_skip(skipTripleNine)
-    {}
+    using Reader = rules::Reading (*)(int, int, int);
+    RandomRun(Rule rule, Reader read, int throws, bool skipTripleNine)
+        : Body(kRandom), m_rule(rule), m_read(read), m_skip(skipTripleNine)
+    {
+        m_last.throws = throws;
+    }
 
     bool iterate(Context &c) override
     {
-        dice::Zufallswurf(c.random, c.form.alle_3, c.form.Wurf);
+        dice::Zufallswurf(c.random, c.form.alle_3, c.form.Wurf, &m_last.drawn);
         const int w1 = c.form.Wurf[1], w2 = c.form.Wurf[2], w3 = c.form.Wurf[3];
-        if (m_skip && rules::isTripleNine(w1, w2, w3))
+        m_last.values = c.form.Wurf;
+        m_last.reading = m_read(w1, w2, w3);
+        m_last.counted = !(m_skip && rules::isTripleNine(w1, w2, w3));
+        if (!m_last.counted)
             return false; // this iteration counts nothing and does not yield
-        Balken_eintragen(c.canvas, c.form, m_rule(w1, w2, w3));
+        Balken_eintragen(c.canvas, c.form, m_last.reading.number);
         return true;
     }
 
@@ -52,9 +59,13 @@ public:
         return rules::randomThrow(m_rule, form.alle_3, m_skip);
     }
 
+    const ThrowRecord *lastThrow() const override { return &m_last; }
+
 private:
     Rule m_rule;
+    Reader m_read;
     bool m_skip;
+    ThrowRecord m_last;
 };
 
 // "10-90-Allgem.": 9 * first + second + an offset from the box.
@@ -277,19 +288,27 @@ int rule_10_90(int w1, int w2, int)
 {
     return rules::Zahl_10_90(w1, w2);
 }
+rules::Reading read_0_80(int w1, int w2, int)
+{
+    return rules::reading0To80(w1, w2);
+}
+rules::Reading read_10_90(int w1, int w2, int)
+{
+    return rules::reading10To90(w1, w2);
+}
 
 std::unique_ptr<Body> create(Kind kind)
 {
     using TT = ThreeThrowSystem::Rule;
     switch (kind) {
     case Kind::Random0To80:
-        return std::make_unique<RandomRun>(rule_0_80, false);
+        return std::make_unique<RandomRun>(rule_0_80, read_0_80, 2, false);
     case Kind::Random10To90:
-        return std::make_unique<RandomRun>(rule_10_90, false);
+        return std::make_unique<RandomRun>(rule_10_90, read_10_90, 2, false);
     case Kind::Random0To90:
-        return std::make_unique<RandomRun>(rules::Zahl_0_90, true);
+        return std::make_unique<RandomRun>(rules::Zahl_0_90, rules::reading0To90, 3, true);
     case Kind::Random0To99:
-        return std::make_unique<RandomRun>(rules::Zahl_0_99, false);
+        return std::make_unique<RandomRun>(rules::Zahl_0_99, rules::reading0To99, 3, false);
     case Kind::General10To90:
         return std::make_unique<Allgemein>();
     case Kind::System10To90:

@@ -4,6 +4,7 @@
 #include "dice/random.h"
 #include "plot/formstate.h"
 #include "rules/probability.h"
+#include "rules/rules.h"
 
 #include <QString>
 #include <memory>
@@ -60,6 +61,17 @@ struct Settings
     Closing closing;
 };
 
+// One iteration of a run of random throws: the dice and faces drawn, the number the rule read
+// from them and why, and whether it was counted ("0 - 90" sets 9, 9, 9 aside).
+struct ThrowRecord
+{
+    dice::Drawn drawn;
+    dice::Throw values{};
+    int throws = 3; // 2 for the rules that read two throws
+    rules::Reading reading{0, rules::Case::Plain};
+    bool counted = true;
+};
+
 class Body
 {
 public:
@@ -76,6 +88,8 @@ public:
     virtual bool iterate(Context &context) = 0;
     // The chance of each number that one iteration counts, as the run draws or walks it now.
     virtual rules::Distribution exact(const FormState &form) const = 0;
+    // The last iteration's throw, for the runs of random throws; nothing for the walks.
+    virtual const ThrowRecord *lastThrow() const { return nullptr; }
 
 private:
     friend std::unique_ptr<Body> makeBody(Kind kind);

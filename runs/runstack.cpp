@@ -81,7 +81,9 @@ void RunStack::stepTop()
             finishTop(true);
             return;
         }
-        if (frame.body->iterate(m_context)) {
+        const bool yields = frame.body->iterate(m_context);
+        emit iterated(*frame.body, frame.k);
+        if (yields) {
             emit yielded(frame.k); // may start a run: `frame` is not touched again
             return;                // the yield: back to the event loop
         }

@@ -60,6 +60,9 @@ signals:
     // The top run has carried out `iteration` and yields to the event loop: whatever this
     // signal's receivers do happens between two iterations, as a click in the yield would.
     void yielded(int iteration);
+    // The top run has carried out `iteration`, whether it yields after it or not. Its receivers
+    // must not start or stop runs.
+    void iterated(const runs::Body &body, int iteration);
     // Whether a run waits for nextStep() has changed.
     void waitsForStepChanged(bool waiting);
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,72 @@ class TestBatch : public QObject
     Q_OBJECT
 
 private slots:
+    // The trace of a seeded run, counted up, is its counts; every face shown is one of the die
+    // named beside it; "0 - 90" writes its throws of three 9s uncounted; "0 - 80" reads two.
+    void traceIsTheRunThrowByThrow_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<int>("throws");
+        QTest::addRow("0 - 99") << "0 - 99" << 3;
+        QTest::addRow("0 - 90") << "0 - 90" << 3;
+        QTest::addRow("0 - 80, all three dice") << "0 - 80" << 2;
+    }
+
+    void traceIsTheRunThrowByThrow()
+    {
+        QFETCH(QString, run);
+        QFETCH(int, throws);
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("t.csv"), counts = dir.filePath("c.csv");
+        QStringList presses{"--press", run};
+        if (run == "0 - 80")
+            presses = QStringList{"--press", "alle 3 Würfel"} + presses;
+        const Result r = runProgram(
+            QStringList{"--seed", "20261213", "--trace", trace, "--counts", counts} + presses);
+        QCOMPARE(r.status, 0);
+        const QStringList rows = readLines(trace);
+        QCOMPARE(rows.size(), 1 + 90001);
+        QCOMPARE(rows[0],
+                 QStringLiteral("iteration,die1,face1,die2,face2,die3,face3,number,counted"));
+        const std::map<QString, std::set<int>> faces{
+            {"III", {1, 2, 5, 6, 7, 9}}, {"IV", {1, 3, 4, 5, 8, 9}}, {"V", {2, 3, 4, 6, 7, 8}}};
+        std::map<int, long long> counted;
+        int uncounted = 0;
+        for (int i = 1; i < rows.size(); ++i) {
+            const QStringList cells = rows[i].split(QLatin1Char(','));
+            QCOMPARE(cells.size(), 9);
+            QCOMPARE(cells[0].toInt(), i);
+            std::set<QString> dice;
+            for (int t = 0; t < 3; ++t) {
+                const QString die = cells[1 + 2 * t];
+                if (t >= throws) {
+                    QVERIFY(die.isEmpty() && cells[2 + 2 * t].isEmpty());
+                    continue;
+                }
+                QVERIFY2(faces.count(die) && faces.at(die).count(cells[2 + 2 * t].toInt()),
+                         qPrintable(rows[i]));
+                dice.insert(die);
+            }
+            if (throws == 2)
+                QCOMPARE(int(dice.size()), 2); // all three dice: two different ones
+            const bool nines = cells[2] == "9" && cells[4] == "9" && cells[6] == "9";
+            QCOMPARE(cells[8], QString(nines && run == "0 - 90" ? "0" : "1"));
+            if (cells[8] == "1")
+                ++counted[cells[7].toInt()];
+            else
+                ++uncounted;
+        }
+        if (run == "0 - 90")
+            QVERIFY(uncounted > 0); // 1 in 216 of the throws
+        std::map<int, long long> expected;
+        for (const QString &line : readLines(counts).mid(1)) {
+            const QStringList cells = line.split(QLatin1Char(','));
+            if (cells[2] != "0")
+                expected[cells[1].toInt()] = cells[2].toLongLong();
+        }
+        QVERIFY(counted == expected);
+    }
+
     void twoDiceCountsAndImage()
     {
         QTemporaryDir dir;

@@ -65,6 +65,16 @@ private slots:
         QTest::addRow("unwritable image")
             << QStringList{"--press", "cmd_2_W", "--image", "/nonexistent/dir/c.png"}
             << "/nonexistent/dir/c.png";
+        QTest::addRow("a trace of a chart")
+            << QStringList{"--press", "0 - 99", "--press", "2 Würfel", "--trace", "%1/t.csv"}
+            << "startet keinen Lauf mit Zufallswürfen";
+        QTest::addRow("a trace of a walk")
+            << QStringList{"--press", "0-99-System", "--trace", "%1/t.csv"}
+            << "„0-99-System“, startet keinen Lauf";
+        QTest::addRow("a trace without a press")
+            << QStringList{"--trace", "%1/t.csv"} << "--trace brauchen mindestens ein --press";
+        QTest::addRow("a trace into another output's file")
+            << QStringList{"--press", "0 - 99", "--trace", "%1/out.csv"} << "schon eine andere";
     }
 
     void badInputFailsCleanly()
@@ -94,24 +104,36 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath("folder.png")).isDir());
     }
 
-    // A write that fails at its last bytes (here a file-size limit, as a full disk does) is an
-    // error, and leaves no empty or partial file.
+    // A write that fails (here at a file-size limit, as on a full disk) is an error, and leaves
+    // no empty or partial file: a picture written at the end, or a trace written as the run goes.
+    void failedWriteLosesNothing_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("option");
+        QTest::addRow("picture") << "2 Würfel"
+                                 << "--image";
+        QTest::addRow("trace") << "0 - 99"
+                               << "--trace";
+    }
+
     void failedWriteLosesNothing()
     {
+        QFETCH(QString, press);
+        QFETCH(QString, option);
         QTemporaryDir dir;
         QProcess shell;
-        const QString png = dir.filePath("gross.png");
+        const QString big = dir.filePath(option == "--image" ? "gross.png" : "gross.csv");
         // The duels (994 bytes) fit under the limit: they are not put in place either.
         const QString duels = dir.filePath("duels.csv");
         shell.start(QStringLiteral("/bin/bash"),
                     {"-c",
                      QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" --headless "
-                                    "--duels \"$2\" --press '2 Würfel' --image \"$1\""),
-                     QStringLiteral(TARVO_BINARY), png, duels});
-        QVERIFY(shell.waitForFinished(60000));
+                                    "--duels \"$2\" --press \"$3\" \"$4\" \"$1\""),
+                     QStringLiteral(TARVO_BINARY), big, duels, press, option});
+        QVERIFY(shell.waitForFinished(120000));
         QCOMPARE(shell.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(shell.readAllStandardError()).contains(png));
-        QVERIFY(!QFile::exists(png));
+        QVERIFY(QString::fromUtf8(shell.readAllStandardError()).contains(big));
+        QVERIFY(!QFile::exists(big));
         QVERIFY(!QFile::exists(duels));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
     }

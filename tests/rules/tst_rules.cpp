@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace rules;
@@ -67,6 +68,87 @@ class TestRules : public QObject
     Q_OBJECT
 
 private slots:
+    // Every throw's reading names the case of its rule that applies, and the number is the one
+    // that case makes: for every triple of values 1-9, which holds every throw of the special
+    // dice too.
+    void readingsSayWhy()
+    {
+        struct Rule
+        {
+            const char *name;
+            Reading (*read)(int, int, int);
+            Case (*expectedCase)(int, int, int);
+        };
+        const Rule rules[] = {
+            {"10-90", [](int a, int b, int) { return reading10To90(a, b); },
+             [](int a, int, int) { return a == 9 ? Case::NineFirst : Case::Plain; }},
+            {"0-80", [](int a, int b, int) { return reading0To80(a, b); },
+             [](int a, int b, int) {
+                 return a == 9   ? (b == 9 ? Case::TwoNines : Case::NineFirst)
+                        : a == 8 ? Case::EightFirst
+                                 : Case::Plain;
+             }},
+            {"0-90", reading0To90,
+             [](int a, int b, int c) {
+                 return a == b && b == c   ? Case::AllAlike
+                        : a == 9 && c != 9 ? Case::NineFirst
+                        : a == c           ? Case::ThirdLikeFirst
+                                           : Case::Plain;
+             }},
+            {"0-99", reading0To99,
+             [](int a, int b, int c) {
+                 return a == b && b == c ? Case::AllAlike
+                        : a == c         ? Case::ThirdLikeFirst
+                        : b == c         ? Case::ThirdLikeSecond
+                                         : Case::Plain;
+             }},
+            {"100-900", reading100To900,
+             [](int a, int b, int) {
+                 return a == 8   ? Case::EightLeads
+                        : a == 9 ? Case::NineLeads
+                        : b == 9 ? Case::NineSecond
+                                 : Case::Plain;
+             }},
+        };
+        // The digits each case makes; 100-900 puts its digits together in steps of its own.
+        const auto numberOf = [](Case why, int a, int b, int c) -> std::optional<int> {
+            switch (why) {
+            case Case::Plain:
+                return 10 * a + b;
+            case Case::NineFirst:
+                return 10 * b;
+            case Case::TwoNines:
+            case Case::AllAlike:
+                return 0;
+            case Case::EightFirst:
+            case Case::ThirdLikeFirst:
+                return b;
+            case Case::ThirdLikeSecond:
+                return 10 * a;
+            default:
+                return std::nullopt;
+            }
+            Q_UNUSED(c);
+        };
+        for (const Rule &rule : rules) {
+            std::set<Case> seen;
+            for (int a = 1; a <= 9; ++a)
+                for (int b = 1; b <= 9; ++b)
+                    for (int c = 1; c <= 9; ++c) {
+                        const Reading reading = rule.read(a, b, c);
+                        const QByteArray where =
+                            QByteArray(rule.name) + " " + QByteArray::number(a * 100 + b * 10 + c);
+                        QVERIFY2(reading.why == rule.expectedCase(a, b, c), where);
+                        if (rule.read != reading100To900)
+                            QVERIFY2(reading.number == numberOf(reading.why, a, b, c), where);
+                        seen.insert(reading.why);
+                    }
+            QVERIFY2(seen.size() >= 2, rule.name);
+        }
+        QCOMPARE(reading100To900(1, 2, 3), (Reading{123, Case::Plain}));
+        QCOMPARE(reading100To900(4, 9, 7), (Reading{470, Case::NineSecond}));
+    }
+
     void singleValues()
     {
         QCOMPARE(Zahl_10_90(9, 9), 90);
