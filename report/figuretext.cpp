@@ -1,6 +1,7 @@
 #include "report/figuretext.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace figuretext {
 
@@ -77,6 +78,45 @@ QString dieName(int die)
         return QStringLiteral("V");
     }
     return QStringLiteral("tw_9");
+}
+
+QString throwText(const runs::ThrowRecord &record)
+{
+    QStringList throws;
+    for (int i = 1; i <= record.throws; ++i)
+        throws << dieName(record.drawn.die[std::size_t(i)]) + QLatin1Char(' ') +
+                      QString::number(record.values[std::size_t(i)]);
+    const QString number =
+        record.counted ? QString::number(record.reading.number) : QStringLiteral("nicht gezählt");
+    return throws.join(QStringLiteral(" · ")) + QStringLiteral(" → ") + number;
+}
+
+QString caseText(rules::Case why)
+{
+    using rules::Case;
+    switch (why) {
+    case Case::Plain:
+        return QStringLiteral("die Würfe geben die Ziffern der Reihe nach");
+    case Case::NineFirst:
+        return QStringLiteral("9 zuerst: 2. Wurf gibt die Zehner");
+    case Case::TwoNines:
+        return QStringLiteral("zwei Neunen: 0");
+    case Case::EightFirst:
+        return QStringLiteral("8 zuerst: keine Zehner, 2. Wurf gibt die Einer");
+    case Case::AllAlike:
+        return QStringLiteral("drei gleiche: 0");
+    case Case::ThirdLikeFirst:
+        return QStringLiteral("3. Wurf wie 1. Wurf: Zehner 0");
+    case Case::ThirdLikeSecond:
+        return QStringLiteral("3. Wurf wie 2. Wurf: Einer 0");
+    case Case::NineSecond:
+        return QStringLiteral("9 als 2. Wurf: 3. Wurf gibt die Zehner");
+    case Case::EightLeads:
+        return QStringLiteral("8 zuerst: 2. Wurf gibt die Hunderter");
+    case Case::NineLeads:
+        return QStringLiteral("9 zuerst: 2. Wurf gibt die Hunderter");
+    }
+    return {};
 }
 
 } // namespace figuretext

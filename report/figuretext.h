@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/series.h"
+#include "runs/runs.h"
 
 #include <QString>
 
@@ -22,5 +23,11 @@ QString runBar(const QString &run, const Series &series, int value);
 
 // "III", "IV", "V", or "tw_9" for the nine-valued die (0).
 QString dieName(int die);
+
+// One throw and its number: "III 5 · IV 8 · V 2 → 58", or "… → nicht gezählt" for a throw the
+// run sets aside.
+QString throwText(const runs::ThrowRecord &record);
+// Why a rule gave its number, in a few words: "3. Wurf wie 1. Wurf: Zehner 0".
+QString caseText(rules::Case why);
 
 } // namespace figuretext

@@ -43,6 +43,7 @@ public:
 
     bool iterate(Context &c) override
     {
+        ++m_last.iteration;
         dice::Zufallswurf(c.random, c.form.alle_3, c.form.Wurf, &m_last.drawn);
         const int w1 = c.form.Wurf[1], w2 = c.form.Wurf[2], w3 = c.form.Wurf[3];
         m_last.values = c.form.Wurf;

@@ -65,6 +65,7 @@ struct Settings
 // from them and why, and whether it was counted ("0 - 90" sets 9, 9, 9 aside).
 struct ThrowRecord
 {
+    int iteration = 0; // of the run; 0 before its first
     dice::Drawn drawn;
     dice::Throw values{};
     int throws = 3; // 2 for the rules that read two throws

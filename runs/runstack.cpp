@@ -58,6 +58,9 @@ void RunStack::start(std::unique_ptr<runs::Body> body)
     body->beforeIterations(m_context);
 
     m_frames.push_back({std::move(body), settings.wanted, 0});
+    // A run that waits for its first step shows a counter of its own meanwhile.
+    if (m_tempo == Tempo::SingleStep)
+        m_context.host.showIteration(0);
     updateTimer();
 }
 

@@ -22,6 +22,9 @@ constexpr double kLabelMargin = 300;
 constexpr qint64 kLiveTextInterval = 250;
 // The expectation mark: a short line across the bar.
 constexpr int kMarkHalfWidth = 4;
+// The note stands in the top left corner, over the empty sky of every chart and run.
+constexpr int kNoteMargin = 6;
+constexpr int kNotePadding = 4;
 
 } // namespace
 
@@ -228,8 +231,32 @@ void CanvasWidget::showTip()
 void CanvasWidget::announce()
 {
     m_sinceAnnounced.start();
-    const QString text = currentText();
-    setAccessibleDescription(text.isEmpty() ? m_title : text);
+    QString text = currentText();
+    if (text.isEmpty())
+        text = m_title;
+    if (!m_note.isEmpty())
+        text = text.isEmpty() ? m_note : m_note + QStringLiteral("; ") + text;
+    setAccessibleDescription(text);
+}
+
+void CanvasWidget::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    update(noteRect());
+    m_note = note;
+    update(noteRect());
+    announce();
+}
+
+QRect CanvasWidget::noteRect() const
+{
+    if (m_note.isEmpty())
+        return {};
+    const QFontMetrics metrics(font());
+    const QSize text = metrics.size(0, m_note);
+    return QRect(QPoint(kNoteMargin, kNoteMargin),
+                 text + QSize(2 * kNotePadding, 2 * kNotePadding));
 }
 
 void CanvasWidget::pointAt(QPoint point)
@@ -351,6 +378,15 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
             const QPoint at = markAt(bar);
             painter.drawLine(at.x() - kMarkHalfWidth, at.y(), at.x() + kMarkHalfWidth, at.y());
         }
+    }
+    if (!m_note.isEmpty()) {
+        const QRect box = noteRect();
+        painter.setPen(QPen(QColor(palette::kBlack), 1));
+        painter.setBrush(QColor(255, 255, 225));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.drawText(box.adjusted(kNotePadding, kNotePadding, -kNotePadding, -kNotePadding),
+                         Qt::AlignLeft | Qt::AlignTop, m_note);
+        painter.setBrush(Qt::NoBrush);
     }
     if (m_current && (hasFocus() || m_hovering)) {
         painter.setPen(QPen(QColor(palette::kBlack), 1, Qt::DotLine));

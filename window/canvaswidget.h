@@ -32,6 +32,11 @@ public:
     void setExpectationShown(bool on);
     bool expectationShown() const { return m_expectation; }
 
+    // A note over the picture, never in it: what a slow run did last and what it waits for.
+    // Empty: none. A screen reader hears it first.
+    void setNote(const QString &note);
+    const QString &note() const { return m_note; }
+
     struct BarRef
     {
         int series = 0;
@@ -84,6 +89,8 @@ private:
     QPoint markAt(const Bar &bar) const;
     // What the bar cursor and the expectation marks cover.
     QRect overlayRect() const;
+    // Where the note stands, in logical pixels.
+    QRect noteRect() const;
 
     const Canvas &m_canvas;
     Figures m_figures;
@@ -94,5 +101,6 @@ private:
     std::optional<int> m_current;
     bool m_hovering = false;
     bool m_expectation = false;
+    QString m_note;
     QElapsedTimer m_sinceAnnounced;
 };

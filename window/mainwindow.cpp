@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 
 #include "report/exports.h"
+#include "report/figuretext.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
         refreshNow();
     });
     connect(m_publisher, &FiguresPublisher::published, this, &MainWindow::showFigures);
+    connect(m_runs.get(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
 
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
@@ -260,6 +262,21 @@ void MainWindow::refresh()
     }
     // The bars' figures follow a run at the same pace as the picture.
     m_publisher->refresh();
+    updateNote();
+}
+
+void MainWindow::updateNote()
+{
+    // A slow run says what it threw last, and one that waits for its next step says so.
+    const runs::Body *top = m_runs->top();
+    const bool waiting = m_runs->waitsForStep();
+    QStringList lines;
+    if (top && waiting)
+        lines << QStringLiteral("Einzelschritt – F8: nächster Schritt");
+    const runs::ThrowRecord *record = top ? top->lastThrow() : nullptr;
+    if (record && record->iteration > 0 && (waiting || m_runs->tempo() == RunStack::Tempo::Slow))
+        lines << figuretext::throwText(*record);
+    m_canvasWidget->setNote(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::setWantedCount(int wanted)

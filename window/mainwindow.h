@@ -102,6 +102,8 @@ private:
     using Save = std::optional<QString> (MainWindow::*)(const QString &);
     void saveAs(const QString &path, Save save, const QString &title);
     void refresh();
+    // The note over the picture while a run goes slowly or waits for its next step.
+    void updateNote();
 
     Settings m_settings;
     FormState m_form;

@@ -1,3 +1,4 @@
+#include "rules/rules.h"
 #include "views/dialogs.h"
 #include "window/canvaswidget.h"
 #include "window/language.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
 using Tempo = RunStack::Tempo;
@@ -124,6 +127,53 @@ private slots:
         passes(10);
         QVERIFY(window.runStack().isIdle());
         QVERIFY(!next->isEnabled());
+    }
+
+    // A run that waits for its next step says so over the picture, with the throw just made,
+    // and a screen reader hears the same; a new run's counter starts at 0 at once.
+    void waitingRunSaysSo()
+    {
+        MainWindow window{Settings()};
+        window.setTempo(Tempo::SingleStep, false);
+        auto *counter = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
+        counter->setText(QStringLiteral("90001")); // what an earlier run left
+        press(window, QStringLiteral("0 - 99"));
+        window.refreshNow();
+        const QString waits = QStringLiteral("Einzelschritt – F8: nächster Schritt");
+        QCOMPARE(counter->text(), QStringLiteral("0"));
+        CanvasWidget &canvas = window.canvasWidget();
+        QCOMPARE(canvas.note(), waits);
+        QVERIFY(canvas.accessibleDescription().startsWith(waits));
+        const std::map<QString, std::set<int>> faces{
+            {"III", {1, 2, 5, 6, 7, 9}}, {"IV", {1, 3, 4, 5, 8, 9}}, {"V", {2, 3, 4, 6, 7, 8}}};
+        const QRegularExpression shape(
+            QStringLiteral("^(III|IV|V) (\\d) · (III|IV|V) (\\d) · (III|IV|V) (\\d) → (\\d+)$"));
+        for (int step = 1; step <= 3; ++step) {
+            window.runStack().nextStep();
+            window.refreshNow();
+            QCOMPARE(counter->text(), QString::number(step));
+            const QStringList lines = canvas.note().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[0], waits);
+            const QRegularExpressionMatch match = shape.match(lines[1]);
+            QVERIFY2(match.hasMatch(), qPrintable(lines[1]));
+            const FormState &form = window.form();
+            for (int t = 0; t < 3; ++t) {
+                QVERIFY(
+                    faces.at(match.captured(1 + 2 * t)).count(match.captured(2 + 2 * t).toInt()));
+                QCOMPARE(match.captured(2 + 2 * t).toInt(), int(form.Wurf[std::size_t(t + 1)]));
+            }
+            QCOMPARE(match.captured(7).toInt(),
+                     rules::Zahl_0_99(form.Wurf[1], form.Wurf[2], form.Wurf[3]));
+            QVERIFY(canvas.accessibleDescription().contains(lines[1]));
+        }
+        // Running freely again, the run says nothing over its picture; ended, neither.
+        window.setTempo(Tempo::Instant, false);
+        window.refreshNow();
+        QCOMPARE(canvas.note(), QString());
+        window.halt();
+        QTRY_VERIFY(window.runStack().isIdle());
+        QCOMPARE(canvas.note(), QString());
     }
 
     void haltEndsPacedRunsAtOnce_data()
