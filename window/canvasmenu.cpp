@@ -24,6 +24,7 @@ void MainWindow::buildCanvasMenu()
     const MenuItem items[] = {
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
+        {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
         {"act_Erwartung",
          "&Erwartung einblenden",
          {},

@@ -5,6 +5,7 @@
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
+#include "views/historywindow.h"
 #include "views/messages.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
@@ -50,6 +51,18 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     });
     connect(m_publisher, &FiguresPublisher::published, this, &MainWindow::showFigures);
     connect(m_runs.get(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
+    connect(m_runs.get(), &RunStack::iterated, this, [this](const runs::Body &body, int k) {
+        if (&body != m_historyRun)
+            return;
+        if (const runs::ThrowRecord *record = body.lastThrow()) {
+            m_history.addThrow(k, *record);
+        } else {
+            const bool main = body.settings().table == runs::Table::Haeufigkeit;
+            const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
+            m_history.addStep(k,
+                              std::span(table.data(), std::size_t(body.settings().lastEntry) + 1));
+        }
+    });
 
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
@@ -111,6 +124,7 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         onClick([this, kind = action.run] {
             m_runs->start(runs::makeBody(kind));
             m_publisher->followTopRun();
+            followInHistory();
         });
         break;
     case Type::Halt:
@@ -175,6 +189,32 @@ void MainWindow::showDuelsDialog()
     if (!m_duelsDialog)
         m_duelsDialog = new DuelsDialog(this);
     bringToFront(*m_duelsDialog);
+}
+
+void MainWindow::followInHistory()
+{
+    const runs::Body *top = m_runs->top();
+    m_historyRun = top;
+    if (top)
+        m_history.start(QString::fromUtf8(controls::captionOf(top->kind())), top->exact(m_form),
+                        top->lastThrow() != nullptr);
+}
+
+HistoryWindow &MainWindow::historyWindow()
+{
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryWindow(m_history, this);
+        if (!m_settings.historyGeometry().isEmpty())
+            m_historyWindow->restoreGeometry(m_settings.historyGeometry());
+        connect(m_historyWindow, &QDialog::finished, this,
+                [this] { m_settings.setHistoryGeometry(m_historyWindow->saveGeometry()); });
+    }
+    return *m_historyWindow;
+}
+
+void MainWindow::showHistoryWindow()
+{
+    bringToFront(historyWindow());
 }
 
 void MainWindow::showHelp()
@@ -246,8 +286,10 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing ends every run at once; nothing is kept.
+    // Closing ends every run at once; nothing is kept but where "Verlauf" stood.
     m_runs->stopAll();
+    if (m_historyWindow && m_historyWindow->isVisible())
+        m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
     event->accept();
 }
 

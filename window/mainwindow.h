@@ -6,6 +6,7 @@
 #include "plot/series.h"
 #include "runs/runs.h"
 #include "runs/runstack.h"
+#include "views/runhistory.h"
 #include "window/publisher.h"
 #include "window/refreshpacer.h"
 #include "window/settings.h"
@@ -17,6 +18,7 @@
 class CanvasWidget;
 class DuelsDialog;
 class FiguresDialog;
+class HistoryWindow;
 namespace controls {
 struct Control;
 } // namespace controls
@@ -72,6 +74,10 @@ public:
     FiguresDialog &figuresDialog();
     void showFiguresDialog();
     void showDuelsDialog();
+    // "Verlauf", made when first wanted; it follows the run started last.
+    HistoryWindow &historyWindow();
+    void showHistoryWindow();
+    const RunHistory &runHistory() const { return m_history; }
     void showHelp();
 
     // Shows what has been drawn and the current iteration now, not at the next refresh.
@@ -102,6 +108,8 @@ private:
     using Save = std::optional<QString> (MainWindow::*)(const QString &);
     void saveAs(const QString &path, Save save, const QString &title);
     void refresh();
+    // The history follows the run just started.
+    void followInHistory();
     // The note over the picture while a run goes slowly or waits for its next step.
     void updateNote();
 
@@ -116,6 +124,9 @@ private:
 
     CanvasWidget *m_canvasWidget = nullptr;
     FiguresDialog *m_figuresDialog = nullptr;
+    HistoryWindow *m_historyWindow = nullptr;
+    RunHistory m_history;
+    const runs::Body *m_historyRun = nullptr; // compared, never read: it may have ended
     DuelsDialog *m_duelsDialog = nullptr;
     QDialog *m_help = nullptr;
     QMenu *m_canvasMenu = nullptr;

@@ -37,6 +37,7 @@ Settings::Settings(QString path) : m_path(std::move(path))
     const int tempo = file.value(QLatin1String(kTempo.key)).toInt(&ok);
     if (ok && tempo >= kTempo.lowest && tempo <= kTempo.highest)
         m_tempo = RunStack::Tempo(tempo);
+    m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
 }
 
 QString Settings::userPath()
@@ -59,6 +60,14 @@ void Settings::setTempo(RunStack::Tempo tempo)
 {
     m_tempo = tempo;
     write(kTempo.key, int(tempo));
+}
+
+void Settings::setHistoryGeometry(const QByteArray &geometry)
+{
+    if (geometry == m_historyGeometry)
+        return;
+    m_historyGeometry = geometry;
+    write(kHistoryGeometry, geometry);
 }
 
 std::optional<QString> Settings::problemWith(bool writing) const

@@ -2,6 +2,7 @@
 
 #include "runs/runstack.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
 
     RunStack::Tempo tempo() const { return m_tempo; }
     void setTempo(RunStack::Tempo tempo);
+    // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
+    QByteArray historyGeometry() const { return m_historyGeometry; }
+    void setHistoryGeometry(const QByteArray &geometry);
 
 private:
     struct IntSetting
@@ -39,11 +43,14 @@ private:
                                        int(RunStack::Tempo::Instant),
                                        int(RunStack::Tempo::SingleStep)};
 
+    static constexpr const char *kHistoryGeometry = "verlauf/geometry";
+
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);
     void warnOnce(const QString &problem, const QString &consequence);
 
     QString m_path;
     RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
+    QByteArray m_historyGeometry;
     bool m_warned = false;
 };

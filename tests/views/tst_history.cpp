@@ -1,0 +1,135 @@
+// "Verlauf": the history of the run followed, against figures worked out here from the run's own
+// counts, and the window that shows it.
+#include "report/figuretext.h"
+#include "support/window.h"
+#include "views/historywindow.h"
+#include "views/runhistory.h"
+#include "window/mainwindow.h"
+
+#include <QAbstractItemModel>
+#include <QLocale>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+
+using support::press;
+
+namespace {
+
+// Runs the window's run to its end, stepped by hand.
+void finish(MainWindow &window)
+{
+    while (!window.runStack().isIdle())
+        window.runStack().stepTop();
+    window.refreshNow();
+}
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A seeded "0 - 99": the history's counts are the run's, its mean and its distance from the
+    // chances are those of the counts, its points lie ever further apart on a logarithmic axis,
+    // and the last 10,000 throws are kept, the newest last.
+    void randomRunIsFollowedThrowByThrow()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(20261213);
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0 - 99"));
+        finish(window);
+        const RunHistory &history = window.runHistory();
+        const auto &table = window.form().Haeufigkeit;
+        QCOMPARE(history.caption(), QStringLiteral("0 - 99"));
+        QVERIFY(history.random());
+        QCOMPARE(history.iterations(), 90001);
+        QCOMPARE(history.counted(), 90001);
+        double sum = 0;
+        for (int v = 0; v <= 99; ++v) {
+            QCOMPARE(history.counts()[std::size_t(v - history.exact().first)],
+                     table[std::size_t(v)]);
+            sum += double(v) * double(table[std::size_t(v)]);
+        }
+        QVERIFY(std::abs(history.mean() - sum / 90001) < 1e-9);
+        // The distance, from the counts and the chances of one throw (729 of 5832 for 0, …).
+        double distance = 0;
+        const rules::Distribution &exact = history.exact();
+        for (int v = exact.first; v <= exact.last(); ++v)
+            distance += std::abs(double(table[std::size_t(v)]) / 90001 -
+                                 double(exact.count(v)) / double(exact.total));
+        QVERIFY(std::abs(history.distance() - distance / 2) < 1e-12);
+        QVERIFY(history.distance() < 0.05); // it came close by now
+
+        const auto &points = history.points();
+        QVERIFY(points.size() > 100 && points.size() < 1000);
+        QCOMPARE(points.front().counted, 1);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            QVERIFY(points[i].counted > points[i - 1].counted);
+        QCOMPARE(history.rows().size(), RunHistory::kKeptRows);
+        QCOMPARE(history.rows().back().iteration, 90001);
+        QCOMPARE(history.rows().front().iteration, 90001 - 9999);
+        // The newest row is the throw the run counted last.
+        const runs::ThrowRecord &last = history.rows().back().record;
+        const auto &wurf = window.form().Wurf;
+        QCOMPARE(last.reading.number, rules::Zahl_0_99(wurf[1], wurf[2], wurf[3]));
+    }
+
+    // A walk shows one row per iteration and what it added.
+    void walkIsFollowedStepByStep()
+    {
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0-99-System"));
+        finish(window);
+        const RunHistory &history = window.runHistory();
+        QVERIFY(!history.random());
+        QCOMPARE(int(history.rows().size()), 101);
+        for (const RunHistory::Row &row : history.rows())
+            QCOMPARE(row.added, 729);
+        QCOMPARE(history.counted(), 101 * 729LL);
+        QCOMPARE(history.distance(), 0.0); // a whole walk counts every number as often as it comes
+    }
+
+    // One window, beside the main one; its rows, newest on top, and its words for a screen
+    // reader, in German figures.
+    void windowShowsTheRun()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(7);
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0 - 90"));
+        for (int i = 0; i < 1000; ++i)
+            window.runStack().stepTop();
+        window.showHistoryWindow();
+        window.showHistoryWindow();
+        QCOMPARE(window.findChildren<HistoryWindow *>().size(), 1);
+        HistoryWindow &history = window.historyWindow();
+        QVERIFY(!history.isModal());
+        history.refresh();
+        auto *view = history.findChild<QTableView *>(QStringLiteral("tbl_Wuerfe"));
+        const QAbstractItemModel &rows = *view->model();
+        const RunHistory::Row &newest = window.runHistory().rows().back();
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(rows.data(rows.index(0, 0)).toString(), german.toString(newest.iteration));
+        QCOMPARE(rows.data(rows.index(0, 2)).toString(),
+                 QString::number(newest.record.reading.number));
+        QCOMPARE(rows.data(rows.index(0, 3)).toString(),
+                 figuretext::caseText(newest.record.reading.why));
+        const std::int64_t n = window.runHistory().counted();
+        QVERIFY(history.approachDescription().startsWith(
+            QStringLiteral("nach %1 gezählten Zahlen: Mittelwert ").arg(german.toString(n))));
+        // The exact mean of "0 - 90" as its chances give it, written with a decimal comma.
+        const QString mean = figuretext::decimal(window.runHistory().exact().mean(), 1);
+        QVERIFY(mean.contains(QLatin1Char(',')));
+        QVERIFY2(
+            history.approachDescription().contains(QStringLiteral(", exakt ") + mean + ", Band ± "),
+            qPrintable(history.approachDescription()));
+        QVERIFY(history.sharesDescription().contains(QStringLiteral("von 91 möglichen Zahlen")));
+    }
+};
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"

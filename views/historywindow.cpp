@@ -1,0 +1,323 @@
+#include "views/historywindow.h"
+
+#include "report/figuretext.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How often a shown window looks at the history: a few times a second, as a person reads.
+constexpr int kUpdateMs = 250;
+// The 95 % band: the exact mean ± 1.96 standard errors.
+constexpr double kBandWidth = 1.96;
+
+QString whole(std::int64_t n)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(n));
+}
+
+} // namespace
+
+// The latest throws, newest on top.
+class ThrowsModel : public QAbstractTableModel
+{
+public:
+    explicit ThrowsModel(const RunHistory &history, QObject *parent)
+        : QAbstractTableModel(parent), m_history(history)
+    {}
+
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_history.rows().size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 4;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        static const char *const kHeaders[] = {"Iteration", "Würfe", "Zahl", "Warum"};
+        return QString::fromUtf8(kHeaders[section]);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const auto &rows = m_history.rows();
+        const RunHistory::Row &row = rows[rows.size() - 1 - std::size_t(index.row())];
+        const runs::ThrowRecord &record = row.record;
+        switch (index.column()) {
+        case 0:
+            return whole(row.iteration);
+        case 1:
+            if (!m_history.random())
+                return QStringLiteral("jede Kombination einmal");
+            return figuretext::throwText(record).section(QStringLiteral(" → "), 0, 0);
+        case 2:
+            if (!m_history.random())
+                return QStringLiteral("%1 gezählt").arg(whole(row.added));
+            return record.counted ? QString::number(record.reading.number) : QStringLiteral("–");
+        case 3:
+            if (!m_history.random())
+                return QString();
+            return record.counted ? figuretext::caseText(record.reading.why)
+                                  : QStringLiteral("drei Neunen: nicht gezählt");
+        }
+        return {};
+    }
+
+private:
+    const RunHistory &m_history;
+};
+
+HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
+    : QDialog(parent), m_history(history)
+{
+    setObjectName(QStringLiteral("dlg_Verlauf"));
+    setWindowTitle(QStringLiteral("Verlauf – Tarvo'sche Würfel"));
+    resize(640, 480);
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    layout->addWidget(m_tabs);
+
+    m_throws = new ThrowsModel(history, this);
+    m_throwsView = new QTableView(this);
+    m_throwsView->setObjectName(QStringLiteral("tbl_Wuerfe"));
+    m_throwsView->setAccessibleName(QStringLiteral("Würfe"));
+    m_throwsView->setModel(m_throws);
+    m_throwsView->verticalHeader()->hide();
+    m_throwsView->horizontalHeader()->setStretchLastSection(true);
+    m_throwsView->setColumnWidth(0, 80);
+    m_throwsView->setColumnWidth(1, 200);
+    m_throwsView->setColumnWidth(2, 90);
+    m_tabs->addTab(m_throwsView, QStringLiteral("&Würfe"));
+
+    auto *shares = new QChart;
+    shares->setTitle(QStringLiteral("Anteile bisher und exakte Wahrscheinlichkeiten"));
+    m_shares = new QLineSeries;
+    m_shares->setName(QStringLiteral("beobachtet"));
+    m_chances = new QScatterSeries;
+    m_chances->setName(QStringLiteral("exakt"));
+    m_chances->setMarkerSize(6);
+    m_impossible = new QScatterSeries;
+    m_impossible->setName(QStringLiteral("kann nicht kommen"));
+    m_impossible->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_impossible->setMarkerSize(5);
+    m_impossible->setColor(Qt::gray);
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(m_shares), static_cast<QAbstractSeries *>(m_chances),
+          static_cast<QAbstractSeries *>(m_impossible)})
+        shares->addSeries(series);
+    m_sharesX = new QValueAxis;
+    m_sharesX->setTitleText(QStringLiteral("Zahl"));
+    m_sharesX->setLabelFormat(QStringLiteral("%d"));
+    m_sharesY = new QValueAxis;
+    m_sharesY->setTitleText(QStringLiteral("Anteil (%)"));
+    shares->addAxis(m_sharesX, Qt::AlignBottom);
+    shares->addAxis(m_sharesY, Qt::AlignLeft);
+    for (QAbstractSeries *series : shares->series()) {
+        series->attachAxis(m_sharesX);
+        series->attachAxis(m_sharesY);
+    }
+    m_sharesView = new QChartView(shares, this);
+    m_sharesView->setObjectName(QStringLiteral("plot_Haeufigkeiten"));
+    m_sharesView->setAccessibleName(QStringLiteral("Häufigkeiten"));
+    m_sharesView->setRenderHint(QPainter::Antialiasing);
+    m_tabs->addTab(m_sharesView, QStringLiteral("&Häufigkeiten"));
+
+    auto *approach = new QChart;
+    approach->setTitle(QStringLiteral("Mittelwert und Abstand über die Würfe"));
+    m_mean = new QLineSeries;
+    m_mean->setName(QStringLiteral("Mittelwert"));
+    m_exactMean = new QLineSeries;
+    m_exactMean->setName(QStringLiteral("exakt"));
+    m_bandHigh = new QLineSeries;
+    m_bandHigh->setName(QStringLiteral("95-%-Band"));
+    m_bandLow = new QLineSeries;
+    QPen band(Qt::darkGray, 1, Qt::DashLine);
+    m_bandHigh->setPen(band);
+    m_bandLow->setPen(band);
+    m_distance = new QLineSeries;
+    m_distance->setName(QStringLiteral("Abstand (%)"));
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow, m_distance})
+        approach->addSeries(series);
+    approach->legend()->markers(m_bandLow).constFirst()->setVisible(false);
+    m_iterationsAxis = new QLogValueAxis;
+    m_iterationsAxis->setTitleText(QStringLiteral("gezählte Zahlen"));
+    m_iterationsAxis->setLabelFormat(QStringLiteral("%g"));
+    m_iterationsAxis->setBase(10);
+    m_meanAxis = new QValueAxis;
+    m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
+    m_distanceAxis = new QValueAxis;
+    m_distanceAxis->setTitleText(QStringLiteral("Abstand (%)"));
+    m_distanceAxis->setRange(0, 100);
+    approach->addAxis(m_iterationsAxis, Qt::AlignBottom);
+    approach->addAxis(m_meanAxis, Qt::AlignLeft);
+    approach->addAxis(m_distanceAxis, Qt::AlignRight);
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow, m_distance}) {
+        series->attachAxis(m_iterationsAxis);
+        series->attachAxis(series == m_distance ? m_distanceAxis : m_meanAxis);
+    }
+    m_approachView = new QChartView(approach, this);
+    m_approachView->setObjectName(QStringLiteral("plot_Annaeherung"));
+    m_approachView->setAccessibleName(QStringLiteral("Annäherung"));
+    m_approachView->setRenderHint(QPainter::Antialiasing);
+    m_tabs->addTab(m_approachView, QStringLiteral("&Annäherung"));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    m_updates.setInterval(kUpdateMs);
+    connect(&m_updates, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_history.version() != m_shownVersion)
+            refresh();
+    });
+    m_updates.start();
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    refresh();
+}
+
+void HistoryWindow::refresh()
+{
+    m_shownVersion = m_history.version();
+    m_throws->reload();
+    refreshShares();
+    refreshApproach();
+}
+
+void HistoryWindow::refreshShares()
+{
+    const rules::Distribution &exact = m_history.exact();
+    const auto &counts = m_history.counts();
+    const double n = double(m_history.counted());
+    QList<QPointF> bars, chances, impossible;
+    double highest = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const double x = exact.first + double(i);
+        const double share = n > 0 ? 100.0 * double(counts[i]) / n : 0.0;
+        const double chance = 100.0 * double(exact.counts[i]) / double(exact.total);
+        // Each value's bar is a line up from the axis and down again.
+        bars << QPointF(x, 0) << QPointF(x, share) << QPointF(x, 0);
+        if (exact.counts[i] > 0)
+            chances << QPointF(x, chance);
+        else
+            impossible << QPointF(x, 0);
+        highest = std::max({highest, share, chance});
+    }
+    m_shares->replace(bars);
+    m_chances->replace(chances);
+    m_impossible->replace(impossible);
+    m_sharesX->setRange(exact.first - 0.5, exact.last() + 0.5);
+    // The scale grows with the data: the first throw is already a full bar.
+    m_sharesY->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    m_sharesView->chart()->setTitle(QStringLiteral("%1: Anteile nach %2 gezählten Zahlen")
+                                        .arg(m_history.caption(), whole(m_history.counted())));
+    m_sharesView->setAccessibleDescription(sharesDescription());
+}
+
+void HistoryWindow::refreshApproach()
+{
+    const double mu = m_history.exact().mean(), sigma = m_history.exact().standardDeviation();
+    QList<QPointF> mean, exactMean, high, low, distance;
+    auto points = m_history.points();
+    if (m_history.counted() > 0 && (points.empty() || points.back().counted != m_history.counted()))
+        points.push_back({m_history.counted(), m_history.mean(), m_history.distance()});
+    double lowest = mu, highest = mu;
+    for (const RunHistory::Point &p : points) {
+        const double x = double(p.counted);
+        const double half = kBandWidth * sigma / std::sqrt(x);
+        mean << QPointF(x, p.mean);
+        exactMean << QPointF(x, mu);
+        high << QPointF(x, mu + half);
+        low << QPointF(x, mu - half);
+        distance << QPointF(x, 100.0 * p.distance);
+        lowest = std::min({lowest, p.mean, mu - half});
+        highest = std::max({highest, p.mean, mu + half});
+    }
+    m_mean->replace(mean);
+    m_exactMean->replace(exactMean);
+    m_bandHigh->replace(high);
+    m_bandLow->replace(low);
+    m_distance->replace(distance);
+    m_iterationsAxis->setRange(1, std::max(10.0, double(m_history.counted())));
+    const double margin = std::max(1.0, (highest - lowest) * 0.05);
+    m_meanAxis->setRange(lowest - margin, highest + margin);
+    m_approachView->chart()->setTitle(
+        QStringLiteral("%1: Mittelwert und Abstand über die Würfe").arg(m_history.caption()));
+    m_approachView->setAccessibleDescription(approachDescription());
+}
+
+QString HistoryWindow::sharesDescription() const
+{
+    const rules::Distribution &exact = m_history.exact();
+    const auto &counts = m_history.counts();
+    if (m_history.counted() == 0)
+        return QStringLiteral("%1: noch nichts gezählt").arg(m_history.caption());
+    std::size_t top = 0, came = 0, possible = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        came += counts[i] > 0;
+        possible += exact.counts[i] > 0;
+        if (counts[i] > counts[top])
+            top = i;
+    }
+    const double n = double(m_history.counted());
+    return QStringLiteral("nach %1 gezählten Zahlen: %2 von %3 möglichen Zahlen kamen schon; "
+                          "am häufigsten %4 mit %5 (exakt %6)")
+        .arg(whole(m_history.counted()))
+        .arg(came)
+        .arg(possible)
+        .arg(exact.first + int(top))
+        .arg(figuretext::percent(double(counts[top]) / n),
+             figuretext::percent(double(exact.counts[top]) / double(exact.total)));
+}
+
+QString HistoryWindow::approachDescription() const
+{
+    const std::int64_t n = m_history.counted();
+    if (n == 0)
+        return QStringLiteral("%1: noch nichts gezählt").arg(m_history.caption());
+    const double sigma = m_history.exact().standardDeviation();
+    return QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2, exakt %3, Band ± %4; "
+                          "Abstand %5")
+        .arg(whole(n), figuretext::decimal(m_history.mean(), 1),
+             figuretext::decimal(m_history.exact().mean(), 1),
+             figuretext::decimal(kBandWidth * sigma / std::sqrt(double(n)), 1),
+             QLocale(QLocale::German, QLocale::Germany)
+                     .toString(100.0 * m_history.distance(), 'f', 1) +
+                 QStringLiteral(" %"));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "views/runhistory.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QAbstractTableModel;
+class QChart;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class QTabWidget;
+class QTableView;
+class QValueAxis;
+class QLogValueAxis;
+class ThrowsModel;
+
+// "Verlauf": the run followed as it goes and after it ended. "Würfe" lists its latest throws,
+// newest on top, each with its number and why; "Häufigkeiten" shows the shares so far beside the
+// exact chances, on a scale that grows with the data; "Annäherung" shows the running mean
+// settling into its 95 % band and the distance of the shares from the chances, over the
+// iterations on a logarithmic axis. It reads the history a few times a second while it is shown.
+class HistoryWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    HistoryWindow(const RunHistory &history, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Shows what the history holds now, not at the next update.
+    void refresh();
+    // The screen reader's words for the two plots.
+    QString sharesDescription() const;
+    QString approachDescription() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshShares();
+    void refreshApproach();
+
+    const RunHistory &m_history;
+    std::uint64_t m_shownVersion = ~std::uint64_t(0);
+    QTimer m_updates;
+    QTabWidget *m_tabs = nullptr;
+    ThrowsModel *m_throws = nullptr;
+    QTableView *m_throwsView = nullptr;
+    QChartView *m_sharesView = nullptr;
+    QLineSeries *m_shares = nullptr;
+    QScatterSeries *m_chances = nullptr;
+    QScatterSeries *m_impossible = nullptr;
+    QValueAxis *m_sharesX = nullptr;
+    QValueAxis *m_sharesY = nullptr;
+    QChartView *m_approachView = nullptr;
+    QLineSeries *m_mean = nullptr;
+    QLineSeries *m_exactMean = nullptr;
+    QLineSeries *m_bandHigh = nullptr;
+    QLineSeries *m_bandLow = nullptr;
+    QLineSeries *m_distance = nullptr;
+    QLogValueAxis *m_iterationsAxis = nullptr;
+    QValueAxis *m_meanAxis = nullptr;
+    QValueAxis *m_distanceAxis = nullptr;
+};

@@ -1,0 +1,93 @@
+#include "views/runhistory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Points come this much further apart each time: about 350 of them over 90,001 throws.
+constexpr double kSampleGrowth = 1.035;
+
+} // namespace
+
+void RunHistory::start(const QString &caption, const rules::Distribution &exact, bool random)
+{
+    m_caption = caption;
+    m_random = random;
+    m_exact = exact;
+    m_rows.clear();
+    m_iterations = 0;
+    m_counts.assign(exact.counts.size(), 0);
+    m_counted = 0;
+    m_sum = 0;
+    m_points.clear();
+    m_nextSample = 1;
+    ++m_version;
+}
+
+void RunHistory::addThrow(int iteration, const runs::ThrowRecord &record)
+{
+    m_iterations = iteration;
+    if (m_rows.size() == kKeptRows)
+        m_rows.pop_front();
+    m_rows.push_back({iteration, record, record.counted ? 1 : 0});
+    if (record.counted)
+        count(record.reading.number, 1);
+    sample();
+    ++m_version;
+}
+
+void RunHistory::addStep(int iteration, std::span<const std::int64_t> table)
+{
+    m_iterations = iteration;
+    std::int64_t added = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int value = int(i);
+        const std::int64_t before = value >= m_exact.first && value <= m_exact.last()
+                                        ? m_counts[std::size_t(value - m_exact.first)]
+                                        : 0;
+        if (table[i] > before) {
+            added += table[i] - before;
+            count(value, table[i] - before);
+        }
+    }
+    if (m_rows.size() == kKeptRows)
+        m_rows.pop_front();
+    m_rows.push_back({iteration, {}, added});
+    sample();
+    ++m_version;
+}
+
+void RunHistory::count(int value, std::int64_t n)
+{
+    m_counted += n;
+    m_sum += double(value) * double(n);
+    // A value the chances say cannot come is counted nowhere in the shares; the mean has it.
+    if (value >= m_exact.first && value <= m_exact.last())
+        m_counts[std::size_t(value - m_exact.first)] += n;
+}
+
+double RunHistory::distance() const
+{
+    if (m_counted == 0 || m_exact.total == 0)
+        return 0;
+    double sum = 0;
+    std::int64_t inRange = 0;
+    for (std::size_t i = 0; i < m_counts.size(); ++i) {
+        inRange += m_counts[i];
+        sum += std::abs(double(m_counts[i]) / double(m_counted) -
+                        double(m_exact.counts[i]) / double(m_exact.total));
+    }
+    // Counts outside the chances' range are shares with no chance at all.
+    sum += double(m_counted - inRange) / double(m_counted);
+    return sum / 2;
+}
+
+void RunHistory::sample()
+{
+    if (m_counted < m_nextSample)
+        return;
+    m_points.push_back({m_counted, mean(), distance()});
+    m_nextSample =
+        std::max(m_counted + 1, std::int64_t(std::ceil(double(m_counted) * kSampleGrowth)));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "rules/probability.h"
+#include "runs/runs.h"
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <vector>
+
+// What the "Verlauf" window shows of one run: its latest throws (or, for a walk, what each
+// iteration added), the counts so far, and how the running mean and the shares approach the
+// exact figures, at points spaced evenly on a logarithmic axis. Fed one iteration at a time,
+// cheaply: nothing is formatted or drawn here.
+class RunHistory
+{
+public:
+    // Throws older than this many rows scroll away.
+    static constexpr std::size_t kKeptRows = 10000;
+
+    struct Row
+    {
+        int iteration = 0;
+        runs::ThrowRecord record; // a run of random throws
+        std::int64_t added = 0;   // what the iteration counted in all
+    };
+    // The figures after `counted` numbers.
+    struct Point
+    {
+        std::int64_t counted = 0;
+        double mean = 0;     // of the numbers counted so far
+        double distance = 0; // total variation distance of the shares from the chances, 0-1
+    };
+
+    // A new run: its caption, its exact chances, whether it throws at random.
+    void start(const QString &caption, const rules::Distribution &exact, bool random);
+    // One iteration of a run of random throws.
+    void addThrow(int iteration, const runs::ThrowRecord &record);
+    // One iteration of a walk: the run's counts table after it.
+    void addStep(int iteration, std::span<const std::int64_t> table);
+
+    const QString &caption() const { return m_caption; }
+    bool random() const { return m_random; }
+    const rules::Distribution &exact() const { return m_exact; }
+    // Newest last.
+    const std::deque<Row> &rows() const { return m_rows; }
+    int iterations() const { return m_iterations; }
+    // Counts of the values exact.first, exact.first + 1, ...
+    const std::vector<std::int64_t> &counts() const { return m_counts; }
+    std::int64_t counted() const { return m_counted; }
+    double mean() const { return m_counted ? m_sum / double(m_counted) : 0.0; }
+    // The distance of the shares so far from the chances (0-1).
+    double distance() const;
+    // Points spaced on a logarithmic axis, and the latest.
+    const std::vector<Point> &points() const { return m_points; }
+    // How often the history changed: a window compares it to know whether to draw again.
+    std::uint64_t version() const { return m_version; }
+
+private:
+    void count(int value, std::int64_t n);
+    void sample();
+
+    QString m_caption;
+    bool m_random = false;
+    rules::Distribution m_exact;
+    std::deque<Row> m_rows;
+    int m_iterations = 0;
+    std::vector<std::int64_t> m_counts;
+    std::int64_t m_counted = 0;
+    double m_sum = 0;
+    std::vector<Point> m_points;
+    std::int64_t m_nextSample = 1;
+    std::uint64_t m_version = 0;
+};
