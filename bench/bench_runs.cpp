@@ -1,6 +1,7 @@
 // Measures whole runs in the real window: each against its floor, the same number of idle passes
 // of the event loop in the same process. Prints figures; asserts nothing.
 #include "views/figuresdialog.h"
+#include "views/historywindow.h"
 #include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 
@@ -167,6 +168,23 @@ int main(int argc, char *argv[])
         }
         window.figuresDialog().hide();
         std::printf("  with \"Zahlen\" open: CPU time %.3f s against %.3f s with it closed: "
+                    "ratio %.2f\n",
+                    median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
+    }
+
+    // The same run with "Verlauf" open beside the window, following it live (its throws, shares
+    // and curves), against the run with it closed; alternating, five times each.
+    {
+        std::vector<double> closedCpu, openCpu;
+        for (int i = 0; i < kRepeats; ++i) {
+            window.historyWindow().hide();
+            closedCpu.push_back(timeRun(window, "cmd_0_99").cpu);
+            window.showHistoryWindow();
+            QTest::qWait(50);
+            openCpu.push_back(timeRun(window, "cmd_0_99").cpu);
+        }
+        window.historyWindow().hide();
+        std::printf("  with \"Verlauf\" open: CPU time %.3f s against %.3f s with it closed: "
                     "ratio %.2f\n",
                     median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
     }

@@ -96,7 +96,7 @@ QString caseText(rules::Case why)
     using rules::Case;
     switch (why) {
     case Case::Plain:
-        return QStringLiteral("die Würfe geben die Ziffern der Reihe nach");
+        return QStringLiteral("Ziffern der Reihe nach");
     case Case::NineFirst:
         return QStringLiteral("9 zuerst: 2. Wurf gibt die Zehner");
     case Case::TwoNines:

@@ -109,7 +109,8 @@ def main():
         fail("the program ended with status %d; its stderr:\n%s" % (status, errors))
     print("screen reader: buttons pressed through AT-SPI, the bar cursor read by keyboard, the "
           "picture saved from the context menu equals batch mode's, every object named, the "
-          "counter read at langsam, Esc halted, F1 helped; the program ended cleanly")
+          "counter read at langsam, the note and Verlauf's throws read at Einzelschritt, Esc halted, "
+          "F1 helped; the program ended cleanly")
 
 
 def drive(program):
@@ -213,6 +214,33 @@ def drive(program):
     time.sleep(0.5)
     if read() != halted:
         fail("Esc did not halt the run")
+
+    # At "Einzelschritt" a run says over its picture that it waits for F8, and after each step
+    # the throw just made; "Verlauf" lists the three throws, and Esc closes it again.
+    shown = open_windows()
+    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
+                     [])
+    menu = open_windows()
+    xdotool("key", "t")
+    wait_for("the Tempo submenu", lambda: open_windows() - menu)
+    xdotool("key", "e")
+    wait_for("the menus to close", lambda: not (open_windows() - shown))
+    press(app, "0 - 99")
+    waits = "Einzelschritt – F8: nächster Schritt"
+    wait_for("the note that the run waits", lambda: canvas.description.startswith(waits))
+    wait_for("a counter of the new run", lambda: read() == "0")
+    for step in range(1, 4):
+        xdotool("key", "--window", window, "F8")
+        wait_for("step %d" % step, lambda: read() == str(step))
+    wait_for("the throw just made", lambda: " → " in canvas.description)
+    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
+                     ["v"])
+    throws = wait_for("the throws in Verlauf", lambda: find(app, "table", "Würfe"))
+    wait_for("three rows of throws", lambda: throws.queryTable().nRows == 3)
+    xdotool("key", "Escape")
+    wait_for("Verlauf to close", lambda: find(app, "table", "Würfe") is None or
+             not find(app, "table", "Würfe").getState().contains(pyatspi.STATE_SHOWING))
+    xdotool("windowfocus", "--sync", window)
 
     # F1 opens the help, on the accessibility tree as a dialog.
     xdotool("key", "--window", window, "F1")
