@@ -178,11 +178,11 @@ void Batch::startTrace()
             m_traceFailed = true;
     }
     write(trace::header());
-    connect(&m_window->runStack(), &RunStack::iterated, this,
-            [write](const runs::Body &body, int iteration) {
-                if (const runs::ThrowRecord *record = body.lastThrow())
-                    write(trace::row(iteration, *record));
-            });
+    // The window lives as long as the batch, and the trace is of its last run.
+    m_window->runStack().addIterationObserver([write](const runs::Body &body, int iteration) {
+        if (const runs::ThrowRecord *record = body.lastThrow())
+            write(trace::row(iteration, *record));
+    });
 }
 
 void Batch::windowClosed()

@@ -85,7 +85,8 @@ void RunStack::stepTop()
             return;
         }
         const bool yields = frame.body->iterate(m_context);
-        emit iterated(*frame.body, frame.k);
+        for (const IterationObserver &observe : m_iterationObservers)
+            observe(*frame.body, frame.k);
         if (yields) {
             emit yielded(frame.k); // may start a run: `frame` is not touched again
             return;                // the yield: back to the event loop
@@ -107,6 +108,11 @@ void RunStack::stopAll()
 {
     m_frames.clear();
     updateTimer();
+}
+
+void RunStack::addIterationObserver(IterationObserver observer)
+{
+    m_iterationObservers.push_back(std::move(observer));
 }
 
 void RunStack::setAutoStep(bool on)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     // The timer that carries out one iteration of the top run each time it fires; its interval
     // is the pace. Stopped while there is nothing to do or a run waits for its next step.
     const QTimer &stepTimer() const { return m_timer; }
+    // Called after every iteration of the top run, whether it yields after it or not, with the
+    // run and the iteration: a plain call, as cheap as a run's iteration needs. An observer must
+    // not start or stop runs.
+    using IterationObserver = std::function<void(const runs::Body &body, int iteration)>;
+    void addIterationObserver(IterationObserver observer);
 
 signals:
     // A run finished its last iteration or was halted; its figures are final.
@@ -60,9 +66,6 @@ signals:
     // The top run has carried out `iteration` and yields to the event loop: whatever this
     // signal's receivers do happens between two iterations, as a click in the yield would.
     void yielded(int iteration);
-    // The top run has carried out `iteration`, whether it yields after it or not. Its receivers
-    // must not start or stop runs.
-    void iterated(const runs::Body &body, int iteration);
     // Whether a run waits for nextStep() has changed.
     void waitsForStepChanged(bool waiting);
 
@@ -80,6 +83,7 @@ private:
 
     runs::Context m_context;
     std::vector<Frame> m_frames;
+    std::vector<IterationObserver> m_iterationObservers;
     QTimer m_timer;
     bool m_autoStep = true;
     Tempo m_tempo = Tempo::Instant;

@@ -4,9 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,7 +51,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_history.rows().size());
+        return parent.isValid() ? 0 : int(m_history.rowCount());
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -70,8 +70,7 @@ public:
     {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const auto &rows = m_history.rows();
-        const RunHistory::Row &row = rows[rows.size() - 1 - std::size_t(index.row())];
+        const RunHistory::Row &row = m_history.newest(std::size_t(index.row()));
         const runs::ThrowRecord &record = row.record;
         switch (index.column()) {
         case 0:

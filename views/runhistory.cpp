@@ -15,7 +15,8 @@ void RunHistory::start(const QString &caption, const rules::Distribution &exact,
     m_caption = caption;
     m_random = random;
     m_exact = exact;
-    m_rows.clear();
+    m_nextRow = 0;
+    m_rowCount = 0;
     m_iterations = 0;
     m_counts.assign(exact.counts.size(), 0);
     m_counted = 0;
@@ -28,9 +29,7 @@ void RunHistory::start(const QString &caption, const rules::Distribution &exact,
 void RunHistory::addThrow(int iteration, const runs::ThrowRecord &record)
 {
     m_iterations = iteration;
-    if (m_rows.size() == kKeptRows)
-        m_rows.pop_front();
-    m_rows.push_back({iteration, record, record.counted ? 1 : 0});
+    keep({iteration, record, record.counted ? 1 : 0});
     if (record.counted)
         count(record.reading.number, 1);
     sample();
@@ -51,11 +50,16 @@ void RunHistory::addStep(int iteration, std::span<const std::int64_t> table)
             count(value, table[i] - before);
         }
     }
-    if (m_rows.size() == kKeptRows)
-        m_rows.pop_front();
-    m_rows.push_back({iteration, {}, added});
+    keep({iteration, {}, added});
     sample();
     ++m_version;
+}
+
+void RunHistory::keep(const Row &row)
+{
+    m_rows[m_nextRow] = row;
+    m_nextRow = (m_nextRow + 1) % kKeptRows;
+    m_rowCount = std::min(m_rowCount + 1, kKeptRows);
 }
 
 void RunHistory::count(int value, std::int64_t n)

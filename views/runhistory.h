@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -43,8 +42,12 @@ public:
     const QString &caption() const { return m_caption; }
     bool random() const { return m_random; }
     const rules::Distribution &exact() const { return m_exact; }
-    // Newest last.
-    const std::deque<Row> &rows() const { return m_rows; }
+    // How many rows are kept, and each of them, the newest first.
+    std::size_t rowCount() const { return m_rowCount; }
+    const Row &newest(std::size_t i) const
+    {
+        return m_rows[(m_nextRow + kKeptRows - 1 - i) % kKeptRows];
+    }
     int iterations() const { return m_iterations; }
     // Counts of the values exact.first, exact.first + 1, ...
     const std::vector<std::int64_t> &counts() const { return m_counts; }
@@ -64,7 +67,11 @@ private:
     QString m_caption;
     bool m_random = false;
     rules::Distribution m_exact;
-    std::deque<Row> m_rows;
+    void keep(const Row &row);
+
+    std::vector<Row> m_rows = std::vector<Row>(kKeptRows); // a ring, m_nextRow its end
+    std::size_t m_nextRow = 0;
+    std::size_t m_rowCount = 0;
     int m_iterations = 0;
     std::vector<std::int64_t> m_counts;
     std::int64_t m_counted = 0;

@@ -51,7 +51,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     });
     connect(m_publisher, &FiguresPublisher::published, this, &MainWindow::showFigures);
     connect(m_runs.get(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
-    connect(m_runs.get(), &RunStack::iterated, this, [this](const runs::Body &body, int k) {
+    m_runs->addIterationObserver([this](const runs::Body &body, int k) {
         if (&body != m_historyRun)
             return;
         if (const runs::ThrowRecord *record = body.lastThrow()) {

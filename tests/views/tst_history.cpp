@@ -68,11 +68,11 @@ private slots:
         QCOMPARE(points.front().counted, 1);
         for (std::size_t i = 1; i < points.size(); ++i)
             QVERIFY(points[i].counted > points[i - 1].counted);
-        QCOMPARE(history.rows().size(), RunHistory::kKeptRows);
-        QCOMPARE(history.rows().back().iteration, 90001);
-        QCOMPARE(history.rows().front().iteration, 90001 - 9999);
+        QCOMPARE(history.rowCount(), RunHistory::kKeptRows);
+        QCOMPARE(history.newest(0).iteration, 90001);
+        QCOMPARE(history.newest(RunHistory::kKeptRows - 1).iteration, 90001 - 9999);
         // The newest row is the throw the run counted last.
-        const runs::ThrowRecord &last = history.rows().back().record;
+        const runs::ThrowRecord &last = history.newest(0).record;
         const auto &wurf = window.form().Wurf;
         QCOMPARE(last.reading.number, rules::Zahl_0_99(wurf[1], wurf[2], wurf[3]));
     }
@@ -86,9 +86,11 @@ private slots:
         finish(window);
         const RunHistory &history = window.runHistory();
         QVERIFY(!history.random());
-        QCOMPARE(int(history.rows().size()), 101);
-        for (const RunHistory::Row &row : history.rows())
-            QCOMPARE(row.added, 729);
+        QCOMPARE(int(history.rowCount()), 101);
+        for (std::size_t i = 0; i < history.rowCount(); ++i) {
+            QCOMPARE(history.newest(i).iteration, 101 - int(i));
+            QCOMPARE(history.newest(i).added, 729);
+        }
         QCOMPARE(history.counted(), 101 * 729LL);
         QCOMPARE(history.distance(), 0.0); // a whole walk counts every number as often as it comes
     }
@@ -111,7 +113,7 @@ private slots:
         history.refresh();
         auto *view = history.findChild<QTableView *>(QStringLiteral("tbl_Wuerfe"));
         const QAbstractItemModel &rows = *view->model();
-        const RunHistory::Row &newest = window.runHistory().rows().back();
+        const RunHistory::Row &newest = window.runHistory().newest(0);
         const QLocale german(QLocale::German, QLocale::Germany);
         QCOMPARE(rows.data(rows.index(0, 0)).toString(), german.toString(newest.iteration));
         QCOMPARE(rows.data(rows.index(0, 2)).toString(),
