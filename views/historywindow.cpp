@@ -3,12 +3,14 @@
 #include "report/figuretext.h"
 
 #include <QAbstractTableModel>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -195,6 +197,30 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    // Tooltips: a value's share and chance, or the figures after so many numbers.
+    const auto shareTip = [this](const QPointF &point, bool entered) {
+        if (!entered) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), valueTip(int(std::lround(point.x()))), m_sharesView);
+    };
+    for (QXYSeries *series :
+         {static_cast<QXYSeries *>(m_shares), static_cast<QXYSeries *>(m_chances),
+          static_cast<QXYSeries *>(m_impossible)})
+        connect(series, &QXYSeries::hovered, this, shareTip);
+    connect(m_mean, &QXYSeries::hovered, this, [this](const QPointF &point, bool entered) {
+        if (!entered) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(
+            QCursor::pos(),
+            QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
+                .arg(whole(std::llround(point.x())), figuretext::decimal(point.y(), 1)),
+            m_approachView);
+    });
+
     m_updates.setInterval(kUpdateMs);
     connect(&m_updates, &QTimer::timeout, this, [this] {
         if (isVisible() && m_history.version() != m_shownVersion)
@@ -279,6 +305,21 @@ void HistoryWindow::refreshApproach()
     m_approachView->chart()->setTitle(
         QStringLiteral("%1: Mittelwert und Abstand über die Würfe").arg(m_history.caption()));
     m_approachView->setAccessibleDescription(approachDescription());
+}
+
+QString HistoryWindow::valueTip(int value) const
+{
+    const rules::Distribution &exact = m_history.exact();
+    if (value < exact.first || value > exact.last())
+        return {};
+    const std::int64_t count = m_history.counts()[std::size_t(value - exact.first)];
+    if (exact.count(value) == 0)
+        return QStringLiteral("%1: kann nicht kommen").arg(value);
+    const double n = double(std::max<std::int64_t>(1, m_history.counted()));
+    return QStringLiteral("%1: %2 mal, %3 (exakt %4)")
+        .arg(value)
+        .arg(whole(count), figuretext::percent(double(count) / n),
+             figuretext::percent(double(exact.count(value)) / double(exact.total)));
 }
 
 QString HistoryWindow::sharesDescription() const

@@ -34,6 +34,8 @@ public:
     // The screen reader's words for the two plots.
     QString sharesDescription() const;
     QString approachDescription() const;
+    // What the tooltip says of a value on "Häufigkeiten".
+    QString valueTip(int value) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,25 @@ constexpr double kSampleGrowth = 1.035;
 
 } // namespace
 
+void RunHistory::follow(const runs::Body &run, const QString &caption, const FormState &form)
+{
+    m_run = &run;
+    start(caption, run.exact(form), run.lastThrow() != nullptr);
+}
+
+void RunHistory::observe(const runs::Body &run, int iteration, const FormState &form)
+{
+    if (&run != m_run)
+        return;
+    if (const runs::ThrowRecord *record = run.lastThrow()) {
+        addThrow(iteration, *record);
+        return;
+    }
+    const bool main = run.settings().table == runs::Table::Haeufigkeit;
+    const auto &table = main ? form.Haeufigkeit : form.Haeufigkeit_1000;
+    addStep(iteration, std::span(table.data(), std::size_t(run.settings().lastEntry) + 1));
+}
+
 void RunHistory::start(const QString &caption, const rules::Distribution &exact, bool random)
 {
     m_caption = caption;

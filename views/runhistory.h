@@ -32,6 +32,11 @@ public:
         double distance = 0; // total variation distance of the shares from the chances, 0-1
     };
 
+    // Follows `run` (just started, with this caption) from now on, and only it.
+    void follow(const runs::Body &run, const QString &caption, const FormState &form);
+    // Called after every iteration of the top run: takes those of the run followed.
+    void observe(const runs::Body &run, int iteration, const FormState &form);
+
     // A new run: its caption, its exact chances, whether it throws at random.
     void start(const QString &caption, const rules::Distribution &exact, bool random);
     // One iteration of a run of random throws.
@@ -64,6 +69,7 @@ private:
     void count(int value, std::int64_t n);
     void sample();
 
+    const runs::Body *m_run = nullptr; // compared, never read: it may have ended
     QString m_caption;
     bool m_random = false;
     rules::Distribution m_exact;

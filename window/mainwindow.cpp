@@ -51,18 +51,8 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     });
     connect(m_publisher, &FiguresPublisher::published, this, &MainWindow::showFigures);
     connect(m_runs.get(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
-    m_runs->addIterationObserver([this](const runs::Body &body, int k) {
-        if (&body != m_historyRun)
-            return;
-        if (const runs::ThrowRecord *record = body.lastThrow()) {
-            m_history.addThrow(k, *record);
-        } else {
-            const bool main = body.settings().table == runs::Table::Haeufigkeit;
-            const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
-            m_history.addStep(k,
-                              std::span(table.data(), std::size_t(body.settings().lastEntry) + 1));
-        }
-    });
+    m_runs->addIterationObserver(
+        [this](const runs::Body &run, int k) { m_history.observe(run, k, m_form); });
 
     m_canvasWidget = new CanvasWidget(m_canvas, this);
     m_canvasWidget->move(0, 0);
@@ -124,7 +114,7 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         onClick([this, kind = action.run] {
             m_runs->start(runs::makeBody(kind));
             m_publisher->followTopRun();
-            followInHistory();
+            m_history.follow(*m_runs->top(), QString::fromUtf8(controls::captionOf(kind)), m_form);
         });
         break;
     case Type::Halt:
@@ -189,15 +179,6 @@ void MainWindow::showDuelsDialog()
     if (!m_duelsDialog)
         m_duelsDialog = new DuelsDialog(this);
     bringToFront(*m_duelsDialog);
-}
-
-void MainWindow::followInHistory()
-{
-    const runs::Body *top = m_runs->top();
-    m_historyRun = top;
-    if (top)
-        m_history.start(QString::fromUtf8(controls::captionOf(top->kind())), top->exact(m_form),
-                        top->lastThrow() != nullptr);
 }
 
 HistoryWindow &MainWindow::historyWindow()

@@ -108,8 +108,6 @@ private:
     using Save = std::optional<QString> (MainWindow::*)(const QString &);
     void saveAs(const QString &path, Save save, const QString &title);
     void refresh();
-    // The history follows the run just started.
-    void followInHistory();
     // The note over the picture while a run goes slowly or waits for its next step.
     void updateNote();
 
@@ -126,7 +124,6 @@ private:
     FiguresDialog *m_figuresDialog = nullptr;
     HistoryWindow *m_historyWindow = nullptr;
     RunHistory m_history;
-    const runs::Body *m_historyRun = nullptr; // compared, never read: it may have ended
     DuelsDialog *m_duelsDialog = nullptr;
     QDialog *m_help = nullptr;
     QMenu *m_canvasMenu = nullptr;

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTest>
+#include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
 #include <cmath>
 
 using support::press;
@@ -95,6 +97,32 @@ private slots:
         QCOMPARE(history.distance(), 0.0); // a whole walk counts every number as often as it comes
     }
 
+    // "Häufigkeiten" tells the values that cannot come from those that have not come yet: the
+    // walk of "100-900-System" reaches only some of 0-1000.
+    void impossibleValuesAreToldApart()
+    {
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("100-900-System"));
+        window.runStack().stepTop();
+        HistoryWindow &history = window.historyWindow();
+        history.refresh();
+        const rules::Distribution &exact = window.runHistory().exact();
+        int possible = 0, impossible = 0;
+        for (int v = exact.first; v <= exact.last(); ++v)
+            (exact.count(v) > 0 ? possible : impossible) += 1;
+        QVERIFY(impossible > 0);
+        const auto *view = history.findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+        const auto points = [view](const char *name) {
+            for (QAbstractSeries *series : view->chart()->series())
+                if (series->name() == QString::fromUtf8(name))
+                    return int(static_cast<QXYSeries *>(series)->count());
+            return -1;
+        };
+        QCOMPARE(points("exakt"), possible);
+        QCOMPARE(points("kann nicht kommen"), impossible);
+    }
+
     // One window, beside the main one; its rows, newest on top, and its words for a screen
     // reader, in German figures.
     void windowShowsTheRun()
@@ -130,6 +158,26 @@ private slots:
             history.approachDescription().contains(QStringLiteral(", exakt ") + mean + ", Band ± "),
             qPrintable(history.approachDescription()));
         QVERIFY(history.sharesDescription().contains(QStringLiteral("von 91 möglichen Zahlen")));
+        // The band's half width, 1.96 standard errors, from the chances worked out here.
+        const rules::Distribution &exact = window.runHistory().exact();
+        double first = 0, second = 0;
+        for (int v = exact.first; v <= exact.last(); ++v) {
+            const double p = double(exact.count(v)) / double(exact.total);
+            first += p * v;
+            second += p * v * v;
+        }
+        const double half = 1.96 * std::sqrt(second - first * first) / std::sqrt(double(n));
+        QVERIFY2(history.approachDescription().contains(
+                     QStringLiteral(", Band ± ") + german.toString(half, 'f', 1) + "; Abstand "),
+                 qPrintable(history.approachDescription()));
+        // A value's tooltip: its count so far and share, beside its chance; 91 cannot come.
+        const std::int64_t zeros = window.form().Haeufigkeit[0];
+        QCOMPARE(history.valueTip(0),
+                 QStringLiteral("0: %1 mal, %2 (exakt %3)")
+                     .arg(german.toString(qlonglong(zeros)),
+                          figuretext::percent(double(zeros) / double(n)),
+                          figuretext::percent(double(exact.count(0)) / double(exact.total))));
+        QCOMPARE(history.valueTip(95), QString());
     }
 };
 
