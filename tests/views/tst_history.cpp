@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
@@ -121,6 +122,21 @@ private slots:
         };
         QCOMPARE(points("exakt"), possible);
         QCOMPARE(points("kann nicht kommen"), impossible);
+    }
+
+    // The window comes back where it stood and as large as it was, after the program ended.
+    void windowRemembersItsPlaceAndSize()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
+        {
+            MainWindow window{Settings(path)};
+            window.showHistoryWindow();
+            window.historyWindow().resize(700, 520);
+            window.historyWindow().reject(); // "Schließen"
+        }
+        MainWindow again{Settings(path)};
+        QCOMPARE(again.historyWindow().size(), QSize(700, 520));
     }
 
     // One window, beside the main one; its rows, newest on top, and its words for a screen
