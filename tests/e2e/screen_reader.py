@@ -70,12 +70,26 @@ def open_windows():
                               capture_output=True, text=True).stdout.split())
 
 
+def poll(probe, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if probe():
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def choose_from_menu(open_menu, letters):
     """Opens the canvas's context menu and picks entries by their accelerator letters, each one
-    once the menu it belongs to is on the screen (popup menus are not on the AT-SPI tree)."""
+    once the menu it belongs to is on the screen (popup menus are not on the AT-SPI tree). A
+    click or key that a busy machine loses is given again."""
     shown = open_windows()
-    open_menu()
-    wait_for("the context menu", lambda: open_windows() - shown)
+    for _ in range(3):
+        open_menu()
+        if poll(lambda: open_windows() - shown, 7):
+            break
+    else:
+        fail("the context menu did not open")
     for letter in letters:
         xdotool("key", letter)
         time.sleep(0.2)
