@@ -111,7 +111,7 @@ private slots:
              }},
         };
         // The digits each case makes; 100-900 puts its digits together in steps of its own.
-        const auto numberOf = [](Case why, int a, int b, int c) -> std::optional<int> {
+        const auto numberOf = [](Case why, int a, int b) -> std::optional<int> {
             switch (why) {
             case Case::Plain:
                 return 10 * a + b;
@@ -128,7 +128,6 @@ private slots:
             default:
                 return std::nullopt;
             }
-            Q_UNUSED(c);
         };
         for (const Rule &rule : rules) {
             std::set<Case> seen;
@@ -140,7 +139,7 @@ private slots:
                             QByteArray(rule.name) + " " + QByteArray::number(a * 100 + b * 10 + c);
                         QVERIFY2(reading.why == rule.expectedCase(a, b, c), where);
                         if (rule.read != reading100To900)
-                            QVERIFY2(reading.number == numberOf(reading.why, a, b, c), where);
+                            QVERIFY2(reading.number == numberOf(reading.why, a, b), where);
                         seen.insert(reading.why);
                     }
             QVERIFY2(seen.size() >= 2, rule.name);
