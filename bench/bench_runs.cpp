@@ -155,39 +155,24 @@ int main(int argc, char *argv[])
                 refreshes, refreshes / random);
     std::printf("  picture complete at the end: %s\n", pictureComplete(window) ? "yes" : "NO");
 
-    // The same run with "Zahlen" open beside the window, following it live, against the run
-    // with it closed; alternating, five times each.
-    {
+    // The same run with "Zahlen", then "Verlauf", open beside the window, following it live,
+    // against the run with it closed; alternating, five times each.
+    const auto openAgainstClosed = [&window](const char *name, QWidget &dialog, auto show) {
         std::vector<double> closedCpu, openCpu;
         for (int i = 0; i < kRepeats; ++i) {
-            window.figuresDialog().hide();
+            dialog.hide();
             closedCpu.push_back(timeRun(window, "cmd_0_99").cpu);
-            window.showFiguresDialog();
+            show();
             QTest::qWait(50);
             openCpu.push_back(timeRun(window, "cmd_0_99").cpu);
         }
-        window.figuresDialog().hide();
-        std::printf("  with \"Zahlen\" open: CPU time %.3f s against %.3f s with it closed: "
+        dialog.hide();
+        std::printf("  with \"%s\" open: CPU time %.3f s against %.3f s with it closed: "
                     "ratio %.2f\n",
-                    median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
-    }
-
-    // The same run with "Verlauf" open beside the window, following it live (its throws, shares
-    // and curves), against the run with it closed; alternating, five times each.
-    {
-        std::vector<double> closedCpu, openCpu;
-        for (int i = 0; i < kRepeats; ++i) {
-            window.historyWindow().hide();
-            closedCpu.push_back(timeRun(window, "cmd_0_99").cpu);
-            window.showHistoryWindow();
-            QTest::qWait(50);
-            openCpu.push_back(timeRun(window, "cmd_0_99").cpu);
-        }
-        window.historyWindow().hide();
-        std::printf("  with \"Verlauf\" open: CPU time %.3f s against %.3f s with it closed: "
-                    "ratio %.2f\n",
-                    median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
-    }
+                    name, median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
+    };
+    openAgainstClosed("Zahlen", window.figuresDialog(), [&window] { window.showFiguresDialog(); });
+    openAgainstClosed("Verlauf", window.historyWindow(), [&window] { window.showHistoryWindow(); });
 
     // The same run with the mouse resting on the bar of 42 (its tooltip following the counts)
     // and the marks of the expected heights on.

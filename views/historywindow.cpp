@@ -223,10 +223,9 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
 
     m_updates.setInterval(kUpdateMs);
     connect(&m_updates, &QTimer::timeout, this, [this] {
-        if (isVisible() && m_history.version() != m_shownVersion)
+        if (m_history.version() != m_shownVersion)
             refresh();
     });
-    m_updates.start();
 }
 
 HistoryWindow::~HistoryWindow() = default;
@@ -235,6 +234,14 @@ void HistoryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     refresh();
+    m_updates.start();
+}
+
+void HistoryWindow::hideEvent(QHideEvent *event)
+{
+    // Hidden, it reads nothing; shown again, it catches up at once.
+    m_updates.stop();
+    QDialog::hideEvent(event);
 }
 
 void HistoryWindow::refresh()

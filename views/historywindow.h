@@ -20,7 +20,8 @@ class ThrowsModel;
 // newest on top, each with its number and why; "Häufigkeiten" shows the shares so far beside the
 // exact chances, on a scale that grows with the data; "Annäherung" shows the running mean
 // settling into its 95 % band and the distance of the shares from the chances, over the
-// iterations on a logarithmic axis. It reads the history a few times a second while it is shown.
+// iterations on a logarithmic axis. It reads the history a few times a second, only while it is
+// shown.
 class HistoryWindow : public QDialog
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refreshShares();

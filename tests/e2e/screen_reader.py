@@ -95,6 +95,18 @@ def choose_from_menu(open_menu, letters):
         time.sleep(0.2)
 
 
+def choose_tempo(window, letter):
+    """Picks a tempo from the context menu's Tempo submenu by its letter."""
+    shown = open_windows()
+    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
+                     [])
+    menu = open_windows()
+    xdotool("key", "t")
+    wait_for("the Tempo submenu", lambda: open_windows() - menu)
+    xdotool("key", letter)
+    wait_for("the menus to close", lambda: not (open_windows() - shown))
+
+
 def main():
     global pyatspi
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -205,14 +217,7 @@ def drive(program):
 
     # At "langsam" (the context menu's Tempo, by its letters) a run's counter grows slowly
     # enough to be read as it goes; Esc halts it.
-    shown = open_windows()
-    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
-                     [])
-    menu = open_windows()
-    xdotool("key", "t")
-    wait_for("the Tempo submenu", lambda: open_windows() - menu)
-    xdotool("key", "l")
-    wait_for("the menus to close", lambda: not (open_windows() - shown))
+    choose_tempo(window, "l")
     counter = find(app, "text", "aktuelle Iterationen")
     read = lambda: counter.queryText().getText(0, -1)
     press(app, "0 - 99")
@@ -231,14 +236,7 @@ def drive(program):
 
     # At "Einzelschritt" a run says over its picture that it waits for F8, and after each step
     # the throw just made; "Verlauf" lists the three throws, and Esc closes it again.
-    shown = open_windows()
-    choose_from_menu(lambda: xdotool("mousemove", "--window", window, "20", "20", "click", "3"),
-                     [])
-    menu = open_windows()
-    xdotool("key", "t")
-    wait_for("the Tempo submenu", lambda: open_windows() - menu)
-    xdotool("key", "e")
-    wait_for("the menus to close", lambda: not (open_windows() - shown))
+    choose_tempo(window, "e")
     press(app, "0 - 99")
     waits = "Einzelschritt – F8: nächster Schritt"
     wait_for("the note that the run waits", lambda: canvas.description.startswith(waits))

@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(points("kann nicht kommen"), impossible);
     }
 
+    // Shown, the window follows the run a few times a second by itself.
+    void windowFollowsTheRunLive()
+    {
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0 - 99"));
+        window.showHistoryWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.historyWindow()));
+        const auto *shares =
+            window.historyWindow().findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+        QVERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 0 gezählten Zahlen")));
+        for (int i = 0; i < 5; ++i)
+            window.runStack().stepTop();
+        QTRY_VERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 5 gezählten Zahlen")));
+    }
+
     // The window comes back where it stood and as large as it was, after the program ended.
     void windowRemembersItsPlaceAndSize()
     {
