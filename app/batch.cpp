@@ -200,6 +200,9 @@ void Batch::finish()
         return;
     m_finished = true;
     m_window->refreshNow();
+    // The picture drawn again at the size asked for, as the window draws it at that zoom.
+    Canvas &canvas = m_window->canvas();
+    canvas.setDevicePixelRatio(canvas.devicePixelRatio() * m_commandLine.imageZoom / 100.0);
     std::vector<Output> outputs;
     if (!m_commandLine.imagePath.isEmpty())
         outputs.push_back(

@@ -109,6 +109,11 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         QStringLiteral("image"),
         QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG oder SVG nach der Endung."),
         QStringLiteral("FILE.png|FILE.svg"));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Das Bild von --image so viel mal größer zeichnen, von 1 bis 4 (etwa 2 "
+                       "oder 1,5): Linien und Schrift bleiben scharf."),
+        QStringLiteral("F"));
     const QCommandLineOption counts(QStringLiteral("counts"),
                                     QStringLiteral("Die Zahlen des letzten Diagramms oder Laufs "
                                                    "als CSV schreiben (series,value,count,"
@@ -125,7 +130,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "(iteration,die1,face1,die2,face2,die3,face3,number,counted); der letzte "
                        "Knopf muss ein Lauf mit Zufallswürfen sein."),
         QStringLiteral("FILE.csv"));
-    parser.addOptions({headless, seed, offset, press, image, counts, duels, trace});
+    parser.addOptions({headless, seed, offset, press, image, scale, counts, duels, trace});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -162,6 +167,23 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                          .arg(kOffsetBoxLength);
             return std::nullopt;
         }
+    }
+    if (parser.isSet(scale)) {
+        bool ok = false;
+        const double factor = QString(parser.value(scale))
+                                  .replace(QLatin1Char(','), QLatin1Char('.'))
+                                  .trimmed()
+                                  .toDouble(&ok);
+        if (!ok || !(factor >= 1.0 && factor <= 4.0)) {
+            *error = QStringLiteral("--scale erwartet eine Zahl von 1 bis 4, nicht „%1“.")
+                         .arg(parser.value(scale));
+            return std::nullopt;
+        }
+        if (!parser.isSet(image)) {
+            *error = QStringLiteral("--scale gilt dem Bild und braucht --image.");
+            return std::nullopt;
+        }
+        result.imageZoom = qRound(factor * 100);
     }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);

@@ -12,6 +12,7 @@ struct CommandLine
     std::optional<QString> offset;
     QStringList presses;
     QString imagePath;
+    int imageZoom = 100; // --scale, in percent
     QString countsPath;
     QString duelsPath;
     QString tracePath;

@@ -19,11 +19,15 @@ using pixels::floorToInt;
 
 } // namespace
 
-Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
-    : m_image(qRound(kWidth * devicePixelRatio), qRound(kHeight * devicePixelRatio),
-              QImage::Format_RGB32),
-      m_font(font), m_dpr(devicePixelRatio)
+Canvas::Canvas(qreal devicePixelRatio, const QFont &font) : m_font(font), m_dpr(devicePixelRatio)
 {
+    makeImage();
+    m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
+}
+
+void Canvas::makeImage()
+{
+    m_image = QImage(qRound(kWidth * m_dpr), qRound(kHeight * m_dpr), QImage::Format_RGB32);
     m_image.setDevicePixelRatio(m_dpr);
     for (std::size_t n = 0; n < m_deviceWidths.size(); ++n)
         m_deviceWidths[n] = deviceLineWidthFor(int(n), m_dpr);
@@ -32,7 +36,49 @@ Canvas::Canvas(qreal devicePixelRatio, const QFont &font)
     m_deviceWidth = m_image.width();
     m_deviceHeight = m_image.height();
     m_stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    m_lineHeight = QFontMetricsF(m_font).height() / kPixelsPerUnitY;
+}
+
+void Canvas::setDevicePixelRatio(qreal devicePixelRatio)
+{
+    if (devicePixelRatio == m_dpr || !(devicePixelRatio > 0))
+        return;
+    m_dpr = devicePixelRatio;
+    makeImage();
+    // Each drawing lands on the pixels it would have landed on had it been drawn at this size.
+    const int width = m_lineWidth;
+    for (const Scene::Drawing &drawing : m_scene.inOrder()) {
+        const auto &v = drawing.v;
+        if (drawing.shape == Shape::Background) {
+            m_image.fill(drawing.colour);
+            continue;
+        }
+        const int deviceWidth = deviceLineWidthFor(drawing.width, m_dpr);
+        if (fillArea(drawing.shape, v[0], v[1], v[2], v[3], deviceWidth, drawing.colour))
+            continue;
+        m_lineWidth = drawing.width;
+        paint(drawing.shape, {v[0], v[1], v[2], v[3], v[4]}, drawing.colour,
+              drawing.shape == Shape::Text ? m_scene.text(drawing.text) : QString());
+    }
+    m_lineWidth = width;
+    markDirty(QRect(0, 0, kWidth, kHeight));
+}
+
+bool Canvas::fillArea(Shape shape, double x1, double y1, double x2, double y2, int deviceWidth,
+                      QRgb colour)
+{
+    const double sx = kPixelsPerUnitX * m_dpr;
+    const double sy = kPixelsPerUnitY * m_dpr;
+    pixels::Span span{};
+    if (shape == Shape::Point)
+        span = pixels::point(x1 * sx, y1 * sy, deviceWidth);
+    else if (shape == Shape::Line && x1 == x2)
+        span = pixels::vertical(x1 * sx, y1 * sy, y2 * sy, deviceWidth);
+    else if (shape == Shape::Line && y1 == y2)
+        span = pixels::horizontal(x1 * sx, x2 * sx, y1 * sy, deviceWidth);
+    else
+        return false;
+    fillDevice(span.x0, span.y0, span.x1, span.y1, colour);
+    return true;
 }
 
 QRgb Canvas::paletteColour(int k)

@@ -76,6 +76,10 @@ public:
     int lineWidth() const { return m_lineWidth; }
     QRgb textColour() const { return m_textColour; }
     qreal devicePixelRatio() const { return m_dpr; }
+    // Draws the picture again at `devicePixelRatio` device pixels per logical pixel, from the
+    // drawings the scene kept: every line and text sharp at the new size, as if drawn there in
+    // the first place. What is drawn from now on is drawn at the new size too.
+    void setDevicePixelRatio(qreal devicePixelRatio);
     const QImage &image() const { return m_image; }
     const QFont &font() const { return m_font; }
     // Height of one line of Ausgabe, in canvas units.
@@ -121,6 +125,11 @@ private:
     void growDirty(int x0, int y0, int x1, int y1);
     void fillDevice(int x0, int y0, int x1, int y1, QRgb colour);
     static int deviceLineWidthFor(int width, qreal dpr);
+    // Makes the image for the device pixel ratio in force, filled with the background.
+    void makeImage();
+    // Fills the axis-parallel line or the point at its device pixels; false for other shapes.
+    bool fillArea(Shape shape, double x1, double y1, double x2, double y2, int deviceWidth,
+                  QRgb colour);
 
     QImage m_image;
     int m_deviceWidth = 0; // the image's size and row length, fixed for its life

@@ -55,6 +55,9 @@ public:
 
     // How many drawings the scene keeps.
     std::size_t size() const;
+    // The drawings in the order they were made; a Text's words are `text(drawing.text)`.
+    std::vector<Drawing> inOrder() const;
+    const QString &text(int index) const { return m_texts[std::size_t(index)]; }
     // Draws the scene again, in logical pixels, with `font` for its texts.
     void replay(QPainter &painter, const QFont &font) const;
 
@@ -93,7 +96,6 @@ private:
     // The rest of addBar: a new foot, a foot away from home, a line not covered by the next.
     [[gnu::noinline]] void addBarElsewhere(std::uint64_t place, std::uint64_t look, float y2);
     static Drawing lineOf(const Foot &foot);
-    std::vector<Drawing> inOrder() const;
 
     // The feet, each in the slot its place and look hash to or the next free one after it; a
     // foot that finds none free among the next few puts the oldest one's line into the

@@ -21,6 +21,20 @@ void MainWindow::buildCanvasMenu()
                                     int(m_runs->tempo()),
                                     [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
     };
+    const auto zoomMenu = [this](QMenu &menu) {
+        m_zoomActions =
+            addChoices(menu, {{100, "&100 %"}, {125, "1&25 %"}, {150, "1&50 %"}, {200, "&200 %"}},
+                       m_zoom, [this](int percent) { setZoom(percent, true); });
+        m_zoomActions->actions().constFirst()->setShortcut(Qt::CTRL | Qt::Key_0);
+        menu.addSeparator();
+        const MenuItem steps[] = {
+            {"act_Groesser", "&Größer", QKeySequence::ZoomIn, [this] { stepZoom(+1); }},
+            {"act_Kleiner", "&Kleiner", QKeySequence::ZoomOut, [this] { stepZoom(-1); }},
+        };
+        addMenuItems(menu, steps);
+        // Their shortcuts work from anywhere in the window, as the other entries' do.
+        addActions(menu.actions());
+    };
     const MenuItem items[] = {
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
@@ -30,6 +44,7 @@ void MainWindow::buildCanvasMenu()
          {},
          {},
          [this](bool on) { m_canvasWidget->setExpectationShown(on); }},
+        {"menu_Groesse", "&Größe", {}, {}, {}, zoomMenu},
         {},
         {"act_Bild_speichern", "Bild &speichern…", QKeySequence::Save,
          [this] {

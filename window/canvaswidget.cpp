@@ -92,6 +92,27 @@ void CanvasWidget::clearFigures()
     update();
 }
 
+void CanvasWidget::setZoom(qreal zoom)
+{
+    m_zoom = zoom;
+    setFixedSize(qRound(Canvas::kWidth * zoom), qRound(Canvas::kHeight * zoom));
+    update();
+    announce();
+    if (m_current && QToolTip::isVisible())
+        showTip();
+}
+
+QRect CanvasWidget::toWidget(const QRect &picture) const
+{
+    if (picture.isEmpty() || m_zoom == 1.0)
+        return picture;
+    const int left = int(std::floor(picture.left() * m_zoom));
+    const int top = int(std::floor(picture.top() * m_zoom));
+    const int right = int(std::ceil((picture.right() + 1) * m_zoom));
+    const int bottom = int(std::ceil((picture.bottom() + 1) * m_zoom));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void CanvasWidget::setExpectationShown(bool on)
 {
     m_expectation = on;
@@ -141,9 +162,12 @@ std::optional<CanvasWidget::BarRef> CanvasWidget::currentBar() const
     return m_bars[std::size_t(*m_current)].ref;
 }
 
-std::optional<CanvasWidget::BarRef> CanvasWidget::barAt(QPoint point) const
+std::optional<CanvasWidget::BarRef> CanvasWidget::barAt(QPoint widgetPoint) const
 {
-    const double x = (point.x() + 0.5) / Canvas::kPixelsPerUnitX;
+    // The picture's own pixel under the widget's, and the middle of the widget's across.
+    const QPoint point(int(std::floor((widgetPoint.x() + 0.5) / m_zoom)),
+                       int(std::floor((widgetPoint.y() + 0.5) / m_zoom)));
+    const double x = (widgetPoint.x() + 0.5) / m_zoom / Canvas::kPixelsPerUnitX;
     // A panel holds the rows of pixels its bars are drawn on: below the row of its top (the
     // row of the panel above's base), down to the row of its base. Its top row is its own at
     // the top of the canvas.
@@ -204,17 +228,29 @@ QRect CanvasWidget::barRect(const Bar &bar) const
                  QPoint(qRound(foot.x()) + 3, qRound(foot.y()) + 2));
 }
 
-QRect CanvasWidget::currentBarRect() const
+QRect CanvasWidget::currentPictureRect() const
 {
     return m_current ? barRect(m_bars[std::size_t(*m_current)]) : QRect();
 }
 
+QRect CanvasWidget::currentBarRect() const
+{
+    return toWidget(currentPictureRect());
+}
+
+QRect CanvasWidget::cursorArea() const
+{
+    // The outline's pen covers one more row and column than the rectangle.
+    const QRect picture = currentPictureRect();
+    return picture.isEmpty() ? QRect() : toWidget(picture.adjusted(0, 0, 1, 1));
+}
+
 void CanvasWidget::setCurrent(std::optional<int> index, bool showTip)
 {
-    const QRect before = currentBarRect();
+    const QRect before = cursorArea();
     m_current = index;
     update(before);
-    update(currentBarRect());
+    update(cursorArea());
     announce();
     if (m_current && showTip)
         this->showTip();
@@ -253,10 +289,11 @@ QRect CanvasWidget::noteRect() const
 {
     if (m_note.isEmpty())
         return {};
+    // The widget's font is the window's, already as large as the zoom makes it.
     const QFontMetrics metrics(font());
     const QSize text = metrics.size(0, m_note);
-    return QRect(QPoint(kNoteMargin, kNoteMargin),
-                 text + QSize(2 * kNotePadding, 2 * kNotePadding));
+    const int margin = qRound(kNoteMargin * m_zoom), padding = qRound(kNotePadding * m_zoom);
+    return QRect(QPoint(margin, margin), text + QSize(2 * padding, 2 * padding));
 }
 
 void CanvasWidget::pointAt(QPoint point)
@@ -319,7 +356,7 @@ void CanvasWidget::keyPressEvent(QKeyEvent *event)
 
 void CanvasWidget::focusInEvent(QFocusEvent *event)
 {
-    update(currentBarRect());
+    update(cursorArea());
     QWidget::focusInEvent(event);
 }
 
@@ -347,13 +384,13 @@ QPoint CanvasWidget::markAt(const Bar &bar) const
 
 QRect CanvasWidget::overlayRect() const
 {
-    QRect area = currentBarRect();
+    QRect area = currentPictureRect().adjusted(0, 0, 1, 1);
     if (m_expectation)
         for (const Bar &bar : m_bars) {
             const QPoint at = markAt(bar);
             area |= QRect(at.x() - kMarkHalfWidth, at.y(), 2 * kMarkHalfWidth + 1, 1);
         }
-    return area;
+    return toWidget(area);
 }
 
 double CanvasWidget::expectedCount(const Series &series, int value) const
@@ -367,11 +404,16 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect target = event->rect();
-    const qreal dpr = m_canvas.devicePixelRatio();
+    // Device pixels of the image per pixel of the widget: the screen's ratio, as the image is
+    // drawn at the zoom already. So the image is copied, never stretched.
+    const qreal dpr = m_canvas.devicePixelRatio() / m_zoom;
     const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr,
                         target.height() * dpr);
     painter.drawImage(QRectF(target), m_canvas.image(), source);
 
+    painter.save();
+    // The marks and the bar cursor in the picture's own pixels, the note in the widget's.
+    painter.scale(m_zoom, m_zoom);
     if (m_expectation) {
         painter.setPen(QPen(QColor(palette::kExpectation), 1));
         for (const Bar &bar : m_bars) {
@@ -379,17 +421,20 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
             painter.drawLine(at.x() - kMarkHalfWidth, at.y(), at.x() + kMarkHalfWidth, at.y());
         }
     }
+    painter.restore();
     if (!m_note.isEmpty()) {
         const QRect box = noteRect();
-        painter.setPen(QPen(QColor(palette::kBlack), 1));
+        const int padding = qRound(kNotePadding * m_zoom);
+        painter.setPen(QPen(QColor(palette::kBlack), qRound(m_zoom)));
         painter.setBrush(QColor(255, 255, 225));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
-        painter.drawText(box.adjusted(kNotePadding, kNotePadding, -kNotePadding, -kNotePadding),
+        painter.drawText(box.adjusted(padding, padding, -padding, -padding),
                          Qt::AlignLeft | Qt::AlignTop, m_note);
         painter.setBrush(Qt::NoBrush);
     }
     if (m_current && (hasFocus() || m_hovering)) {
+        painter.scale(m_zoom, m_zoom);
         painter.setPen(QPen(QColor(palette::kBlack), 1, Qt::DotLine));
-        painter.drawRect(currentBarRect());
+        painter.drawRect(currentPictureRect());
     }
 }

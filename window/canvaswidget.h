@@ -29,6 +29,14 @@ public:
     void clearFigures();
     const Figures &figures() const { return m_figures; }
 
+    // How much larger than the picture's own size the widget shows it: 1 is 694 x 442. The
+    // picture, its overlays, the hit tests and the tooltips all follow.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+
+    // Shows the part of the picture drawn anew, a rectangle of the picture's own pixels.
+    void updatePicture(const QRect &picture) { update(toWidget(picture)); }
+
     void setExpectationShown(bool on);
     bool expectationShown() const { return m_expectation; }
 
@@ -44,13 +52,13 @@ public:
         bool operator==(const BarRef &) const = default;
     };
     std::optional<BarRef> currentBar() const;
-    // The bar whose column holds this point (logical pixels), if any.
+    // The bar whose column holds this point (the widget's pixels), if any.
     std::optional<BarRef> barAt(QPoint point) const;
     // Makes the bar under this point current, as the mouse does.
     void pointAt(QPoint point);
     // The current bar's figures, or an empty text.
     QString currentText() const;
-    // Where the current bar stands: its foot and top, in logical pixels.
+    // Where the current bar stands: its foot and top, in the widget's pixels.
     QRect currentBarRect() const;
 
 signals:
@@ -83,13 +91,20 @@ private:
     void announce();
     void showTip();
     std::optional<int> indexOf(const BarRef &ref) const;
+    // Where the bar stands, in the picture's own pixels.
     QRect barRect(const Bar &bar) const;
+    // The current bar's rectangle in the picture's own pixels, or an empty one.
+    QRect currentPictureRect() const;
+    // What the bar cursor's outline covers, in the widget's pixels.
+    QRect cursorArea() const;
+    // A rectangle of the picture's own pixels as the widget's pixels that cover it.
+    QRect toWidget(const QRect &picture) const;
     double expectedCount(const Series &series, int value) const;
     // Where the expectation mark of a bar stands, in logical pixels.
     QPoint markAt(const Bar &bar) const;
-    // What the bar cursor and the expectation marks cover.
+    // What the bar cursor and the expectation marks cover, in the widget's pixels.
     QRect overlayRect() const;
-    // Where the note stands, in logical pixels.
+    // Where the note stands, in the widget's pixels.
     QRect noteRect() const;
 
     const Canvas &m_canvas;
@@ -101,6 +116,7 @@ private:
     std::optional<int> m_current;
     bool m_hovering = false;
     bool m_expectation = false;
+    qreal m_zoom = 1.0;
     QString m_note;
     QElapsedTimer m_sinceAnnounced;
 };

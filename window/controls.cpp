@@ -33,12 +33,25 @@ protected:
 
 } // namespace
 
-QFont standardFont()
+QFont standardFont(qreal zoom)
 {
     QFont font(QString::fromLatin1(kFontFamily));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.0);
+    font.setPointSizeF(8.0 * zoom);
     return font;
+}
+
+void place(QWidget &widget, const Control &control, qreal zoom)
+{
+    const auto scaled = [zoom](int twips) { return qRound(twipsToPixels(twips) * zoom); };
+    widget.setGeometry(scaled(control.left), scaled(control.top), scaled(control.width),
+                       scaled(control.height));
+    if (control.action.type == Action::Type::OffsetBox) {
+        QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
+        offsetFont.setStyleHint(QFont::SansSerif);
+        offsetFont.setPointSizeF(12.0 * zoom);
+        widget.setFont(offsetFont);
+    }
 }
 
 QWidget *make(const Control &control, QWidget *parent)
@@ -69,16 +82,11 @@ QWidget *make(const Control &control, QWidget *parent)
     }
     }
     widget->setObjectName(QString::fromUtf8(control.name));
-    widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
-                        twipsToPixels(control.width), twipsToPixels(control.height));
+    place(*widget, control, 1.0);
     if (*control.toolTip)
         widget->setToolTip(QString::fromUtf8(control.toolTip));
-    if (control.action.type == Action::Type::OffsetBox) {
-        QFont offsetFont(QString::fromLatin1(kFontFamily), 12, QFont::Bold);
-        offsetFont.setStyleHint(QFont::SansSerif);
-        widget->setFont(offsetFont);
+    if (control.action.type == Action::Type::OffsetBox)
         static_cast<QLineEdit *>(widget)->setAlignment(Qt::AlignCenter);
-    }
     return widget;
 }
 

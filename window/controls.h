@@ -136,10 +136,14 @@ constexpr const char *captionOf(runs::Kind run)
 // A sans-serif with the narrow metrics of the classic dialog fonts, so every caption fits the
 // controls' fixed sizes; fontconfig stands in another sans-serif where it is missing.
 inline constexpr const char *kFontFamily = "Liberation Sans";
-// The window's standard font, used by every control but the offset box and by the canvas's text.
-QFont standardFont();
+// The window's standard font, used by every control but the offset box and by the canvas's text;
+// `zoom` times as large.
+QFont standardFont(qreal zoom = 1.0);
 
 // The control's widget, named, placed, sized and with its tooltip; not yet wired.
 QWidget *make(const Control &control, QWidget *parent);
+// Places and sizes the control's widget `zoom` times as large as the table says, its own font
+// with it.
+void place(QWidget &widget, const Control &control, qreal zoom);
 
 } // namespace controls

@@ -34,6 +34,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
       m_random(std::make_unique<dice::SeededRandom>(m_seed))
 {
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
+    m_screenRatio = m_canvas.devicePixelRatio();
     setFont(m_canvas.font());
     setWindowTitle(QStringLiteral("Tarvo'sche Würfel"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
@@ -61,6 +62,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     buildCanvasMenu();
     // The tempo chosen last time.
     setTempo(m_settings.tempo(), false);
+    setZoom(m_settings.zoom(), false);
     // The window manager's close works while a dialog of the window is open, too.
     honourCloseRequests(*this);
 
@@ -246,6 +248,41 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
         m_settings.setTempo(tempo);
 }
 
+void MainWindow::setZoom(int percent, bool remember)
+{
+    percent = std::clamp(percent, 100, 400);
+    if (remember)
+        m_settings.setZoom(percent);
+    for (QAction *choice : m_zoomActions->actions())
+        choice->setChecked(choice->data().toInt() == percent);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    const qreal zoom = percent / 100.0;
+    setFont(controls::standardFont(zoom));
+    for (const controls::Control &control : controls::kControls)
+        controls::place(*findChild<QWidget *>(QString::fromUtf8(control.name)), control, zoom);
+    m_canvas.setDevicePixelRatio(m_screenRatio * zoom);
+    m_canvasWidget->setZoom(zoom);
+    setFixedSize(m_canvasWidget->size());
+    m_canvas.takeDirty(); // all of it is shown anew
+    // Qt declares the window resizable again whenever its size limits change.
+    if (windowHandle() && isVisible())
+        declareFixedFrame(*windowHandle());
+}
+
+void MainWindow::stepZoom(int direction)
+{
+    const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
+                                   [this](int step) { return step > m_zoom; });
+    const auto before = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
+                                     [this](int step) { return step < m_zoom; });
+    if (direction > 0 && next != kZoomSteps.end())
+        setZoom(*next, true);
+    else if (direction < 0 && before != kZoomSteps.rend())
+        setZoom(*before, true);
+}
+
 QWidget *MainWindow::findControl(const QString &captionOrName) const
 {
     const controls::Control *control = controls::find(captionOrName.toStdString());
@@ -278,7 +315,7 @@ void MainWindow::refresh()
 {
     const QRect dirty = m_canvas.takeDirty();
     if (!dirty.isEmpty())
-        m_canvasWidget->update(dirty);
+        m_canvasWidget->updatePicture(dirty);
     if (m_iterationPending) {
         m_iterationPending = false;
         m_iteration->setText(QString::number(m_shownIteration));

@@ -12,6 +12,7 @@
 #include "window/settings.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,15 @@ public:
     void halt();
     // The pace of the runs; `remember` keeps it for the next start.
     void setTempo(RunStack::Tempo tempo, bool remember);
+
+    // How large the window is shown, in percent of its own size: controls, fonts and the
+    // picture, drawn again at the new size. The menu offers kZoomSteps; `remember` keeps it for
+    // the next start.
+    static constexpr std::array<int, 4> kZoomSteps{100, 125, 150, 200};
+    void setZoom(int percent, bool remember);
+    int zoom() const { return m_zoom; }
+    // One step of kZoomSteps larger (+1) or smaller (-1).
+    void stepZoom(int direction);
 
     // The control named `captionOrName` (its caption or its object name), or nullptr.
     QWidget *findControl(const QString &captionOrName) const;
@@ -128,11 +138,14 @@ private:
     QDialog *m_help = nullptr;
     QMenu *m_canvasMenu = nullptr;
     QActionGroup *m_tempoActions = nullptr;
+    QActionGroup *m_zoomActions = nullptr;
     QLineEdit *m_wanted = nullptr;    // txt_Wuerfe
     QLineEdit *m_iteration = nullptr; // txt_Wuerfe_ist
     QLineEdit *m_offset = nullptr;    // txt_10_90_offs
     QCheckBox *m_alle3 = nullptr;     // check_alle_3
 
+    qreal m_screenRatio = 1.0; // the screen's device pixel ratio
+    int m_zoom = 100;
     int m_shownIteration = 0;
     bool m_iterationPending = false;
     bool m_watchingExposes = false;

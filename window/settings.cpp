@@ -33,11 +33,16 @@ Settings::Settings(QString path) : m_path(std::move(path))
                  QStringLiteral("es gelten die Voreinstellungen"));
         return;
     }
-    bool ok = false;
-    const int tempo = file.value(QLatin1String(kTempo.key)).toInt(&ok);
-    if (ok && tempo >= kTempo.lowest && tempo <= kTempo.highest)
-        m_tempo = RunStack::Tempo(tempo);
+    m_tempo = RunStack::Tempo(read(file, kTempo));
+    m_zoom = read(file, kZoom);
     m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
+}
+
+int Settings::read(const QSettings &file, const IntSetting &setting)
+{
+    bool ok = false;
+    const int value = file.value(QLatin1String(setting.key)).toInt(&ok);
+    return ok && value >= setting.lowest && value <= setting.highest ? value : setting.fallback;
 }
 
 QString Settings::userPath()
@@ -60,6 +65,14 @@ void Settings::setTempo(RunStack::Tempo tempo)
 {
     m_tempo = tempo;
     write(kTempo.key, int(tempo));
+}
+
+void Settings::setZoom(int percent)
+{
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    write(kZoom.key, percent);
 }
 
 void Settings::setHistoryGeometry(const QByteArray &geometry)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QSettings;
 class QVariant;
 
 // What the program keeps between two starts, each setting declared here once with its key,
@@ -27,6 +28,9 @@ public:
 
     RunStack::Tempo tempo() const { return m_tempo; }
     void setTempo(RunStack::Tempo tempo);
+    // How large the window is shown, in percent of its own size.
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
     // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
@@ -43,14 +47,18 @@ private:
                                        int(RunStack::Tempo::Instant),
                                        int(RunStack::Tempo::SingleStep)};
 
+    static constexpr IntSetting kZoom{"zoom", 100, 100, 400};
     static constexpr const char *kHistoryGeometry = "verlauf/geometry";
 
+    // The setting's value in the file, or its default when it is missing or out of range.
+    static int read(const QSettings &file, const IntSetting &setting);
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);
     void warnOnce(const QString &problem, const QString &consequence);
 
     QString m_path;
     RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
+    int m_zoom = kZoom.fallback;
     QByteArray m_historyGeometry;
     bool m_warned = false;
 };

@@ -52,6 +52,15 @@ private slots:
         QTest::addRow("a stray argument")
             << QStringList{"--press", "cmd_2_W", "übrig"} << "Unerwartetes Argument: übrig";
         QTest::addRow("duels alone") << QStringList{"--duels", "-"} << QString();
+        const QStringList image{"--press", "cmd_2_W", "--image", "b.png", "--scale"};
+        QTest::addRow("scale 2") << image + QStringList{"2"} << QString();
+        QTest::addRow("scale with a decimal comma") << image + QStringList{"1,5"} << QString();
+        QTest::addRow("scale 4") << image + QStringList{"4"} << QString();
+        for (const char *bad : {"0.99", "4.01", "zwei", "-2", "nan", "inf", ""})
+            QTest::addRow("scale %s", bad)
+                << image + QStringList{bad} << "--scale erwartet eine Zahl von 1 bis 4";
+        QTest::addRow("scale without an image")
+            << QStringList{"--press", "cmd_2_W", "--scale", "2"} << "braucht --image";
         QTest::addRow("standard output twice")
             << QStringList{"--press", "cmd_2_W", "--counts", "-", "--image", "-"}
             << "schon eine andere";

@@ -37,6 +37,56 @@ int runLength(const Canvas &canvas, int y, int x0, int x1, QRgb colour)
     return n;
 }
 
+// Bars from a few feet drawn ever higher, as runs draw them, axis lines, points and now and then
+// a slanted line, of several colours and widths.
+void drawAtRandom(Canvas &canvas, int count, unsigned seed = 20261213, bool clearFirst = true)
+{
+    std::mt19937 random(seed);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const QRgb colours[] = {kRed, kBlue, qRgb(0, 120, 0), kBack};
+    if (clearFirst)
+        canvas.Leeren();
+    for (int i = 0; i < count; ++i) {
+        const QRgb colour = colours[between(0, 3)];
+        canvas.Strichbreite(between(1, 3));
+        // Now and then a slanted line, which the areas may not be moved across.
+        switch (i % 50 == 49 ? 2 : std::array{0, 1, 3, 4}[std::size_t(between(0, 3))]) {
+        case 0: // a bar from one of a few feet, as the runs draw them again and again higher
+        case 1: {
+            const double x = 100 + 50 * between(0, 200), base = 10100;
+            canvas.Linie(x, base, x, base - 20 * between(1, 400), colour);
+            break;
+        }
+        case 2:
+            canvas.Linie(between(0, 16000), between(0, 11000), between(0, 16000), between(0, 11000),
+                         colour);
+            break;
+        case 3: {
+            const double y = 500 * between(1, 20);
+            canvas.Linie(between(0, 8000), y, between(8000, 16000), y, colour);
+            break;
+        }
+        default:
+            canvas.Punkt(between(0, 16000), between(0, 11000));
+        }
+    }
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int differ = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            differ += (x.pixel(column, row) | 0xff000000) != (y.pixel(column, row) | 0xff000000);
+    return differ;
+}
+
 } // namespace
 
 class TestCanvas : public QObject
@@ -49,51 +99,50 @@ private slots:
     void sceneDrawsThePictureAgain()
     {
         Canvas canvas;
-        std::mt19937 random(20261213);
-        const auto between = [&random](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
-        const QRgb colours[] = {kRed, kBlue, qRgb(0, 120, 0), kBack};
-        canvas.Leeren();
-        for (int i = 0; i < 3000; ++i) {
-            const QRgb colour = colours[between(0, 3)];
-            canvas.Strichbreite(between(1, 3));
-            // Now and then a slanted line, which the areas may not be moved across.
-            switch (i % 50 == 49 ? 2 : std::array{0, 1, 3, 4}[std::size_t(between(0, 3))]) {
-            case 0: // a bar from one of a few feet, as the runs draw them again and again higher
-            case 1: {
-                const double x = 100 + 50 * between(0, 200), base = 10100;
-                canvas.Linie(x, base, x, base - 20 * between(1, 400), colour);
-                break;
-            }
-            case 2:
-                canvas.Linie(between(0, 16000), between(0, 11000), between(0, 16000),
-                             between(0, 11000), colour);
-                break;
-            case 3: {
-                const double y = 500 * between(1, 20);
-                canvas.Linie(between(0, 8000), y, between(8000, 16000), y, colour);
-                break;
-            }
-            default:
-                canvas.Punkt(between(0, 16000), between(0, 11000));
-            }
-        }
+        drawAtRandom(canvas, 3000);
         QImage replayed(canvas.image().size(), QImage::Format_RGB32);
         QPainter painter(&replayed);
         canvas.replay(painter);
         painter.end();
-        const QImage drawn = canvas.image().convertToFormat(QImage::Format_RGB32);
-        int differ = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                differ += (drawn.pixel(x, y) | 0xff000000) != (replayed.pixel(x, y) | 0xff000000);
-        QCOMPARE(differ, 0);
+        QCOMPARE(differingPixels(canvas.image(), replayed), 0);
         const QByteArray svg = canvas.svg();
         QVERIFY2(svg.count("<g ") * 2 < svg.count("<rect"),
                  qPrintable(QStringLiteral("%1 groups for %2 areas")
                                 .arg(svg.count("<g "))
                                 .arg(svg.count("<rect"))));
+    }
+
+    // A picture zoomed is drawn again from its scene: the same pixels as a picture drawn at that
+    // size from the start, never the small one blown up; and zoomed back it is the one it was.
+    // What is drawn afterwards lands at the new size.
+    void zoomDrawsThePictureAgainAtTheNewSize()
+    {
+        const auto draw = [](Canvas &canvas) {
+            drawAtRandom(canvas, 1500);
+            canvas.Textfarbe(0);
+            canvas.Punkt(2000, 3000);
+            canvas.Ausgabe(QStringLiteral("tw_III + tw_IV"));
+            canvas.Kreis(9000, 6000, 800, kRed);
+            canvas.Kreis(12000, 6000, 600, kBlue, 5.6, 1.58);
+        };
+        Canvas zoomed, large(2.0);
+        draw(zoomed);
+        draw(large);
+        const QImage small = zoomed.image();
+        zoomed.setDevicePixelRatio(2.0);
+        QCOMPARE(zoomed.image().size(), QSize(1388, 884));
+        QCOMPARE(differingPixels(zoomed.image(), large.image()), 0);
+        QVERIFY(differingPixels(zoomed.image(), small.scaled(1388, 884, Qt::IgnoreAspectRatio,
+                                                             Qt::FastTransformation)) > 0);
+        for (Canvas *canvas : {&zoomed, &large})
+            drawAtRandom(*canvas, 300, 7, false);
+        QCOMPARE(differingPixels(zoomed.image(), large.image()), 0);
+
+        Canvas again;
+        draw(again);
+        again.setDevicePixelRatio(1.5);
+        again.setDevicePixelRatio(1.0);
+        QCOMPARE(differingPixels(again.image(), small), 0);
     }
 
     void unitsMapToThePixelsOfTheClientArea()

@@ -1,0 +1,223 @@
+// The window at 125, 150 and 200 %: everything as large, the picture drawn again sharp, the
+// bars found where they are drawn; the size kept for the next start and for batch pictures.
+#include "support/program.h"
+#include "support/window.h"
+#include "window/canvaswidget.h"
+#include "window/controls.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+using support::pixel;
+using support::press;
+
+namespace {
+
+QImage plain(const QImage &image)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    rgb.setDevicePixelRatio(1.0);
+    return rgb;
+}
+
+} // namespace
+
+class TestZoom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every control, its font and the picture grow by the zoom; at 100 % all is as it was.
+    void wholeWindowScales_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (const int percent : MainWindow::kZoomSteps)
+            QTest::addRow("%d %%", percent) << percent;
+    }
+
+    void wholeWindowScales()
+    {
+        QFETCH(int, percent);
+        MainWindow window{Settings()};
+        press(window, QStringLiteral("2 Würfel"));
+        const QImage before = plain(window.canvas().image());
+        window.setZoom(percent, false);
+        const qreal zoom = percent / 100.0;
+        const QSize size(qRound(694 * zoom), qRound(442 * zoom));
+        QCOMPARE(window.size(), size);
+        QCOMPARE(window.minimumSize(), window.maximumSize()); // still fixed
+        QCOMPARE(window.canvasWidget().size(), size);
+        QCOMPARE(window.canvas().image().size(), size);
+        for (const controls::Control &control : controls::kControls) {
+            const QWidget *widget = window.findControl(QString::fromUtf8(control.name));
+            QCOMPARE(widget->geometry(), QRect(qRound(qRound(control.left / 15.0) * zoom),
+                                               qRound(qRound(control.top / 15.0) * zoom),
+                                               qRound(qRound(control.width / 15.0) * zoom),
+                                               qRound(qRound(control.height / 15.0) * zoom)));
+        }
+        QCOMPARE(window.findControl(QStringLiteral("cmd_2_W"))->font().pointSizeF(), 8.0 * zoom);
+        QCOMPARE(window.findControl(QStringLiteral("txt_10_90_offs"))->font().pointSizeF(),
+                 12.0 * zoom);
+        if (percent == 100)
+            QVERIFY(plain(window.canvas().image()) == before);
+        // Back at 100 % the picture is the one drawn there.
+        window.setZoom(100, false);
+        QVERIFY(plain(window.canvas().image()) == before);
+    }
+
+    // At 200 % the mouse finds each bar under its own, larger, pixels; its tooltip and the
+    // screen reader's extents stand where it is drawn now.
+    void barsAreFoundWhereTheyAreDrawn()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("2 Würfel"));
+        CanvasWidget &canvas = window.canvasWidget();
+        const QPoint at = pixel(5100, 9500);
+        canvas.pointAt(at);
+        const QString text = canvas.currentText();
+        QCOMPARE(text, QStringLiteral("III + IV, Summe 10: 6 von 36 = 16,67 %"));
+        const QRect small = canvas.currentBarRect();
+
+        window.setZoom(200, false);
+        QCOMPARE(canvas.currentText(), text); // the current bar stays
+        QCOMPARE(canvas.currentBarRect(), QRect(small.topLeft() * 2, small.size() * 2));
+        canvas.pointAt(QPoint(-1, -1));
+        QVERIFY(!canvas.currentBar());
+        canvas.pointAt(at * 2 + QPoint(1, 1));
+        QCOMPARE(canvas.currentText(), text);
+        // The next bar right, 500 units on, is under the next column at this size only.
+        canvas.pointAt(pixel(5600, 9500) * 2);
+        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 11: 3 von 36 = 8,33 %"));
+        QCOMPARE(canvas.accessibleDescription(), canvas.currentText());
+        QVERIFY(canvas.currentBarRect().contains(pixel(5600, 10100) * 2));
+    }
+
+    // What a chart draws is shown on the screen where it is drawn at this size: the widget
+    // repaints all of it, not the part the picture covered at 100 %.
+    void drawnPartIsRepaintedAtTheNewSize()
+    {
+        MainWindow window{Settings()};
+        window.setZoom(200, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        struct PaintedRegion : QObject
+        {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        window.canvasWidget().installEventFilter(&painted);
+        press(window, QStringLiteral("2 Würfel"));
+        window.refreshNow();
+        QTRY_VERIFY(!painted.region.isEmpty());
+        QCoreApplication::processEvents();
+        // The lowest panel's bar of sum 10, and the top panel's name.
+        QVERIFY(painted.region.contains(pixel(5100, 10100) * 2));
+        QVERIFY(painted.region.contains(pixel(10300, 4100) * 2));
+    }
+
+    // The size is chosen in the menu or by Ctrl++, Ctrl+- and Ctrl+0, applied at once and
+    // kept for the next start.
+    void sizeIsChosenAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.conf"));
+        {
+            MainWindow window{Settings(path)};
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto *menu = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Groesse"));
+            QVERIFY(menu);
+            QStringList entries;
+            for (const QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    entries << action->text();
+            QCOMPARE(entries,
+                     QStringList({"&100 %", "1&25 %", "1&50 %", "&200 %", "&Größer", "&Kleiner"}));
+            menu->actions().at(2)->trigger();
+            QCOMPARE(window.zoom(), 150);
+            QTest::keySequence(&window, QKeySequence::ZoomIn);
+            QCOMPARE(window.zoom(), 200);
+            QTest::keySequence(&window, QKeySequence::ZoomIn); // no larger step
+            QCOMPARE(window.zoom(), 200);
+            QCOMPARE(window.width(), 1388);
+            QTest::keySequence(&window, QKeySequence::ZoomOut);
+            QCOMPARE(window.zoom(), 150);
+            QVERIFY(menu->actions().at(2)->isChecked());
+            QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_0));
+            QCOMPARE(window.zoom(), 100);
+            QTest::keySequence(&window, QKeySequence::ZoomOut); // no smaller step
+            QCOMPARE(window.zoom(), 100);
+            QTest::keySequence(&window, QKeySequence::ZoomIn);
+            QCOMPARE(window.zoom(), 125);
+        }
+        MainWindow again{Settings(path)};
+        QCOMPARE(again.zoom(), 125);
+        QCOMPARE(again.width(), qRound(694 * 1.25));
+        QCOMPARE(Settings(path).zoom(), 125);
+    }
+
+    // A run that goes on while the size changes draws on at the new size: its picture is the
+    // one drawn at that size from the start.
+    void runDrawsOnAtTheNewSize()
+    {
+        MainWindow zoomed{Settings()}, large{Settings()};
+        large.setZoom(200, false);
+        for (MainWindow *window : {&zoomed, &large}) {
+            window->runStack().setAutoStep(false);
+            window->setRandomSeed(7);
+            press(*window, QStringLiteral("0 - 99"));
+            for (int i = 0; i < 2000; ++i)
+                window->runStack().stepTop();
+        }
+        zoomed.setZoom(200, false);
+        for (MainWindow *window : {&zoomed, &large})
+            while (!window->runStack().isIdle())
+                window->runStack().stepTop();
+        QVERIFY(plain(zoomed.canvas().image()) == plain(large.canvas().image()));
+        // A chart drawn at 200 % is the chart drawn at 100 % and zoomed.
+        for (MainWindow *window : {&zoomed, &large})
+            press(*window, QStringLiteral("2 Würfel"));
+        zoomed.setZoom(100, false);
+        zoomed.setZoom(200, false);
+        QVERIFY(plain(zoomed.canvas().image()) == plain(large.canvas().image()));
+    }
+
+    // Batch mode's --scale 2 is the picture the window shows at 200 %, not the one of 100 %
+    // blown up.
+    void scaledBatchPictureIsTheZoomedWindows()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("c.png"));
+        const support::Result r =
+            support::runProgram({"--press", "3 Würfel", "--image", png, "--scale", "2"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        const QImage image = plain(QImage(png));
+        QCOMPARE(image.size(), QSize(1388, 884));
+
+        MainWindow window{Settings()};
+        press(window, QStringLiteral("3 Würfel"));
+        const QImage small = plain(window.canvas().image());
+        window.setZoom(200, false);
+        QVERIFY(plain(window.canvas().image()) == image);
+        QVERIFY(small.scaled(1388, 884, Qt::IgnoreAspectRatio, Qt::FastTransformation) != image);
+    }
+};
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
