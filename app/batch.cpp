@@ -118,7 +118,7 @@ std::optional<QString> Batch::prepare()
     }
     if (!m_commandLine.imagePath.isEmpty() && !isStandardOutput(m_commandLine.imagePath) &&
         !exports::formatFor(m_commandLine.imagePath))
-        return QStringLiteral("--image „%1“: das Bild wird als .png oder .svg gespeichert.")
+        return QStringLiteral("--image „%1“: das Bild wird als .png, .svg oder .pdf gespeichert.")
             .arg(m_commandLine.imagePath);
     // Checked now, so an unwritable path fails before any work; written only at the end.
     return checkOutputs({m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath,
@@ -207,13 +207,27 @@ void Batch::finish()
     if (!m_commandLine.imagePath.isEmpty())
         outputs.push_back(
             {m_commandLine.imagePath,
-             exports::picture(
-                 m_window->canvas(),
+             m_window->pictureFile(
                  exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png))});
-    if (!m_commandLine.countsPath.isEmpty())
-        outputs.push_back({m_commandLine.countsPath, exports::figuresCsv(m_window->lastFigures())});
-    if (!m_commandLine.duelsPath.isEmpty())
-        outputs.push_back({m_commandLine.duelsPath, exports::duelsCsv()});
+    QString error;
+    if (const QString &path = m_commandLine.countsPath; !path.isEmpty()) {
+        const std::optional<QByteArray> file =
+            m_window->figuresFile(spreadsheet::typeOfPath(path), m_window->lastFigures(), &error);
+        if (!file) {
+            emit finished(kUsageError, exports::cannotWrite(path, error));
+            return;
+        }
+        outputs.push_back({path, *file});
+    }
+    if (const QString &path = m_commandLine.duelsPath; !path.isEmpty()) {
+        const std::optional<QByteArray> file =
+            spreadsheet::duelsFile(spreadsheet::typeOfPath(path), &error);
+        if (!file) {
+            emit finished(kUsageError, exports::cannotWrite(path, error));
+            return;
+        }
+        outputs.push_back({path, *file});
+    }
     std::vector<StagedOutput> staged;
     if (const QString &path = m_commandLine.tracePath; !path.isEmpty()) {
         if (m_traceFailed || (!m_trace && std::fflush(stdout) != 0)) {

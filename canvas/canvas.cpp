@@ -103,9 +103,9 @@ void Canvas::record(Op::Kind kind, std::array<double, 6> v, QRgb colour, QString
     m_ops.push_back(std::move(op));
 }
 
-void Canvas::replay(QPainter &painter) const
+void Canvas::replay(QPainter &painter, const QFont &font) const
 {
-    m_scene.replay(painter, m_font);
+    m_scene.replay(painter, font);
 }
 
 QByteArray Canvas::svg() const

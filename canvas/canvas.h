@@ -103,8 +103,10 @@ public:
 
     // The picture as a vector drawing: the operations since the last Leeren drawn again.
     QByteArray svg() const;
-    // Draws the operations since the last Leeren again, in logical pixels.
-    void replay(QPainter &painter) const;
+    // Draws the operations since the last Leeren again, in logical pixels; its texts in `font`
+    // (the canvas's own by default), for a device of another resolution.
+    void replay(QPainter &painter) const { replay(painter, m_font); }
+    void replay(QPainter &painter, const QFont &font) const;
     // How many drawings the scene keeps.
     std::size_t sceneSize() const { return m_scene.size(); }
 

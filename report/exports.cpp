@@ -75,6 +75,8 @@ std::optional<Format> formatFor(const QString &path)
         return Format::Png;
     if (suffix == QLatin1String("svg"))
         return Format::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return Format::Pdf;
     return std::nullopt;
 }
 

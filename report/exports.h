@@ -23,9 +23,11 @@ QByteArray png(const Canvas &canvas);
 // one row per ordered pair of III, IV, V and tw_9.
 QByteArray duelsCsv();
 
-enum class Format { Png, Svg };
+// A PDF page carries the picture with its heading and figures (see printout).
+enum class Format { Png, Svg, Pdf };
 // The picture format a file name asks for by its suffix, or nothing.
 std::optional<Format> formatFor(const QString &path);
+// The picture as PNG or SVG.
 QByteArray picture(const Canvas &canvas, Format format);
 
 // Writes `data` into the open file, checked to the last byte, without putting it in place yet;

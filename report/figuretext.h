@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/series.h"
+#include "rules/statistics.h"
 #include "runs/runs.h"
 
 #include <QString>
@@ -20,6 +21,12 @@ QString chartBar(const Series &series, int value);
 // A run bar, its counts so far against the run's exact chances:
 // "0 - 99, Zahl 42: 871 von 90001 = 0,97 % (erwartet 7/729 = 0,96 %, also 864,2)".
 QString runBar(const QString &run, const Series &series, int value);
+
+// "7/36 (19,44 %)"
+QString fractionAndPercent(std::int64_t part, std::int64_t total);
+// Who beats whom in these duels (every ordered pair, as rules::duels gives them), pair by pair,
+// and whether the relation goes round in a circle.
+QString duelVerdict(const std::vector<rules::Duel> &duels);
 
 // "III", "IV", "V", or "tw_9" for the nine-valued die (0).
 QString dieName(int die);

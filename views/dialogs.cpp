@@ -91,29 +91,44 @@ std::optional<quint64> askSeed(QWidget *parent, quint64 current)
     return seed;
 }
 
-QString askPicturePath(QWidget *parent)
+QString askPicturePath(QWidget *parent, bool pdfOnly)
 {
-    QString filter = QStringLiteral("PNG-Bild (*.png)");
+    const QString pdf = QStringLiteral("PDF-Seite (*.pdf)");
+    QString filter = pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png)");
     QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Bild speichern"),
-        QDir(documentsFolder()).filePath(QStringLiteral("tarvo-wuerfel.png")),
-        QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg)"), &filter);
+        parent, pdfOnly ? QStringLiteral("Als PDF speichern") : QStringLiteral("Bild speichern"),
+        QDir(documentsFolder())
+            .filePath(pdfOnly ? QStringLiteral("tarvo-wuerfel.pdf")
+                              : QStringLiteral("tarvo-wuerfel.png")),
+        pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg);;") + pdf, &filter);
     // A name without a known suffix takes the one of the chosen kind.
-    if (!path.isEmpty() && !exports::formatFor(path))
-        path += filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
-                                                        : QStringLiteral(".png");
+    const std::optional<exports::Format> format = exports::formatFor(path);
+    if (!path.isEmpty() && (!format || (pdfOnly && *format != exports::Format::Pdf)))
+        path += filter.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
+                : filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
+                                                          : QStringLiteral(".png");
     return path;
 }
 
-QString askFiguresPath(QWidget *parent)
+std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &title,
+                                              const QString &name, bool machineCsv)
 {
+    const QStringList filters = spreadsheet::fileFilters(machineCsv);
+    QString filter = filters.constFirst();
     QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Häufigkeiten speichern"),
-        QDir(documentsFolder()).filePath(QStringLiteral("tarvo-wuerfel.csv")),
-        QStringLiteral("CSV-Tabelle (*.csv)"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    return path;
+        parent, title, QDir(documentsFolder()).filePath(name + QStringLiteral(".xlsx")),
+        filters.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    spreadsheet::Type type = spreadsheet::typeOfFilter(filter);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("xlsx"))
+        type = spreadsheet::Type::Workbook;
+    else if (suffix == QLatin1String("csv") && type == spreadsheet::Type::Workbook)
+        type = spreadsheet::Type::SpreadsheetCsv;
+    else if (suffix != QLatin1String("csv"))
+        path += QLatin1Char('.') + spreadsheet::suffixOf(type);
+    return FiguresTarget{path, type};
 }
 
 } // namespace dialogs

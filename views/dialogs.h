@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/spreadsheet.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,10 +21,21 @@ std::optional<quint64> parseSeed(const QString &text);
 // Asks for a new seed; one that is no whole number from 0 is refused with a warning.
 std::optional<quint64> askSeed(QWidget *parent, quint64 current);
 
-// Asks where to save the picture; a name without a known suffix takes the chosen kind's. Empty
-// when the user cancels.
-QString askPicturePath(QWidget *parent);
-// Asks where to save the figures as CSV.
-QString askFiguresPath(QWidget *parent);
+// Asks where to save the picture as PNG, SVG or a PDF page (`pdfOnly`: as a PDF page); a name
+// without a known suffix takes the chosen kind's. Empty when the user cancels.
+QString askPicturePath(QWidget *parent, bool pdfOnly = false);
+
+// Where figures go and as what.
+struct FiguresTarget
+{
+    QString path;
+    spreadsheet::Type type;
+};
+// Asks where to save figures, as an Excel workbook, a CSV file for spreadsheets or (with
+// `machineCsv`) the CSV for programs, chosen by the file dialog's type. A name's own suffix
+// .xlsx or .csv wins over the type; any other name gets the type's suffix. Nothing when the
+// user cancels.
+std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &title,
+                                              const QString &name, bool machineCsv);
 
 } // namespace dialogs

@@ -14,12 +14,6 @@
 
 namespace {
 
-QString fractionAndPercent(std::int64_t part, std::int64_t total)
-{
-    return QStringLiteral("%1 (%2)").arg(figuretext::fraction({part, total}),
-                                         figuretext::percent(double(part) / double(total)));
-}
-
 QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
 {
     const QStringList header{
@@ -40,8 +34,8 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
                                 QString::number(d.draws),
                                 QString::number(d.losses),
                                 QString::number(d.total()),
-                                fractionAndPercent(d.wins, d.total()),
-                                fractionAndPercent(d.losses, d.total())};
+                                figuretext::fractionAndPercent(d.wins, d.total()),
+                                figuretext::fractionAndPercent(d.losses, d.total())};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter
@@ -63,37 +57,7 @@ QString DuelsDialog::verdict(int throws)
 
 QString DuelsDialog::verdict(const std::vector<rules::Duel> &duels)
 {
-    QStringList lines;
-    for (const rules::Duel &d : duels) {
-        // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
-        if (d.die == dice::kNineValued || (d.opponent != dice::kNineValued && d.opponent < d.die))
-            continue;
-        const QString a = figuretext::dieName(d.die), b = figuretext::dieName(d.opponent);
-        if (d.wins > d.losses)
-            lines << QStringLiteral("%1 schlägt %2 (%3 gegen %4).")
-                         .arg(a, b, fractionAndPercent(d.wins, d.total()),
-                              fractionAndPercent(d.losses, d.total()));
-        else if (d.wins < d.losses)
-            lines << QStringLiteral("%2 schlägt %1 (%3 gegen %4).")
-                         .arg(a, b, fractionAndPercent(d.losses, d.total()),
-                              fractionAndPercent(d.wins, d.total()));
-        else
-            lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
-    }
-    if (const auto circle = rules::beatingCircle(duels)) {
-        QStringList steps;
-        for (std::size_t i = 0; i < circle->size(); ++i)
-            steps << QStringLiteral("%1 schlägt %2")
-                         .arg(figuretext::dieName((*circle)[i]),
-                              figuretext::dieName((*circle)[(i + 1) % circle->size()]));
-        lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
-                                "beste.")
-                     .arg(steps.join(QStringLiteral(", ")));
-    } else {
-        lines << QStringLiteral("Die Beziehung geht nicht im Kreis: die Würfel lassen sich der "
-                                "Stärke nach ordnen.");
-    }
-    return lines.join(QLatin1Char('\n'));
+    return figuretext::duelVerdict(duels);
 }
 
 DuelsDialog::DuelsDialog(QWidget *parent) : QDialog(parent)

@@ -26,11 +26,6 @@ namespace {
 // The shortest time between two live updates of the tables, in milliseconds.
 constexpr qint64 kLiveInterval = 250;
 
-double share(std::int64_t count, std::int64_t total)
-{
-    return total ? double(count) / double(total) : 0.0;
-}
-
 QString plainDecimal(double value)
 {
     return QString::number(value, 'g', 15);
@@ -40,41 +35,24 @@ QString plainDecimal(double value)
 
 void SeriesModel::setSeries(const Series &series, bool run)
 {
-    std::vector<int> values;
-    for (int v = std::min(series.firstValue, series.exact.first);
-         v <= std::max(series.lastValue(), series.exact.last()); ++v)
-        if (series.count(v) != 0 || series.exact.count(v) != 0)
-            values.push_back(v);
-    const bool sameRows = values == m_values && run == m_run;
+    figuretable::Table table = figuretable::tableOf(series, run);
+    const bool sameRows = run == m_table.run && table.rows.size() == m_table.rows.size() &&
+                          std::equal(table.rows.begin(), table.rows.end(), m_table.rows.begin(),
+                                     [](const figuretable::Row &a, const figuretable::Row &b) {
+                                         return a.value == b.value;
+                                     });
     if (!sameRows)
         beginResetModel();
-    m_series = series;
-    m_run = run;
-    m_values = std::move(values);
-    // Cumulative counts over every value, the rowless ones included (they add nothing).
-    m_atMost.assign(m_values.size(), 0);
-    m_atLeast.assign(m_values.size(), 0);
-    std::int64_t below = 0;
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        m_atMost[i] = below += m_series.count(m_values[i]);
-    std::int64_t above = 0;
-    for (std::size_t i = m_values.size(); i-- > 0;)
-        m_atLeast[i] = above += m_series.count(m_values[i]);
+    m_table = std::move(table);
     if (sameRows)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     else
         endResetModel();
 }
 
-std::int64_t SeriesModel::counted() const
-{
-    // A run's shares are of what it counted; a chart's of the combinations it enumerated.
-    return m_run ? m_series.total() : m_series.exact.total;
-}
-
 int SeriesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_values.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_table.rows.size());
 }
 
 int SeriesModel::columnCount(const QModelIndex &parent) const
@@ -84,35 +62,36 @@ int SeriesModel::columnCount(const QModelIndex &parent) const
 
 QString SeriesModel::text(int row, int column, bool forFiles) const
 {
-    const int v = m_values[std::size_t(row)];
-    const std::int64_t count = m_series.count(v);
-    const std::int64_t n = counted();
-    const rules::Fraction chance = m_series.exact.probability(v);
+    const figuretable::Row &r = m_table.rows[std::size_t(row)];
+    const std::int64_t count = r.count;
+    const std::int64_t n = m_table.counted;
+    const rules::Fraction &chance = r.chance;
+    const bool categorical = m_table.categorical();
     const auto percent = [forFiles](double p) {
         return forFiles ? plainDecimal(p) : figuretext::percent(p);
     };
     switch (column) {
     case Value:
-        return categorical() ? m_series.valueName(v) : QString::number(v);
+        return m_table.valueText(r);
     case Count:
         return QString::number(count);
     case Share:
         return QStringLiteral("%1/%2").arg(count).arg(n);
     case SharePercent:
-        return percent(share(count, n));
+        return percent(m_table.share(count));
     case Chance:
         return figuretext::fraction(chance);
     case ChancePercent:
         return percent(chance.value());
     case Expected:
-        if (!m_run)
+        if (!m_table.run)
             return {};
-        return forFiles ? plainDecimal(chance.value() * double(n))
-                        : figuretext::decimal(chance.value() * double(n), 1);
+        return forFiles ? plainDecimal(m_table.expected(r))
+                        : figuretext::decimal(m_table.expected(r), 1);
     case AtMost:
-        return categorical() ? QString() : percent(share(m_atMost[std::size_t(row)], n));
+        return categorical ? QString() : percent(m_table.share(r.atMost));
     case AtLeast:
-        return categorical() ? QString() : percent(share(m_atLeast[std::size_t(row)], n));
+        return categorical ? QString() : percent(m_table.share(r.atLeast));
     }
     return {};
 }
@@ -134,7 +113,7 @@ QVariant SeriesModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Value:
-        return categorical() ? QStringLiteral("Würfel") : m_series.valueLabel;
+        return m_table.valueHeader();
     case Count:
         return QStringLiteral("Anzahl");
     case Share:
@@ -285,41 +264,12 @@ void FiguresDialog::showFigures(const Figures &figures, const QString &title, co
         const int rows = page.model->rowCount();
         page.model->setSeries(figures[i], isRun);
         page.view->setColumnHidden(SeriesModel::Expected, !isRun);
-        page.summary->setText(summaryFor(figures[i], isRun, randomRun));
+        page.summary->setText(figuretable::summary(figures[i], isRun, randomRun));
         // Sized to the contents when the rows change, not on every count: measuring every
         // cell costs more than the rest of a refresh. A column only ever grows.
         if (!sameSeries || rows != page.model->rowCount())
             page.view->resizeColumnsToContents();
     }
-}
-
-QString FiguresDialog::summaryFor(const Series &series, bool run, bool randomRun) const
-{
-    if (!series.valueNames.empty())
-        return QStringLiteral("Jeder Würfel gegen seine eigenen %1 Kombinationen.")
-            .arg(series.exact.total);
-    const rules::Distribution observed{series.firstValue, series.counts, series.total()};
-    QString text = QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
-                                  "Standardabweichung: beobachtet %3, exakt %4.")
-                       .arg(figuretext::decimal(observed.mean(), 3),
-                            figuretext::decimal(series.exact.mean(), 3),
-                            figuretext::decimal(observed.standardDeviation(), 3),
-                            figuretext::decimal(series.exact.standardDeviation(), 3));
-    if (run && randomRun) {
-        const auto fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
-        if (!fit)
-            text += QStringLiteral("\nχ²-Anpassungstest: noch zu wenige Würfe.");
-        else
-            text += QStringLiteral("\nχ²-Anpassungstest gegen die exakten Wahrscheinlichkeiten: "
-                                   "χ² = %1 bei %2 Freiheitsgraden, p = %3 (benachbarte Zahlen "
-                                   "zusammengefasst, bis jede Gruppe mindestens 5 erwartet).")
-                        .arg(figuretext::decimal(fit->statistic, 2))
-                        .arg(fit->degreesOfFreedom)
-                        .arg(figuretext::decimal(fit->pValue, 4));
-        if (fit && fit->impossible)
-            text += QStringLiteral(" %1-mal kam eine unmögliche Zahl.").arg(fit->impossible);
-    }
-    return text;
 }
 
 QString FiguresDialog::summary(int series) const

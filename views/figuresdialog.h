@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/series.h"
+#include "report/figuretable.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -35,7 +36,8 @@ public:
 
     explicit SeriesModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
     void setSeries(const Series &series, bool run);
-    const Series &series() const { return m_series; }
+    const Series &series() const { return m_table.series; }
+    const figuretable::Table &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -50,14 +52,7 @@ public:
     QByteArray csv() const;
 
 private:
-    bool categorical() const { return !m_series.valueNames.empty(); }
-    std::int64_t counted() const;
-
-    Series m_series;
-    bool m_run = false;
-    std::vector<int> m_values;           // the value of each row
-    std::vector<std::int64_t> m_atMost;  // counts up to and including the row's value
-    std::vector<std::int64_t> m_atLeast; // counts from the row's value up
+    figuretable::Table m_table;
 };
 
 // "Zahlen": the figures behind the last chart or run, per series a table and under it mean,
@@ -99,7 +94,6 @@ private:
     void showFigures(const Figures &figures, const QString &title, const QString &run,
                      bool randomRun);
     void showPending();
-    QString summaryFor(const Series &series, bool run, bool randomRun) const;
 
     QLabel *m_heading = nullptr;
     QTabWidget *m_tabs = nullptr;

@@ -35,6 +35,29 @@ void MainWindow::buildCanvasMenu()
         // Their shortcuts work from anywhere in the window, as the other entries' do.
         addActions(menu.actions());
     };
+    const auto printMenu = [this](QMenu &menu) {
+        const MenuItem entries[] = {
+            {"act_Drucken", "&Drucken…", QKeySequence::Print, [this] { print(); }},
+            {"act_Druckvorschau", "Druck&vorschau…", {}, [this] { printPreview(); }},
+            {"act_Als_PDF_speichern",
+             "Als &PDF speichern…",
+             {},
+             [this] {
+                 saveAs(dialogs::askPicturePath(this, true), &MainWindow::savePicture,
+                        QStringLiteral("Als PDF speichern"));
+             }},
+            {},
+            {"act_Zahlen_mitdrucken",
+             "Zahlen &mitdrucken",
+             {},
+             {},
+             [this](bool on) { setPrintFigures(on); }},
+        };
+        addMenuItems(menu, entries);
+        menu.findChild<QAction *>(QStringLiteral("act_Zahlen_mitdrucken"))
+            ->setChecked(printFigures());
+        addActions(menu.actions());
+    };
     const MenuItem items[] = {
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
@@ -55,10 +78,8 @@ void MainWindow::buildCanvasMenu()
         {"act_Haeufigkeiten_speichern",
          "&Häufigkeiten speichern…",
          {},
-         [this] {
-             saveAs(dialogs::askFiguresPath(this), &MainWindow::saveFigures,
-                    QStringLiteral("Häufigkeiten speichern"));
-         }},
+         [this] { saveFiguresAs(); }},
+        {"menu_Drucken", "Dr&ucken und PDF", {}, {}, {}, printMenu},
         {},
         {"menu_Tempo", "&Tempo", {}, {}, {}, tempoMenu},
         {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8, [this] { m_runs->nextStep(); }},

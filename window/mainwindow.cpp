@@ -207,20 +207,6 @@ void MainWindow::showHelp()
     bringToFront(*m_help);
 }
 
-std::optional<QString> MainWindow::savePicture(const QString &path)
-{
-    const std::optional<exports::Format> format = exports::formatFor(path);
-    if (!format)
-        return QStringLiteral("„%1“: ein Bild wird als .png oder .svg gespeichert.").arg(path);
-    refreshNow();
-    return exports::writeFile(path, exports::picture(m_canvas, *format));
-}
-
-std::optional<QString> MainWindow::saveFigures(const QString &path)
-{
-    return exports::writeFile(path, exports::figuresCsv(currentFigures()));
-}
-
 void MainWindow::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(m_canvas.image());

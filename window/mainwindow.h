@@ -4,6 +4,10 @@
 #include "dice/random.h"
 #include "plot/formstate.h"
 #include "plot/series.h"
+#include "report/exports.h"
+#include "report/printout.h"
+#include "report/provenance.h"
+#include "report/spreadsheet.h"
 #include "runs/runs.h"
 #include "runs/runstack.h"
 #include "views/runhistory.h"
@@ -75,11 +79,29 @@ public:
 
     // The canvas's context menu.
     QMenu *canvasMenu() const { return m_canvasMenu; }
-    // Saves the picture as PNG or SVG by the path's suffix, or the figures as CSV; on failure
-    // nothing is left at the path and the reason comes back.
+    // Saves the picture as PNG, SVG or a PDF page by the path's suffix, or the figures as `type`
+    // (by default by the suffix: .xlsx a workbook, anything else the CSV for programs); on
+    // failure nothing is left at the path and the reason comes back.
     std::optional<QString> savePicture(const QString &path);
-    std::optional<QString> saveFigures(const QString &path);
+    std::optional<QString> saveFigures(const QString &path,
+                                       std::optional<spreadsheet::Type> type = std::nullopt);
+    // These figures as a file of this type; on failure nothing and the reason.
+    std::optional<QByteArray> figuresFile(spreadsheet::Type type, const Figures &figures,
+                                          QString *error) const;
+    // The picture as a file of this format: a PDF page with its heading, its line and (when
+    // printFigures()) the figures.
+    QByteArray pictureFile(exports::Format format);
     void copyPicture();
+
+    // What the picture shows: the chart or run, iterations, seed, dice mode, now.
+    Provenance provenance() const;
+    // The printed pages: the picture, and its figures when `withFigures`.
+    printout::Content printContent(bool withFigures) const;
+    // "Zahlen mitdrucken": the figures go on the pages after the picture's.
+    bool printFigures() const { return m_settings.printFigures(); }
+    void setPrintFigures(bool on) { m_settings.setPrintFigures(on); }
+    void print();
+    void printPreview();
     // The "Zahlen" dialog, made when first wanted.
     FiguresDialog &figuresDialog();
     void showFiguresDialog();
@@ -112,6 +134,8 @@ private:
     // Connects the control's handler, or keeps the text box the window writes or reads.
     void wire(const controls::Control &control, QWidget *widget);
     void buildCanvasMenu();
+    // Saves to the path and as the type the user chose, if any, and warns when that fails.
+    void saveFiguresAs();
     void showFigures(const Figures &figures, const QString &title, const QString &run,
                      bool randomRun, bool live);
     // Saves to the path the user chose, if any, and warns when that fails.

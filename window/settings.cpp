@@ -35,6 +35,7 @@ Settings::Settings(QString path) : m_path(std::move(path))
     }
     m_tempo = RunStack::Tempo(read(file, kTempo));
     m_zoom = read(file, kZoom);
+    m_printFigures = read(file, kPrintFigures) != 0;
     m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
 }
 
@@ -73,6 +74,14 @@ void Settings::setZoom(int percent)
         return;
     m_zoom = percent;
     write(kZoom.key, percent);
+}
+
+void Settings::setPrintFigures(bool on)
+{
+    if (on == m_printFigures)
+        return;
+    m_printFigures = on;
+    write(kPrintFigures.key, int(on));
 }
 
 void Settings::setHistoryGeometry(const QByteArray &geometry)

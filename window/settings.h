@@ -31,6 +31,9 @@ public:
     // How large the window is shown, in percent of its own size.
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
+    // Whether the figures are printed after the picture.
+    bool printFigures() const { return m_printFigures; }
+    void setPrintFigures(bool on);
     // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
@@ -48,6 +51,7 @@ private:
                                        int(RunStack::Tempo::SingleStep)};
 
     static constexpr IntSetting kZoom{"zoom", 100, 100, 400};
+    static constexpr IntSetting kPrintFigures{"printFigures", 1, 0, 1};
     static constexpr const char *kHistoryGeometry = "verlauf/geometry";
 
     // The setting's value in the file, or its default when it is missing or out of range.
@@ -59,6 +63,7 @@ private:
     QString m_path;
     RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
     int m_zoom = kZoom.fallback;
+    bool m_printFigures = kPrintFigures.fallback != 0;
     QByteArray m_historyGeometry;
     bool m_warned = false;
 };

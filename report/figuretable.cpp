@@ -1,0 +1,75 @@
+#include "report/figuretable.h"
+
+#include "report/figuretext.h"
+#include "rules/statistics.h"
+
+namespace figuretable {
+
+QString Table::valueHeader() const
+{
+    return categorical() ? QStringLiteral("Würfel") : series.valueLabel;
+}
+
+QString Table::valueText(const Row &row) const
+{
+    return categorical() ? series.valueName(row.value) : QString::number(row.value);
+}
+
+Table tableOf(const Series &series, bool run)
+{
+    Table table;
+    table.series = series;
+    table.run = run;
+    table.counted = run ? series.total() : series.exact.total;
+    for (int v = std::min(series.firstValue, series.exact.first);
+         v <= std::max(series.lastValue(), series.exact.last()); ++v)
+        if (series.count(v) != 0 || series.exact.count(v) != 0)
+            table.rows.push_back({v, series.count(v), series.exact.probability(v), 0, 0});
+    // Values without a row count nothing, so they add nothing to the sums either.
+    std::int64_t below = 0;
+    for (Row &row : table.rows)
+        row.atMost = below += row.count;
+    std::int64_t above = 0;
+    for (auto row = table.rows.rbegin(); row != table.rows.rend(); ++row)
+        row->atLeast = above += row->count;
+    return table;
+}
+
+std::vector<Table> tablesOf(const Figures &figures, bool run)
+{
+    std::vector<Table> tables;
+    for (const Series &series : figures)
+        tables.push_back(tableOf(series, run));
+    return tables;
+}
+
+QString summary(const Series &series, bool run, bool randomRun)
+{
+    if (!series.valueNames.empty())
+        return QStringLiteral("Jeder Würfel gegen seine eigenen %1 Kombinationen.")
+            .arg(series.exact.total);
+    const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+    QString text = QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
+                                  "Standardabweichung: beobachtet %3, exakt %4.")
+                       .arg(figuretext::decimal(observed.mean(), 3),
+                            figuretext::decimal(series.exact.mean(), 3),
+                            figuretext::decimal(observed.standardDeviation(), 3),
+                            figuretext::decimal(series.exact.standardDeviation(), 3));
+    if (run && randomRun) {
+        const auto fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+        if (!fit)
+            text += QStringLiteral("\nχ²-Anpassungstest: noch zu wenige Würfe.");
+        else
+            text += QStringLiteral("\nχ²-Anpassungstest gegen die exakten Wahrscheinlichkeiten: "
+                                   "χ² = %1 bei %2 Freiheitsgraden, p = %3 (benachbarte Zahlen "
+                                   "zusammengefasst, bis jede Gruppe mindestens 5 erwartet).")
+                        .arg(figuretext::decimal(fit->statistic, 2))
+                        .arg(fit->degreesOfFreedom)
+                        .arg(figuretext::decimal(fit->pValue, 4));
+        if (fit && fit->impossible)
+            text += QStringLiteral(" %1-mal kam eine unmögliche Zahl.").arg(fit->impossible);
+    }
+    return text;
+}
+
+} // namespace figuretable

@@ -1,0 +1,261 @@
+#include "report/printout.h"
+
+#include "canvas/canvas.h"
+#include "report/figuretext.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+
+namespace printout {
+
+namespace {
+
+// The resolution the picture's texts were measured at on the screen.
+constexpr qreal kScreenDpi = 96.0;
+
+// One line of a table page: a series' heading, its summary, the column headings or a row.
+struct Line
+{
+    enum class Kind { Heading, Summary, Columns, Row };
+    Kind kind;
+    int table;
+    int row = -1;
+    qreal height = 0;
+};
+
+QStringList columnTitles(const figuretable::Table &table)
+{
+    QStringList titles{table.valueHeader(), QStringLiteral("Anzahl"), QStringLiteral("Anteil"),
+                       QStringLiteral("Wahrscheinlichkeit"), QStringLiteral("in %")};
+    if (table.run)
+        titles << QStringLiteral("erwartet");
+    if (!table.categorical())
+        titles << QStringLiteral("höchstens") << QStringLiteral("mindestens");
+    return titles;
+}
+
+QStringList rowTexts(const figuretable::Table &table, const figuretable::Row &row)
+{
+    QStringList cells{table.valueText(row), QString::number(row.count),
+                      figuretext::percent(table.share(row.count)), figuretext::fraction(row.chance),
+                      figuretext::percent(row.chance.value())};
+    if (table.run)
+        cells << figuretext::decimal(table.expected(row), 1);
+    if (!table.categorical())
+        cells << figuretext::percent(table.share(row.atMost))
+              << figuretext::percent(table.share(row.atLeast));
+    return cells;
+}
+
+class Pages
+{
+public:
+    Pages(QPagedPaintDevice &device, QPainter &painter, const Canvas &canvas,
+          const Content &content)
+        : m_device(device), m_painter(painter), m_canvas(canvas), m_content(content),
+          m_page(QPointF(0, 0), QSizeF(painter.viewport().size())),
+          m_point(device.logicalDpiY() / 72.0)
+    {
+        m_body = font(10);
+        m_bold = font(10, true);
+    }
+
+    // Lays the tables out on the pages after the picture's; returns how many pages there are.
+    int layOut()
+    {
+        const qreal bottom = m_page.height() - footerHeight();
+        qreal y = 0;
+        m_lines.clear();
+        m_pageStarts.clear();
+        const auto place = [&](Line line, qreal keepWith = 0) {
+            if (m_pageStarts.empty() || y + line.height + keepWith > bottom) {
+                m_pageStarts.push_back(m_lines.size());
+                y = 0;
+                // A row at the top of a page gets the columns' titles again.
+                if (line.kind == Line::Kind::Row) {
+                    const Line columns{Line::Kind::Columns, line.table, -1, rowHeight()};
+                    m_lines.push_back(columns);
+                    y += columns.height;
+                }
+            }
+            m_lines.push_back(line);
+            y += line.height;
+        };
+        for (int t = 0; t < int(m_content.tables.size()); ++t) {
+            const figuretable::Table &table = m_content.tables[std::size_t(t)];
+            // A heading stays with its summary, the titles and the first rows.
+            place({Line::Kind::Heading, t, -1, 2.2 * lineHeight(m_bold)}, 4 * rowHeight());
+            place({Line::Kind::Summary, t, -1, summaryHeight(t)}, 3 * rowHeight());
+            place({Line::Kind::Columns, t, -1, rowHeight()}, rowHeight());
+            for (int r = 0; r < int(table.rows.size()); ++r)
+                place({Line::Kind::Row, t, r, rowHeight()});
+        }
+        return 1 + int(m_pageStarts.size());
+    }
+
+    // Paints every page; returns how many.
+    int paint()
+    {
+        const int count = layOut();
+        paintPicturePage();
+        paintFooter(1, count);
+        for (std::size_t p = 0; p < m_pageStarts.size(); ++p) {
+            m_device.newPage();
+            const std::size_t end =
+                p + 1 < m_pageStarts.size() ? m_pageStarts[p + 1] : m_lines.size();
+            qreal y = 0;
+            for (std::size_t i = m_pageStarts[p]; i < end; ++i) {
+                paintLine(m_lines[i], y);
+                y += m_lines[i].height;
+            }
+            paintFooter(int(p) + 2, count);
+        }
+        return count;
+    }
+
+private:
+    QFont font(qreal points, bool bold = false) const
+    {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    }
+    qreal lineHeight(const QFont &f) const { return QFontMetricsF(f, &m_device).lineSpacing(); }
+    qreal rowHeight() const { return 1.35 * lineHeight(m_body); }
+    qreal footerHeight() const { return 2 * lineHeight(m_body); }
+    qreal summaryHeight(int table) const
+    {
+        const QString text =
+            figuretable::summary(m_content.tables[std::size_t(table)].series,
+                                 m_content.tables[std::size_t(table)].run, m_content.randomRun);
+        const QRectF bounds =
+            QFontMetricsF(m_body, &m_device)
+                .boundingRect(QRectF(0, 0, m_page.width(), 1e6), Qt::TextWordWrap, text);
+        return bounds.height() + 0.6 * lineHeight(m_body);
+    }
+
+    void paintPicturePage()
+    {
+        const Provenance &about = m_content.provenance;
+        const QFont title = font(16, true);
+        qreal y = 0;
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(title);
+        m_painter.drawText(QRectF(0, y, m_page.width(), lineHeight(title)), Qt::AlignLeft,
+                           about.heading());
+        y += 1.5 * lineHeight(title);
+        const qreal below = 2.5 * lineHeight(m_body) + footerHeight();
+        // As wide as the page, unless the page is too low for that.
+        const qreal aspect = qreal(Canvas::kHeight) / Canvas::kWidth;
+        const qreal width = std::min(m_page.width(), (m_page.height() - y - below) / aspect);
+        const qreal scale = width / Canvas::kWidth;
+        m_painter.save();
+        m_painter.translate(0, y);
+        m_painter.scale(scale, scale);
+        const QRectF picture(0, 0, Canvas::kWidth, Canvas::kHeight);
+        m_painter.setClipRect(picture);
+        m_painter.fillRect(picture, QColor(palette::kBack));
+        // The picture's texts as large against it as on the screen.
+        QFont pictureFont = m_canvas.font();
+        pictureFont.setPointSizeF(pictureFont.pointSizeF() * kScreenDpi / m_device.logicalDpiY());
+        m_canvas.replay(m_painter, pictureFont);
+        m_painter.restore();
+        y += width * aspect + 0.8 * lineHeight(m_body);
+        m_painter.setFont(m_body);
+        m_painter.drawText(QRectF(0, y, m_page.width(), 2 * lineHeight(m_body)),
+                           Qt::AlignLeft | Qt::TextWordWrap, about.line());
+    }
+
+    void paintLine(const Line &line, qreal y)
+    {
+        const figuretable::Table &table = m_content.tables[std::size_t(line.table)];
+        const QRectF box(0, y, m_page.width(), line.height);
+        switch (line.kind) {
+        case Line::Kind::Heading:
+            m_painter.setFont(font(12, true));
+            m_painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, table.series.label);
+            return;
+        case Line::Kind::Summary:
+            m_painter.setFont(m_body);
+            m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                               figuretable::summary(table.series, table.run, m_content.randomRun));
+            return;
+        case Line::Kind::Columns:
+        case Line::Kind::Row: {
+            const bool titles = line.kind == Line::Kind::Columns;
+            const QStringList cells =
+                titles ? columnTitles(table) : rowTexts(table, table.rows[std::size_t(line.row)]);
+            m_painter.setFont(titles ? m_bold : m_body);
+            const qreal column = m_page.width() / 8;
+            for (int c = 0; c < cells.size(); ++c)
+                m_painter.drawText(QRectF(c * column, y, column - 4 * m_point, line.height),
+                                   (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                                   cells[c]);
+            if (titles) {
+                m_painter.setPen(QPen(Qt::black, 0.5 * m_point));
+                m_painter.drawLine(QPointF(0, y + line.height),
+                                   QPointF(m_page.width(), y + line.height));
+                m_painter.setPen(Qt::black);
+            }
+            return;
+        }
+        }
+    }
+
+    void paintFooter(int page, int count)
+    {
+        m_painter.setFont(m_body);
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(
+            QRectF(0, m_page.height() - lineHeight(m_body), m_page.width(), lineHeight(m_body)),
+            Qt::AlignRight | Qt::AlignBottom,
+            QStringLiteral("Seite %1 von %2").arg(page).arg(count));
+    }
+
+    QPagedPaintDevice &m_device;
+    QPainter &m_painter;
+    const Canvas &m_canvas;
+    const Content &m_content;
+    QRectF m_page;
+    qreal m_point; // one typographic point in the device's units
+    QFont m_body, m_bold;
+    std::vector<Line> m_lines;
+    std::vector<std::size_t> m_pageStarts; // the first line of each page after the picture's
+};
+
+} // namespace
+
+int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &content)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    const int count = Pages(device, painter, canvas, content).paint();
+    painter.end();
+    return count;
+}
+
+QByteArray pdf(const Canvas &canvas, const Content &content)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    writer.setTitle(content.provenance.heading());
+    writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
+    paint(writer, canvas, content);
+    buffer.close();
+    return bytes;
+}
+
+} // namespace printout

@@ -1,0 +1,348 @@
+#include "report/spreadsheet.h"
+
+#include "report/exports.h"
+#include "report/figuretext.h"
+#include "rules/distributions.h"
+#include "rules/statistics.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+namespace spreadsheet {
+
+namespace {
+
+using figuretable::Table;
+
+const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString kSpreadsheetCsvFilter = QStringLiteral("CSV für Tabellenkalkulation (*.csv)");
+const QString kMachineCsvFilter = QStringLiteral("CSV für Programme (*.csv)");
+
+// A number as a German spreadsheet reads it: a decimal comma, no grouping, every digit a
+// double holds.
+QString germanNumber(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString csvText(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Empty:
+        return {};
+    case Cell::Kind::Text:
+        return cell.text;
+    case Cell::Kind::Integer:
+        return QString::number(qint64(cell.number));
+    case Cell::Kind::Decimal:
+        return germanNumber(cell.number);
+    case Cell::Kind::Percent:
+        return germanNumber(100.0 * cell.number) + QLatin1Char('%');
+    }
+    return {};
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// Excel's rules for a sheet's name: at most 31 characters, none of []:*?/\, unique whatever
+// the case. The series' names keep their operators as look-alikes.
+QString sheetName(const QString &wanted, QStringList &used)
+{
+    QString name = wanted;
+    name.replace(QLatin1Char('*'), QChar(0x00d7)).replace(QLatin1Char('/'), QChar(0x2215));
+    name.replace(QLatin1Char(':'), QLatin1Char('.')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('?'));
+    name = name.trimmed().left(31);
+    if (name.isEmpty())
+        name = QStringLiteral("Tabelle");
+    QString unique = name;
+    for (int n = 2; used.contains(unique, Qt::CaseInsensitive); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        unique = name.left(31 - suffix.size()) + suffix;
+    }
+    used << unique;
+    return unique;
+}
+
+Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenance, bool randomRun)
+{
+    Sheet sheet{QStringLiteral("Zusammenfassung"), {}, {}};
+    sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
+    sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
+    if (provenance.run)
+        sheet.addRow(
+            {Cell::ofText(QStringLiteral("Iterationen")), Cell::ofInteger(provenance.iterations)});
+    // A seed has more digits than a spreadsheet's number keeps.
+    sheet.addRow({Cell::ofText(QStringLiteral("Startwert")),
+                  Cell::ofText(QString::number(provenance.seed))});
+    sheet.addRow(
+        {Cell::ofText(QStringLiteral("alle 3 Würfel")),
+         Cell::ofText(provenance.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
+    sheet.addRow({Cell::ofText(QStringLiteral("Stand")),
+                  Cell::ofText(provenance.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")))});
+    sheet.addRow({});
+    QStringList heading{QStringLiteral("Reihe"), QStringLiteral("Mittelwert (beobachtet)"),
+                        QStringLiteral("Mittelwert (exakt)"),
+                        QStringLiteral("Standardabweichung (beobachtet)"),
+                        QStringLiteral("Standardabweichung (exakt)")};
+    if (randomRun)
+        heading << QStringLiteral("χ²") << QStringLiteral("Freiheitsgrade") << QStringLiteral("p");
+    sheet.addHeading(heading);
+    for (const Table &table : tables) {
+        const Series &series = table.series;
+        if (table.categorical())
+            continue;
+        const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+        std::vector<Cell> row{Cell::ofText(series.label), Cell::ofDecimal(observed.mean()),
+                              Cell::ofDecimal(series.exact.mean()),
+                              Cell::ofDecimal(observed.standardDeviation()),
+                              Cell::ofDecimal(series.exact.standardDeviation())};
+        if (randomRun) {
+            if (const auto fit =
+                    rules::chiSquareTest(series.firstValue, series.counts, series.exact))
+                row.insert(row.end(),
+                           {Cell::ofDecimal(fit->statistic), Cell::ofInteger(fit->degreesOfFreedom),
+                            Cell::ofDecimal(fit->pValue)});
+            else
+                row.push_back(Cell::ofText(QStringLiteral("noch zu wenige Würfe")));
+        }
+        sheet.addRow(std::move(row));
+    }
+    return sheet;
+}
+
+Sheet seriesSheet(const Table &table)
+{
+    Sheet sheet{table.series.label, {}, {}};
+    QStringList heading{table.valueHeader(), QStringLiteral("Anzahl"), QStringLiteral("Anteil"),
+                        QStringLiteral("Wahrscheinlichkeit"),
+                        QStringLiteral("Wahrscheinlichkeit als Bruch")};
+    if (table.run)
+        heading << QStringLiteral("erwartet");
+    if (!table.categorical())
+        heading << QStringLiteral("höchstens") << QStringLiteral("mindestens");
+    sheet.addHeading(heading);
+    for (const figuretable::Row &r : table.rows) {
+        std::vector<Cell> row{
+            table.categorical() ? Cell::ofText(table.valueText(r)) : Cell::ofInteger(r.value),
+            Cell::ofInteger(r.count), Cell::ofPercent(table.share(r.count)),
+            Cell::ofPercent(r.chance.value()), Cell::ofText(figuretext::fraction(r.chance))};
+        if (table.run)
+            row.push_back(Cell::ofDecimal(table.expected(r)));
+        if (!table.categorical())
+            row.insert(row.end(), {Cell::ofPercent(table.share(r.atMost)),
+                                   Cell::ofPercent(table.share(r.atLeast))});
+        sheet.addRow(std::move(row));
+    }
+    return sheet;
+}
+
+// Writes one sheet's cells into the workbook's worksheet.
+void fill(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *bold, lxw_format *percent,
+          lxw_format *decimal)
+{
+    std::size_t widest = 0;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const bool heading = sheet.headings.count(r) > 0;
+        const auto &row = sheet.rows[r];
+        widest = std::max(widest, row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const Cell &cell = row[c];
+            const auto at = lxw_row_t(r);
+            const auto column = lxw_col_t(c);
+            switch (cell.kind) {
+            case Cell::Kind::Empty:
+                break;
+            case Cell::Kind::Text:
+                worksheet_write_string(worksheet, at, column, cell.text.toUtf8().constData(),
+                                       heading ? bold : nullptr);
+                break;
+            case Cell::Kind::Integer:
+                worksheet_write_number(worksheet, at, column, cell.number, nullptr);
+                break;
+            case Cell::Kind::Decimal:
+                worksheet_write_number(worksheet, at, column, cell.number, decimal);
+                break;
+            case Cell::Kind::Percent:
+                worksheet_write_number(worksheet, at, column, cell.number, percent);
+                break;
+            }
+        }
+    }
+    if (widest > 0)
+        worksheet_set_column(worksheet, 0, lxw_col_t(widest - 1), 18, nullptr);
+}
+
+} // namespace
+
+void Sheet::addHeading(const QStringList &texts)
+{
+    headings.insert(rows.size());
+    std::vector<Cell> cells;
+    for (const QString &text : texts)
+        cells.push_back(Cell::ofText(text));
+    rows.push_back(std::move(cells));
+}
+
+std::vector<Sheet> figureSheets(const std::vector<Table> &tables, const Provenance &provenance,
+                                bool randomRun)
+{
+    std::vector<Sheet> sheets{summarySheet(tables, provenance, randomRun)};
+    for (const Table &table : tables)
+        sheets.push_back(seriesSheet(table));
+    return sheets;
+}
+
+std::vector<Sheet> duelSheets()
+{
+    std::vector<Sheet> sheets;
+    for (int throws = 1; throws <= 3; ++throws) {
+        Sheet sheet{throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws),
+                    {},
+                    {}};
+        sheet.addHeading({QStringLiteral("Würfel"), QStringLiteral("gegen"),
+                          QStringLiteral("gewinnt"), QStringLiteral("unentschieden"),
+                          QStringLiteral("verliert"), QStringLiteral("von"),
+                          QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)"),
+                          QStringLiteral("gewinnt (Bruch)"), QStringLiteral("verliert (Bruch)")});
+        const std::vector<rules::Duel> duels = rules::duels(throws);
+        for (const rules::Duel &d : duels) {
+            const double total = double(d.total());
+            sheet.addRow({Cell::ofText(figuretext::dieName(d.die)),
+                          Cell::ofText(figuretext::dieName(d.opponent)), Cell::ofInteger(d.wins),
+                          Cell::ofInteger(d.draws), Cell::ofInteger(d.losses),
+                          Cell::ofInteger(d.total()), Cell::ofPercent(double(d.wins) / total),
+                          Cell::ofPercent(double(d.losses) / total),
+                          Cell::ofText(figuretext::fraction({d.wins, d.total()})),
+                          Cell::ofText(figuretext::fraction({d.losses, d.total()}))});
+        }
+        sheet.addRow({});
+        for (const QString &line : figuretext::duelVerdict(duels).split(QLatin1Char('\n')))
+            sheet.addRow({Cell::ofText(line)});
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+QByteArray csv(const std::vector<Sheet> &sheets)
+{
+    // The byte order mark tells spreadsheets the file is UTF-8.
+    QString out = QStringLiteral("\xfeff");
+    for (const Sheet &sheet : sheets) {
+        out += csvField(sheet.name) + QStringLiteral("\r\n");
+        for (const auto &row : sheet.rows) {
+            QStringList fields;
+            for (const Cell &cell : row)
+                fields << csvField(csvText(cell));
+            out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+
+std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QString &title,
+                                   const QString &comments, QString *error)
+{
+    // The library writes a file; it is made in a private temporary folder and read back.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        *error =
+            QStringLiteral("kein Platz für eine temporäre Datei: %1").arg(folder.errorString());
+        return std::nullopt;
+    }
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("zahlen.xlsx")));
+    QByteArray tmp = QFile::encodeName(folder.path());
+    lxw_workbook_options options{};
+    options.tmpdir = tmp.data();
+    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
+    if (!book) {
+        *error = QStringLiteral("die Arbeitsmappe lässt sich nicht anlegen");
+        return std::nullopt;
+    }
+    const QByteArray titleText = title.toUtf8();
+    const QByteArray commentText = comments.toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char *>(titleText.constData());
+    properties.comments = const_cast<char *>(commentText.constData());
+    properties.author = const_cast<char *>("Tarvo'sche Würfel");
+    workbook_set_properties(book, &properties);
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format *percent = workbook_add_format(book);
+    format_set_num_format(percent, "0.00%");
+    lxw_format *decimal = workbook_add_format(book);
+    format_set_num_format(decimal, "0.000");
+    QStringList used;
+    for (const Sheet &sheet : sheets) {
+        const QByteArray name = sheetName(sheet.name, used).toUtf8();
+        lxw_worksheet *worksheet = workbook_add_worksheet(book, name.constData());
+        if (!worksheet) {
+            workbook_close(book);
+            *error = QStringLiteral("die Tabelle „%1“ lässt sich nicht anlegen").arg(sheet.name);
+            return std::nullopt;
+        }
+        fill(worksheet, sheet, bold, percent, decimal);
+    }
+    if (const lxw_error status = workbook_close(book); status != LXW_NO_ERROR) {
+        *error = QString::fromUtf8(lxw_strerror(status));
+        return std::nullopt;
+    }
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+QStringList fileFilters(bool withMachineCsv)
+{
+    QStringList filters{kWorkbookFilter, kSpreadsheetCsvFilter};
+    if (withMachineCsv)
+        filters << kMachineCsvFilter;
+    return filters;
+}
+
+Type typeOfFilter(const QString &filter)
+{
+    if (filter == kSpreadsheetCsvFilter)
+        return Type::SpreadsheetCsv;
+    if (filter == kMachineCsvFilter)
+        return Type::MachineCsv;
+    return Type::Workbook;
+}
+
+QString suffixOf(Type type)
+{
+    return type == Type::Workbook ? QStringLiteral("xlsx") : QStringLiteral("csv");
+}
+
+Type typeOfPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? Type::Workbook
+                                                                      : Type::MachineCsv;
+}
+
+std::optional<QByteArray> duelsFile(Type type, QString *error)
+{
+    switch (type) {
+    case Type::MachineCsv:
+        return exports::duelsCsv();
+    case Type::SpreadsheetCsv:
+        return csv(duelSheets());
+    case Type::Workbook:
+        break;
+    }
+    return workbook(duelSheets(), QStringLiteral("Wer schlägt wen?"), {}, error);
+}
+
+} // namespace spreadsheet

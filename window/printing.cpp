@@ -1,0 +1,125 @@
+#include "report/exports.h"
+#include "report/printout.h"
+#include "views/dialogs.h"
+#include "views/figuresdialog.h"
+#include "views/messages.h"
+#include "window/mainwindow.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+// The picture and its figures as files, on paper and as PDF.
+
+std::optional<QString> MainWindow::savePicture(const QString &path)
+{
+    const std::optional<exports::Format> format = exports::formatFor(path);
+    if (!format)
+        return QStringLiteral("„%1“: ein Bild wird als .png, .svg oder .pdf gespeichert.")
+            .arg(path);
+    return exports::writeFile(path, pictureFile(*format));
+}
+
+QByteArray MainWindow::pictureFile(exports::Format format)
+{
+    refreshNow();
+    if (format == exports::Format::Pdf)
+        return printout::pdf(m_canvas, printContent(printFigures()));
+    return exports::picture(m_canvas, format);
+}
+
+std::optional<QString> MainWindow::saveFigures(const QString &path,
+                                               std::optional<spreadsheet::Type> type)
+{
+    QString error;
+    const std::optional<QByteArray> file =
+        figuresFile(type.value_or(spreadsheet::typeOfPath(path)), currentFigures(), &error);
+    if (!file)
+        return exports::cannotWrite(path, error);
+    return exports::writeFile(path, *file);
+}
+
+std::optional<QByteArray> MainWindow::figuresFile(spreadsheet::Type type, const Figures &figures,
+                                                  QString *error) const
+{
+    if (type == spreadsheet::Type::MachineCsv)
+        return exports::figuresCsv(figures);
+    printout::Content content = printContent(false);
+    content.tables = figuretable::tablesOf(figures, content.provenance.run);
+    const std::vector<spreadsheet::Sheet> sheets =
+        spreadsheet::figureSheets(content.tables, content.provenance, content.randomRun);
+    if (type == spreadsheet::Type::SpreadsheetCsv)
+        return spreadsheet::csv(sheets);
+    return spreadsheet::workbook(sheets, content.provenance.heading(), content.provenance.line(),
+                                 error);
+}
+
+void MainWindow::saveFiguresAs()
+{
+    const std::optional<dialogs::FiguresTarget> target = dialogs::askFiguresTarget(
+        this, QStringLiteral("Häufigkeiten speichern"), QStringLiteral("tarvo-wuerfel"), true);
+    if (!target)
+        return;
+    if (const std::optional<QString> error = saveFigures(target->path, target->type))
+        warnPlain(this, QStringLiteral("Häufigkeiten speichern"), *error);
+}
+
+Provenance MainWindow::provenance() const
+{
+    const FiguresPublisher::Published &shown = m_publisher->lastPublished();
+    Provenance about;
+    about.title = currentFigures().empty() ? QString() : shown.title; // after "putzen": none
+    about.run = !shown.run.isEmpty();
+    about.iterations = m_shownIteration;
+    about.seed = m_seed;
+    about.allDice = m_form.alle_3;
+    about.when = QDateTime::currentDateTime();
+    return about;
+}
+
+printout::Content MainWindow::printContent(bool withFigures) const
+{
+    printout::Content content;
+    content.provenance = provenance();
+    content.randomRun = m_publisher->lastPublished().randomRun;
+    if (withFigures)
+        content.tables = figuretable::tablesOf(currentFigures(), content.provenance.run);
+    return content;
+}
+
+namespace {
+
+void prepare(QPrinter &printer, const Provenance &about)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(about.heading());
+    printer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
+}
+
+} // namespace
+
+void MainWindow::print()
+{
+    refreshNow();
+    const printout::Content content = printContent(printFigures());
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, content.provenance);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    if (dialog.exec() == QDialog::Accepted)
+        printout::paint(printer, m_canvas, content);
+}
+
+void MainWindow::printPreview()
+{
+    refreshNow();
+    const printout::Content content = printContent(printFigures());
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, content.provenance);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("dlg_Druckvorschau"));
+    preview.setWindowTitle(QStringLiteral("Druckvorschau – %1").arg(content.provenance.heading()));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &content](QPrinter *target) { printout::paint(*target, m_canvas, content); });
+    preview.exec();
+}
