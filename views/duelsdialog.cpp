@@ -1,8 +1,11 @@
 #include "views/duelsdialog.h"
 
 #include "dice/dice.h"
+#include "report/exports.h"
 #include "report/figuretext.h"
 #include "rules/statistics.h"
+#include "views/dialogs.h"
+#include "views/messages.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -88,6 +91,32 @@ DuelsDialog::DuelsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_tabs, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
+    QPushButton *save =
+        buttons->addButton(QStringLiteral("&Speichern…"), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("btn_Speichern"));
+    save->setToolTip(QStringLiteral("Alle drei Tabellen als Excel-Arbeitsmappe oder CSV-Datei "
+                                    "speichern"));
+    connect(save, &QPushButton::clicked, this, &DuelsDialog::askToSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
     layout->addWidget(buttons);
+}
+
+std::optional<QString> DuelsDialog::save(const QString &path, spreadsheet::Type type)
+{
+    QString error;
+    const std::optional<QByteArray> file = spreadsheet::duelsFile(type, &error);
+    if (!file)
+        return exports::cannotWrite(path, error);
+    return exports::writeFile(path, *file);
+}
+
+void DuelsDialog::askToSave()
+{
+    const std::optional<dialogs::FiguresTarget> target =
+        dialogs::askFiguresTarget(this, QStringLiteral("Wer schlägt wen? speichern"),
+                                  QStringLiteral("tarvo-wuerfel-wer-schlaegt-wen"), true);
+    if (!target)
+        return;
+    if (const std::optional<QString> error = save(target->path, target->type))
+        warnPlain(this, QStringLiteral("Wer schlägt wen? speichern"), *error);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "report/spreadsheet.h"
 #include "rules/statistics.h"
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QTabWidget;
@@ -20,7 +22,11 @@ public:
     static QString verdict(int throws);
     // The verdict on these duels (every ordered pair, as rules::duels gives them).
     static QString verdict(const std::vector<rules::Duel> &duels);
+    // "Speichern…" without the file dialog: every number of throws, as a workbook or CSV.
+    static std::optional<QString> save(const QString &path, spreadsheet::Type type);
 
 private:
+    void askToSave();
+
     QTabWidget *m_tabs = nullptr;
 };

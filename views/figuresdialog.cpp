@@ -3,6 +3,7 @@
 #include "report/exports.h"
 #include "report/figuretext.h"
 #include "rules/statistics.h"
+#include "views/dialogs.h"
 #include "views/messages.h"
 
 #include <QApplication>
@@ -25,11 +26,6 @@ namespace {
 
 // The shortest time between two live updates of the tables, in milliseconds.
 constexpr qint64 kLiveInterval = 250;
-
-QString plainDecimal(double value)
-{
-    return QString::number(value, 'g', 15);
-}
 
 } // namespace
 
@@ -60,16 +56,14 @@ int SeriesModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString SeriesModel::text(int row, int column, bool forFiles) const
+QString SeriesModel::text(int row, int column) const
 {
     const figuretable::Row &r = m_table.rows[std::size_t(row)];
     const std::int64_t count = r.count;
     const std::int64_t n = m_table.counted;
     const rules::Fraction &chance = r.chance;
     const bool categorical = m_table.categorical();
-    const auto percent = [forFiles](double p) {
-        return forFiles ? plainDecimal(p) : figuretext::percent(p);
-    };
+    const auto percent = [](double p) { return figuretext::percent(p); };
     switch (column) {
     case Value:
         return m_table.valueText(r);
@@ -86,8 +80,7 @@ QString SeriesModel::text(int row, int column, bool forFiles) const
     case Expected:
         if (!m_table.run)
             return {};
-        return forFiles ? plainDecimal(m_table.expected(r))
-                        : figuretext::decimal(m_table.expected(r), 1);
+        return figuretext::decimal(m_table.expected(r), 1);
     case AtMost:
         return categorical ? QString() : percent(m_table.share(r.atMost));
     case AtLeast:
@@ -101,7 +94,7 @@ QVariant SeriesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return text(index.row(), index.column(), false);
+        return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -144,23 +137,10 @@ QString SeriesModel::tabSeparated() const
     for (int r = 0; r < rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < ColumnCount; ++c)
-            cells << text(r, c, false);
+            cells << text(r, c);
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QByteArray SeriesModel::csv() const
-{
-    // Column names for programs, and the share and chance as decimals with a point.
-    QByteArray out = "value,count,share,share_decimal,probability,probability_decimal,expected,"
-                     "at_most,at_least\n";
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < ColumnCount; ++c)
-            out += (c > 0 ? "," : "") + exports::csvField(text(r, c, true));
-        out += '\n';
-    }
-    return out;
 }
 
 FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
@@ -181,7 +161,8 @@ FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
     copy->setToolTip(QStringLiteral("Die Tabelle als Text mit Tabulatoren kopieren (Strg+C)"));
     QPushButton *save =
         buttons->addButton(QStringLiteral("&Speichern…"), QDialogButtonBox::ActionRole);
-    save->setToolTip(QStringLiteral("Die Tabelle als CSV-Datei speichern"));
+    save->setToolTip(QStringLiteral("Alle Tabellen als Excel-Arbeitsmappe oder CSV-Datei "
+                                    "speichern"));
     QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
     close->setText(QStringLiteral("Schl&ießen"));
     layout->addWidget(buttons);
@@ -226,6 +207,7 @@ void FiguresDialog::showFigures(const Figures &figures, const QString &title, co
         static_cast<int>(figures.size()) == seriesCount() && title == m_title && run == m_run;
     m_title = title;
     m_run = run;
+    m_randomRun = randomRun;
     m_heading->setText(run.isEmpty() ? QStringLiteral("Diagramm „%1“").arg(title)
                                      : QStringLiteral("Lauf „%1“").arg(title));
     setWindowTitle(QStringLiteral("Zahlen – %1").arg(title));
@@ -288,26 +270,39 @@ void FiguresDialog::copyTable()
         QGuiApplication::clipboard()->setText(model(currentSeries()).tabSeparated());
 }
 
-std::optional<QString> FiguresDialog::saveTable(const QString &path) const
+std::optional<QString> FiguresDialog::saveTables(const QString &path, spreadsheet::Type type) const
 {
-    if (currentSeries() < 0)
+    if (m_pages.empty())
         return QStringLiteral("Es gibt keine Tabelle zu speichern.");
-    return exports::writeFile(path, model(currentSeries()).csv());
+    Figures figures;
+    std::vector<figuretable::Table> tables;
+    for (const Page &page : m_pages) {
+        figures.push_back(page.model->series());
+        tables.push_back(page.model->table());
+    }
+    if (type == spreadsheet::Type::MachineCsv)
+        return exports::writeFile(path, exports::figuresCsv(figures));
+    Provenance about = m_provenance ? m_provenance() : Provenance{};
+    about.title = m_title;
+    about.run = !m_run.isEmpty();
+    const std::vector<spreadsheet::Sheet> sheets =
+        spreadsheet::figureSheets(tables, about, m_randomRun);
+    if (type == spreadsheet::Type::SpreadsheetCsv)
+        return exports::writeFile(path, spreadsheet::csv(sheets));
+    QString error;
+    const std::optional<QByteArray> book =
+        spreadsheet::workbook(sheets, about.heading(), about.line(), &error);
+    if (!book)
+        return exports::cannotWrite(path, error);
+    return exports::writeFile(path, *book);
 }
 
 void FiguresDialog::askToSave()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Tabelle speichern"),
-        QDir(folder).filePath(QStringLiteral("tarvo-wuerfel-zahlen.csv")),
-        QStringLiteral("CSV-Tabelle (*.csv)"));
-    if (path.isEmpty())
+    const std::optional<dialogs::FiguresTarget> target = dialogs::askFiguresTarget(
+        this, QStringLiteral("Tabellen speichern"), QStringLiteral("tarvo-wuerfel-zahlen"), true);
+    if (!target)
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    if (const std::optional<QString> error = saveTable(path))
-        warnPlain(this, QStringLiteral("Tabelle speichern"), *error);
+    if (const std::optional<QString> error = saveTables(target->path, target->type))
+        warnPlain(this, QStringLiteral("Tabellen speichern"), *error);
 }

@@ -2,11 +2,14 @@
 
 #include "plot/series.h"
 #include "report/figuretable.h"
+#include "report/provenance.h"
+#include "report/spreadsheet.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,12 +47,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The cell as the window shows it (German decimals), or as a file for other programs has it
-    // (a point, and no percent signs).
-    QString text(int row, int column, bool forFiles) const;
-    // The whole table with its header: tab-separated as shown, or CSV with points.
+    // The cell as the window shows it (German decimals).
+    QString text(int row, int column) const;
+    // The whole table with its header, tab-separated, as shown.
     QString tabSeparated() const;
-    QByteArray csv() const;
 
 private:
     figuretable::Table m_table;
@@ -80,8 +81,13 @@ public:
 
     // Ctrl+C: the table on show, tab-separated, to the clipboard.
     void copyTable();
-    // "Speichern…" without the file dialog: the table on show as CSV.
-    std::optional<QString> saveTable(const QString &path) const;
+    // What the figures show, for the files they are saved to; asked when they are saved.
+    void setProvenanceSource(std::function<Provenance()> source)
+    {
+        m_provenance = std::move(source);
+    }
+    // "Speichern…" without the file dialog: every table, as a workbook or CSV.
+    std::optional<QString> saveTables(const QString &path, spreadsheet::Type type) const;
 
 private:
     struct Page
@@ -100,6 +106,8 @@ private:
     std::vector<Page> m_pages;
     QString m_title;
     QString m_run;
+    bool m_randomRun = false;
+    std::function<Provenance()> m_provenance;
     // A live update that came too soon after the last one waits here for its turn.
     struct Pending
     {

@@ -164,8 +164,10 @@ Figures MainWindow::currentFigures() const
 
 FiguresDialog &MainWindow::figuresDialog()
 {
-    if (!m_figuresDialog)
+    if (!m_figuresDialog) {
         m_figuresDialog = new FiguresDialog(this);
+        m_figuresDialog->setProvenanceSource([this] { return provenance(); });
+    }
     return *m_figuresDialog;
 }
 

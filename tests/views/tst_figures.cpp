@@ -27,6 +27,31 @@
 #include <cmath>
 
 using support::describe;
+
+namespace {
+
+// The rows of one table in a CSV file for spreadsheets: the lines after its name, up to the
+// empty line that ends it.
+QStringList sheetRows(const QString &path, const QString &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const qsizetype start = lines.indexOf(name);
+    if (start < 0)
+        return {};
+    QStringList rows;
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].isEmpty(); ++i)
+        rows << lines[i];
+    return rows;
+}
+
+} // namespace
+
 using support::pixel;
 using support::press;
 
@@ -41,11 +66,11 @@ private slots:
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts,
-                 (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Verlauf…",
-                              "&Erwartung einblenden", "|", "Bild &speichern…", "Bild &kopieren",
-                              "&Häufigkeiten speichern…", "|", "&Tempo", "&Nächster Schritt",
-                              "Startwe&rt…", "|", "Hi&lfe", "Ü&ber Tarvo'sche Würfel"}));
+        QCOMPARE(texts, (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Verlauf…",
+                                     "&Erwartung einblenden", "&Größe", "|", "Bild &speichern…",
+                                     "Bild &kopieren", "&Häufigkeiten speichern…",
+                                     "Dr&ucken und PDF", "|", "&Tempo", "&Nächster Schritt",
+                                     "Startwe&rt…", "|", "Hi&lfe", "Ü&ber Tarvo'sche Würfel"}));
         // The accelerator letters are unique within the menu, as keyboard users need them.
         QStringList letters;
         for (const QString &text : texts)
@@ -77,12 +102,12 @@ private slots:
             }
         int row = -1;
         for (int r = 0; r < first.rowCount(); ++r)
-            if (first.text(r, SeriesModel::Value, false) == QLatin1String("10"))
+            if (first.text(r, SeriesModel::Value) == QLatin1String("10"))
                 row = r;
         QVERIFY(row >= 0);
         QStringList cells;
         for (int c = 0; c < SeriesModel::ColumnCount; ++c)
-            cells << first.text(row, c, false);
+            cells << first.text(row, c);
         const auto percent = [](double share) {
             return QString::number(100.0 * share, 'f', 2)
                        .replace(QLatin1Char('.'), QLatin1Char(',')) +
@@ -94,19 +119,27 @@ private slots:
         QVERIFY2(dialog.summary(0).contains(QStringLiteral("exakt 10,000")),
                  qPrintable(dialog.summary(0)));
 
-        // Ctrl+C copies the table on show as tab-separated text; "Speichern…" writes CSV.
+        // Ctrl+C copies the table on show as tab-separated text; "Speichern…" writes every
+        // table, here as CSV for a German spreadsheet.
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTest::keySequence(&dialog, QKeySequence::Copy);
         const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
         QVERIFY(copied[0].startsWith(QStringLiteral("Summe\tAnzahl\tAnteil\t")));
         QCOMPARE(copied[1 + row], cells.join(QLatin1Char('\t')));
         QTemporaryDir dir;
-        QVERIFY(!dialog.saveTable(dir.filePath("t.csv")));
-        QFile csv(dir.filePath("t.csv"));
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = csv.readAll().split('\n');
-        QVERIFY(lines[0].startsWith("value,count,share,"));
-        QVERIFY(lines[1 + row].startsWith("10,6,6/36,0.166666666666667,1/6,0.166666666666667,"));
+        QVERIFY(!dialog.saveTables(dir.filePath("t.csv"), spreadsheet::Type::SpreadsheetCsv));
+        for (const char *name : {"III + IV", "III + V", "IV + V", "tw_9 + tw_9"})
+            QVERIFY2(!sheetRows(dir.filePath("t.csv"), name).isEmpty(), name);
+        const QStringList saved = sheetRows(dir.filePath("t.csv"), "III + IV");
+        QCOMPARE(saved[0], QStringLiteral("Summe;Anzahl;Anteil;Wahrscheinlichkeit;"
+                                          "Wahrscheinlichkeit als Bruch;höchstens;mindestens"));
+        const auto exactPercent = [](double share) {
+            return QString::number(100 * share, 'g', 15).replace('.', ',') + '%';
+        };
+        QCOMPARE(saved[1 + row],
+                 QStringList({"10", "6", exactPercent(6 / 36.0), exactPercent(1 / 6.0), "1/6",
+                              exactPercent(atMost / 36.0), exactPercent(atLeast / 36.0)})
+                     .join(';'));
 
         // The next chart replaces it.
         press(window, QStringLiteral("3 Würfel"));
@@ -153,8 +186,8 @@ private slots:
         const SeriesModel &model = dialog.model(0);
         long long counted = 0;
         for (int r = 0; r < model.rowCount(); ++r) {
-            const int v = model.text(r, SeriesModel::Value, false).toInt();
-            QCOMPARE(model.text(r, SeriesModel::Count, false).toLongLong(),
+            const int v = model.text(r, SeriesModel::Value).toInt();
+            QCOMPARE(model.text(r, SeriesModel::Count).toLongLong(),
                      window.form().Haeufigkeit[std::size_t(v)]);
             counted += window.form().Haeufigkeit[std::size_t(v)];
         }
@@ -164,8 +197,8 @@ private slots:
                  qPrintable(dialog.summary(0)));
         // 2001 throws expect 2001 * 7/729 = 19,2 of 42.
         for (int r = 0; r < model.rowCount(); ++r)
-            if (model.text(r, SeriesModel::Value, false) == QLatin1String("42"))
-                QCOMPARE(model.text(r, SeriesModel::Expected, false), QStringLiteral("19,2"));
+            if (model.text(r, SeriesModel::Value) == QLatin1String("42"))
+                QCOMPARE(model.text(r, SeriesModel::Expected), QStringLiteral("19,2"));
     }
 
     // After ten throws of "0 - 99": a row for every number that can come, the observed mean
@@ -217,16 +250,15 @@ private slots:
         QVERIFY(summary.contains(QStringLiteral("χ²")));
 
         QTemporaryDir dir;
-        QVERIFY(!dialog.saveTable(dir.filePath("z.csv")));
-        QFile csv(dir.filePath("z.csv"));
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = csv.readAll().split('\n');
-        QCOMPARE(lines[0].split(',')[6], QByteArray("expected"));
+        QVERIFY(!dialog.saveTables(dir.filePath("z.csv"), spreadsheet::Type::SpreadsheetCsv));
+        const QStringList lines = sheetRows(dir.filePath("z.csv"), "0 - 99");
+        QCOMPARE(lines[0].split(';')[5], QStringLiteral("erwartet"));
         for (const int v : {0, 42, 99}) {
-            const QList<QByteArray> cells = lines[1 + v].split(',');
+            const QStringList cells = lines[1 + v].split(';');
             QCOMPARE(cells[0].toInt(), v);
-            QVERIFY2(std::abs(cells[6].toDouble() - 10 * chance[std::size_t(v)]) < 1e-12,
-                     lines[1 + v].constData());
+            QVERIFY2(std::abs(QString(cells[5]).replace(',', '.').toDouble() -
+                              10 * chance[std::size_t(v)]) < 1e-12,
+                     qPrintable(lines[1 + v]));
         }
 
         // Neither a chart nor a walk over every combination gets a goodness of fit.
@@ -361,6 +393,9 @@ private slots:
         QTest::addRow("PNG chosen") << "PNG-Bild (*.png)"
                                     << "bild"
                                     << "bild.png" << QByteArray("\x89PNG");
+        QTest::addRow("PDF chosen") << "PDF-Seite (*.pdf)"
+                                    << "bild"
+                                    << "bild.pdf" << QByteArray("%PDF");
         QTest::addRow("a suffix of its own") << "SVG-Grafik (*.svg)"
                                              << "bild.PNG"
                                              << "bild.PNG" << QByteArray("\x89PNG");
@@ -409,7 +444,7 @@ private slots:
         QTest::addRow("a folder") << "%1"
                                   << "";
         QTest::addRow("unknown kind") << "%1/bild.gif"
-                                      << ".png oder .svg";
+                                      << ".png, .svg oder .pdf";
     }
 
     void unwritablePathsLoseNothing()

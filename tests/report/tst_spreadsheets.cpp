@@ -1,0 +1,291 @@
+// The classroom's files: workbooks read back by an independent reader, the PDF page read as
+// text, and the print preview.
+#include "support/program.h"
+#include "support/window.h"
+#include "views/duelsdialog.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <numeric>
+
+using support::press;
+
+namespace {
+
+// The workbook as openpyxl reads it.
+QJsonObject readWorkbook(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(TARVO_TESTS_DIR "/report/workbook_cells.py"), path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        qWarning() << reader.readAllStandardError();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// A cell: its value, openpyxl's type ("n" a number, "s" text) and its number format.
+struct CellRead
+{
+    QJsonValue value;
+    QString type, format;
+};
+CellRead cell(const QJsonObject &book, const QString &sheet, int row, int column)
+{
+    const QJsonArray cells =
+        book[QStringLiteral("sheets")][sheet].toArray().at(row).toArray().at(column).toArray();
+    return {cells.at(0), cells.at(1).toString(), cells.at(2).toString()};
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::int64_t gcd(std::int64_t a, std::int64_t b)
+{
+    return b == 0 ? a : gcd(b, a % b);
+}
+
+// The faces of III, IV and V, and the nine-valued die's.
+const std::vector<std::vector<int>> kFaces{
+    {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
+
+// How often each sum of `throws` throws of a die comes, over every outcome.
+std::map<int, std::int64_t> sums(const std::vector<int> &faces, int throws)
+{
+    std::map<int, std::int64_t> counts{{0, 1}};
+    for (int t = 0; t < throws; ++t) {
+        std::map<int, std::int64_t> next;
+        for (const auto &[sum, n] : counts)
+            for (const int face : faces)
+                next[sum + face] += n;
+        counts = next;
+    }
+    return counts;
+}
+
+} // namespace
+
+class TestSpreadsheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every cell of the figures' workbook, read back, is the figure: numbers as number cells
+    // (shares and chances formatted as percentages), the fraction as text, the cumulative
+    // shares summed here again; the summary names what the figures show.
+    void workbookCellsAreTheFigures_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("isRun");
+        QTest::addRow("a chart") << "2 Würfel" << false;
+        QTest::addRow("dice against each other") << "2 x tw_x : (tw_y + tw_z)" << false;
+        QTest::addRow("a random run") << "0 - 99" << true;
+    }
+
+    void workbookCellsAreTheFigures()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, isRun);
+        MainWindow window{Settings()};
+        window.setRandomSeed(11);
+        window.runStack().setAutoStep(false);
+        support::press(window, press);
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        window.refreshNow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zahlen.xlsx"));
+        QVERIFY(!window.saveFigures(path, spreadsheet::Type::Workbook));
+        const Figures figures = window.currentFigures();
+        const QJsonObject book = readWorkbook(path);
+        QStringList names{QStringLiteral("Zusammenfassung")};
+        for (const Series &series : figures)
+            names << QString(series.label).replace('*', QChar(0x00d7));
+        QCOMPARE(book[QStringLiteral("order")].toVariant().toStringList(), names);
+        QCOMPARE(
+            book[QStringLiteral("title")].toString(),
+            (isRun ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(press));
+
+        const QString summary = QStringLiteral("Zusammenfassung");
+        QCOMPARE(cell(book, summary, 1, 1).value.toString(), window.provenance().heading());
+        int at = 2;
+        if (isRun) {
+            QCOMPARE(cell(book, summary, at, 0).value.toString(), QStringLiteral("Iterationen"));
+            // "0 - 99" counts every iteration.
+            QCOMPARE(cell(book, summary, at++, 1).value.toInteger(), figures[0].total());
+        }
+        QCOMPARE(cell(book, summary, at, 1).value.toString(), QStringLiteral("11")); // the seed
+        QCOMPARE(cell(book, summary, at + 1, 1).value.toString(), QStringLiteral("nein"));
+
+        for (std::size_t s = 0; s < figures.size(); ++s) {
+            const Series &series = figures[s];
+            const QString sheet = names[qsizetype(s) + 1];
+            const std::int64_t counted = isRun ? series.total() : series.exact.total;
+            const bool named = !series.valueNames.empty();
+            std::int64_t below = 0;
+            int row = 1;
+            for (int v = series.exact.first; v <= series.exact.last(); ++v) {
+                const std::int64_t count = series.count(v), ways = series.exact.count(v);
+                if (count == 0 && ways == 0)
+                    continue;
+                below += count;
+                const CellRead value = cell(book, sheet, row, 0);
+                if (named)
+                    QCOMPARE(value.value.toString(), series.valueName(v));
+                else
+                    QVERIFY(value.type == "n" && value.value.toInt() == v);
+                const CellRead counts = cell(book, sheet, row, 1);
+                QVERIFY(counts.type == "n" && counts.value.toInteger() == count);
+                const CellRead share = cell(book, sheet, row, 2);
+                QCOMPARE(share.type, QStringLiteral("n"));
+                QCOMPARE(share.format, QStringLiteral("0.00%"));
+                QVERIFY(qFuzzyCompare(1 + share.value.toDouble(), 1 + double(count) / counted));
+                const CellRead chance = cell(book, sheet, row, 3);
+                QCOMPARE(chance.format, QStringLiteral("0.00%"));
+                QVERIFY(qFuzzyCompare(chance.value.toDouble(),
+                                      double(ways) / double(series.exact.total)));
+                const std::int64_t d = gcd(ways, series.exact.total);
+                QCOMPARE(cell(book, sheet, row, 4).value.toString(),
+                         ways == 0
+                             ? QStringLiteral("0")
+                             : QStringLiteral("%1/%2").arg(ways / d).arg(series.exact.total / d));
+                int column = 5;
+                if (isRun)
+                    QVERIFY(
+                        qFuzzyCompare(cell(book, sheet, row, column++).value.toDouble(),
+                                      double(ways) / double(series.exact.total) * double(counted)));
+                if (!named)
+                    QVERIFY(qFuzzyCompare(1 + cell(book, sheet, row, column).value.toDouble(),
+                                          1 + double(below) / counted));
+                ++row;
+            }
+            QCOMPARE(book[QStringLiteral("sheets")][sheet].toArray().size(), row);
+        }
+    }
+
+    // Who beats whom, read back: each number of throws a sheet, its wins, draws and losses those
+    // of every outcome enumerated here, the shares percentages of them.
+    void duelsWorkbookIsEveryOutcome()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("duelle.xlsx"));
+        QVERIFY(!DuelsDialog::save(path, spreadsheet::Type::Workbook));
+        const QJsonObject book = readWorkbook(path);
+        QCOMPARE(book[QStringLiteral("order")].toVariant().toStringList(),
+                 QStringList({"1 Wurf", "2 Würfe", "3 Würfe"}));
+        const QStringList names{"tw_9", "III", "IV", "V"};
+        for (int throws = 1; throws <= 2; ++throws) {
+            const QString sheet =
+                throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws);
+            int row = 1;
+            for (int die : {1, 2, 3, 0})
+                for (int other : {1, 2, 3, 0}) {
+                    if (die == other)
+                        continue;
+                    std::int64_t wins = 0, draws = 0, losses = 0;
+                    for (const auto &[a, n] : sums(kFaces[std::size_t(die)], throws))
+                        for (const auto &[b, m] : sums(kFaces[std::size_t(other)], throws))
+                            (a > b ? wins : a == b ? draws : losses) += n * m;
+                    QCOMPARE(cell(book, sheet, row, 0).value.toString(), names[die]);
+                    QCOMPARE(cell(book, sheet, row, 1).value.toString(), names[other]);
+                    QCOMPARE(cell(book, sheet, row, 2).value.toInteger(), wins);
+                    QCOMPARE(cell(book, sheet, row, 3).value.toInteger(), draws);
+                    QCOMPARE(cell(book, sheet, row, 4).value.toInteger(), losses);
+                    const CellRead share = cell(book, sheet, row, 6);
+                    QVERIFY(share.type == "n" && share.format == "0.00%");
+                    QVERIFY(qFuzzyCompare(share.value.toDouble(),
+                                          double(wins) / double(wins + draws + losses)));
+                    ++row;
+                }
+        }
+    }
+
+    // The PDF page from batch mode: its heading and its line as text, the picture as vectors
+    // (no image in the file), the figures on the pages after it, every page numbered.
+    void pdfPageSaysWhatItShows_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addRow("a chart") << "3 Würfel"
+                                 << QStringList{"Diagramm „3 Würfel“", "exakt, alle Kombinationen",
+                                                "Startwert 5",         "alle 3 Würfel: nein",
+                                                "III + IV + V",        "Seite 1 von "};
+        QTest::addRow("a run") << "0-90-System"
+                               << QStringList{"Lauf „0-90-System“", "Iterationen", "Startwert 5",
+                                              "Mittelwert", "Seite 2 von "};
+    }
+
+    void pdfPageSaysWhatItShows()
+    {
+        QFETCH(QString, press);
+        QFETCH(QStringList, texts);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("seite.pdf"));
+        const support::Result r =
+            support::runProgram({"--seed", "5", "--press", press, "--image", pdf});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const QString &expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+        QVERIFY(text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+        // pdfimages lists two lines of headings and a line per image.
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2);
+        QVERIFY(
+            run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Pages: +[2-9]")));
+    }
+
+    // The preview shows the pages that go to the printer: the picture's, and the figures' while
+    // "Zahlen mitdrucken" is on.
+    void printPreviewShowsThePages()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("2 Würfel"));
+        auto *withFigures =
+            window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Zahlen_mitdrucken"));
+        QVERIFY(withFigures->isChecked());
+        for (const bool on : {true, false}) {
+            withFigures->setChecked(on);
+            int pages = -1;
+            QTimer::singleShot(0, this, [&pages] {
+                auto *preview =
+                    qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+                QTRY_VERIFY(preview);
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                QTRY_VERIFY(widget->pageCount() > 0);
+                pages = widget->pageCount();
+                preview->reject();
+            });
+            window.canvasMenu()
+                ->findChild<QAction *>(QStringLiteral("act_Druckvorschau"))
+                ->trigger();
+            if (on)
+                QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+            else
+                QCOMPARE(pages, 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestSpreadsheets)
+#include "tst_spreadsheets.moc"
