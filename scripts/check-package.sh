@@ -34,7 +34,7 @@ appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml >/dev/null \
     || { appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml; fail "metainfo"; }
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man1/tarvo-wuerfel.1.gz 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "the manual page renders with warnings: $warnings"
-[[ $(/usr/bin/tarvo-wuerfel --version) == "tarvo-wuerfel 1.0.0" ]] || fail "--version"
+[[ $(/usr/bin/tarvo-wuerfel --version) == "tarvo-wuerfel 1.1.0" ]] || fail "--version"
 
 # The menu entry's Exec line starts the installed program (here in batch mode, no display).
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/$id.desktop)

@@ -33,7 +33,7 @@ private slots:
             << QStringList{"--press", "cmd_2_W", "--duels", "/nonexistent/dir/d.csv"}
             << "/nonexistent/dir/d.csv";
         QTest::addRow("picture of no known kind")
-            << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png oder .svg";
+            << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png, .svg oder .pdf";
         QTest::addRow("an empty path") << QStringList{"--press", "cmd_2_W", "--image", ""}
                                        << "--image braucht einen Dateinamen";
         QTest::addRow("one path for two outputs")

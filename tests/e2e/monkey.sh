@@ -24,7 +24,8 @@ for other in $(xdotool search --onlyvisible --class tarvo-wuerfel); do
     [[ $other == "$window" ]] || /usr/bin/python3 "$here/wm_message.py" close "$other" || true
 done
 sleep 0.5
-# Back to full speed, every run halted, then "10-90-System" and its figures through the menu.
+# Back to full speed, every run halted, then "10-90-System" and its figures through the menu, as
+# the file dialog offers them first for a name ending in .csv: for a spreadsheet.
 menu() { xdotool mousemove --window "$window" 200 200 click 3; sleep 0.3; xdotool key "$@"; sleep 0.3; }
 menu t f
 xdotool mousemove --window "$window" 576 404 click 1   # halt
@@ -39,8 +40,13 @@ xdotool type --delay 10 "$csv"
 xdotool key Return
 for _ in $(seq 100); do [[ -s $csv ]] && break; sleep 0.1; done
 /usr/bin/python3 - "$csv" <<'PY'
-import csv, sys
-rows = {int(r["value"]): int(r["count"]) for r in csv.DictReader(open(sys.argv[1]))}
+import sys
+# The series' table: the rows that start with a value and its count (semicolons, German).
+rows = {}
+for line in open(sys.argv[1], encoding="utf-8-sig").read().splitlines():
+    fields = line.split(";")
+    if len(fields) > 2 and fields[0].isdigit() and fields[1].isdigit():
+        rows[int(fields[0])] = int(fields[1])
 counted = {v: c for v, c in rows.items() if c}
 nine = {v: 1001 for v in range(10, 91)}
 # With all three dice 27 numbers come from the same pair of dice twice per walk, the rest three
