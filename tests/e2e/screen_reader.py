@@ -170,6 +170,29 @@ def drive(program):
     wait_for("the figures of the bar left of it",
              lambda: canvas.description == "tw_9 + tw_9, Summe 17: 2 von 81 = 2,47 %")
 
+    # Ctrl++ three times: 125, 150, then 200 %. The canvas is as large to a screen reader as it
+    # is drawn, and still on the bar it was on; Ctrl+0 brings it back to 100 %.
+    def width():
+        return canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+    for _ in range(3):
+        xdotool("key", "--window", window, "ctrl+plus")
+        time.sleep(0.3)
+    wait_for("the canvas at 200 %", lambda: width() == 1388)
+    xdotool("key", "--window", window, "Right")
+    wait_for("the figures of the bar right of it at 200 %",
+             lambda: canvas.description == "tw_9 + tw_9, Summe 18: 1 von 81 = 1,23 %")
+    xdotool("key", "--window", window, "ctrl+0")
+    wait_for("the canvas back at 100 %", lambda: width() == 694)
+
+    # The print preview, through the menu's "Drucken und PDF", on the tree as a dialog.
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["u", "v"])
+    preview = wait_for("the print preview",
+                       lambda: find(app, "dialog", "Druckvorschau – Diagramm „2 Würfel“"))
+    xdotool("key", "Escape")
+    wait_for("the print preview to close", lambda: find(app, "dialog", preview.name) is None or
+             not find(app, "dialog", preview.name).getState().contains(pyatspi.STATE_SHOWING))
+    xdotool("windowfocus", "--sync", window)
+
     # The context menu by keyboard (Shift+F10), its entry "Bild speichern…" by its letter, and
     # the file dialog, which is on the accessibility tree.
     saved = os.path.join(WORK, "menu.png")
