@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 // The picture and its figures as files, on paper and as PDF.
 
@@ -119,6 +120,9 @@ void MainWindow::printPreview()
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("dlg_Druckvorschau"));
     preview.setWindowTitle(QStringLiteral("Druckvorschau – %1").arg(content.provenance.heading()));
+    // Large enough to read a page, as far as the screen allows.
+    const QSize room = screen()->availableGeometry().size() * 0.9;
+    preview.resize(QSize(1000, 760).boundedTo(room));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, &content](QPrinter *target) { printout::paint(*target, m_canvas, content); });
     preview.exec();

@@ -216,6 +216,24 @@ private slots:
         }
     }
 
+    // Batch mode writes a workbook for a name ending in .xlsx, the CSV for programs otherwise.
+    void batchWritesWorkbooksBySuffix()
+    {
+        QTemporaryDir dir;
+        const QString counts = dir.filePath(QStringLiteral("c.xlsx")),
+                      duels = dir.filePath(QStringLiteral("d.XLSX")),
+                      csv = dir.filePath(QStringLiteral("c.csv"));
+        QCOMPARE(support::runProgram({"--press", "2 Würfel", "--counts", counts, "--duels", duels})
+                     .status,
+                 0);
+        QCOMPARE(readWorkbook(counts)[QStringLiteral("order")].toVariant().toStringList(),
+                 QStringList({"Zusammenfassung", "III + IV", "III + V", "IV + V", "tw_9 + tw_9"}));
+        QCOMPARE(readWorkbook(duels)[QStringLiteral("order")].toVariant().toStringList().size(), 3);
+        QCOMPARE(support::runProgram({"--press", "2 Würfel", "--counts", csv}).status, 0);
+        QCOMPARE(support::readLines(csv).constFirst(),
+                 QStringLiteral("series,value,count,probability"));
+    }
+
     // The PDF page from batch mode: its heading and its line as text, the picture as vectors
     // (no image in the file), the figures on the pages after it, every page numbered.
     void pdfPageSaysWhatItShows_data()
