@@ -1,5 +1,6 @@
 #include "app/batch.h"
 #include "report/exports.h"
+#include "report/spreadsheet.h"
 #include "window/language.h"
 #include "window/mainwindow.h"
 #include "window/windowsystem.h"
@@ -113,8 +114,12 @@ int main(int argc, char *argv[])
 
     // Who beats whom alone needs no window.
     if (commandLine->presses.isEmpty() && !commandLine->duelsPath.isEmpty()) {
-        if (const std::optional<QString> problem =
-                writeOutputs({{commandLine->duelsPath, exports::duelsCsv()}}))
+        const QString &path = commandLine->duelsPath;
+        const std::optional<QByteArray> duels =
+            spreadsheet::duelsFile(spreadsheet::typeOfPath(path), &error);
+        if (!duels)
+            return fail(exports::cannotWrite(path, error));
+        if (const std::optional<QString> problem = writeOutputs({{path, *duels}}))
             return fail(*problem);
         return 0;
     }

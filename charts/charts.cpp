@@ -45,13 +45,12 @@ Figures twoDice(Canvas &canvas, const FormState &form)
         int firstDie, secondDie; // 0: the nine-valued die
         double base;
         const char *label;
-        const char *dice; // as the figures name them
     };
     static constexpr std::array<Panel, 4> kPanels{{
-        {1, 2, 10200, "tw III + tw IV", "III + IV"},
-        {1, 3, 8200, "tw III + tw V", "III + V"},
-        {2, 3, 6200, "tw IV + tw V", "IV + V"},
-        {0, 0, 4200, "Zwei Zufällige", "tw_9 + tw_9"},
+        {1, 2, 10200, "tw III + tw IV"},
+        {1, 3, 8200, "tw III + tw V"},
+        {2, 3, 6200, "tw IV + tw V"},
+        {0, 0, 4200, "Zwei Zufällige"},
     }};
     // Each panel reaches up to the one above it.
     constexpr double kPanelHeight = 2000;
@@ -84,7 +83,6 @@ Figures twoDice(Canvas &canvas, const FormState &form)
         const QString name = QString::fromUtf8(panel.label);
         label(canvas, X + 10300, B - 200, name);
         Series series = toSeries(name, Summen, 1, 20);
-        series.label = QString::fromUtf8(panel.dice);
         series.valueLabel = QStringLiteral("Summe");
         series.exact = rules::twoDiceSumDistribution(panel.firstDie, panel.secondDie);
         series.bars = bars;
@@ -103,13 +101,13 @@ struct ThreeDiceLayout
     double sumBase, sumTop, sumUnits;
     int sumGrid;
     std::vector<double> sumRedLines; // wide, over the sums' grid
-    const char *sumLabel, *sumDice;
+    const char *sumLabel;
     double productBase, productTop, productUnits, productStep;
     int lastProduct, productGrid;
     QRgb productColour;
     double productRedLine;               // thin, under the products' grid
     std::vector<double> productRedLines; // wide, over it
-    const char *productLabel, *productDice;
+    const char *productLabel;
 };
 
 // The products' bars stand a little left of the sums': the first, 1, at 285 + step.
@@ -162,13 +160,11 @@ Figures drawThreeDice(Canvas &canvas, const FormState &form, const ThreeDiceLayo
     label(canvas, X + kNameX, layout.productBase, QString::fromUtf8(layout.productLabel));
 
     Series sums = toSeries(QString::fromUtf8(layout.sumLabel), Summen, 1, 27);
-    sums.label = QString::fromUtf8(layout.sumDice);
     sums.valueLabel = QStringLiteral("Summe");
     sums.exact = rules::threeDiceSumDistribution(layout.nineValued);
     sums.bars = sumBars;
     Series products =
         toSeries(QString::fromUtf8(layout.productLabel), Produkte, 1, layout.lastProduct);
-    products.label = QString::fromUtf8(layout.productDice);
     products.valueLabel = QStringLiteral("Produkt");
     products.exact = rules::threeDiceProductDistribution(layout.nineValued);
     products.bars = productBars;
@@ -189,7 +185,6 @@ Figures threeDice(Canvas &canvas, const FormState &form)
                           .sumGrid = 20,
                           .sumRedLines = {8200, 6200, 10200},
                           .sumLabel = "tw_III + tw_IV + tw_V",
-                          .sumDice = "III + IV + V",
                           .productBase = 5200,
                           .productTop = 0,
                           .productUnits = 500,
@@ -199,8 +194,7 @@ Figures threeDice(Canvas &canvas, const FormState &form)
                           .productColour = kYellow,
                           .productRedLine = 5200,
                           .productRedLines = {},
-                          .productLabel = "tw_III * tw_IV * tw_V",
-                          .productDice = "III * IV * V"});
+                          .productLabel = "tw_III * tw_IV * tw_V"});
 }
 
 Figures nineValuedDice(Canvas &canvas, const FormState &form)
@@ -215,7 +209,6 @@ Figures nineValuedDice(Canvas &canvas, const FormState &form)
                           .sumGrid = 16,
                           .sumRedLines = {2200, 4200},
                           .sumLabel = "tw_9 + tw_9 + tw_9",
-                          .sumDice = "tw_9 + tw_9 + tw_9",
                           .productBase = 10200,
                           .productTop = 4200,
                           .productUnits = 200,
@@ -225,8 +218,7 @@ Figures nineValuedDice(Canvas &canvas, const FormState &form)
                           .productColour = kCyan,
                           .productRedLine = 10200,
                           .productRedLines = {8200, 6200, 10200},
-                          .productLabel = "tw_9 * tw_9 * tw_9",
-                          .productDice = "tw_9 * tw_9 * tw_9"});
+                          .productLabel = "tw_9 * tw_9 * tw_9"});
 }
 
 Figures doubledAgainstSum(Canvas &canvas, const FormState &form)
@@ -301,7 +293,6 @@ Figures doubledAgainstSum(Canvas &canvas, const FormState &form)
         for (int d = 1; d <= 3; ++d)
             table.push_back(c.doubled[d].*outcomeOf[n]);
         Series series{QString::fromUtf8(outcome[n]), 1, {table[1], table[2], table[3]}};
-        series.label = series.name;
         for (const Group &group : kGroups)
             series.valueNames.push_back(QString::fromUtf8(group.title));
         // Each die against its own 216 triples.
@@ -309,11 +300,9 @@ Figures doubledAgainstSum(Canvas &canvas, const FormState &form)
         series.bars = outcomeBars[n];
         figures.push_back(std::move(series));
     }
-    const std::array<const char *, 3> ratioNames{"Quotient_III", "Quotient_IV", "Quotient_V"};
     for (int d = 0; d < 3; ++d) {
-        Series series{QString::fromUtf8(ratioNames[d]), 0,
+        Series series{QString::fromUtf8(kGroups[d].title), 0,
                       std::vector<std::int64_t>(c.Quotient[d].begin(), c.Quotient[d].end())};
-        series.label = QString::fromUtf8(kGroups[d].title);
         series.valueLabel = QStringLiteral("Quotient");
         series.exact = {0, series.counts, 216};
         series.bars = ratioBars[d];

@@ -30,16 +30,18 @@ struct BarLayout
 struct Series
 {
     Series() = default;
-    Series(QString name, int firstValue, std::vector<std::int64_t> counts)
-        : name(std::move(name)), firstValue(firstValue), counts(std::move(counts))
+    Series(QString label, int firstValue, std::vector<std::int64_t> counts)
+        : label(std::move(label)), firstValue(firstValue), counts(std::move(counts))
     {}
 
-    QString name; // as batch mode's CSV names it
+    // Its one name, in tooltips, dialogs, files and to a screen reader: as the picture labels it
+    // ("tw III + tw IV"), or, where the picture draws no label, the caption of the button that
+    // drew it ("0 - 99").
+    QString label;
     int firstValue = 0;
     std::vector<std::int64_t> counts;
 
-    // As a person reads it: "III + IV" and "Summe 10", or a name of its own for each value.
-    QString label;
+    // What a value is ("Summe 10"), or a name of its own for each value.
     QString valueLabel;
     std::vector<QString> valueNames;
     // The chance of every value: for a chart, its count over the combinations enumerated.

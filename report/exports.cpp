@@ -33,11 +33,15 @@ QByteArray figuresCsv(const Figures &figures)
 {
     QByteArray out = "series,value,count,probability\n";
     for (const Series &series : figures) {
-        const QByteArray name = csvField(series.name);
+        const QByteArray name = csvField(series.label);
         for (int v = series.firstValue; v <= series.lastValue(); ++v) {
             // 15 significant digits: exact to the last digit a double holds without noise.
             const double p = series.exact.probability(v).value();
-            out += name + ',' + QByteArray::number(v) + ',' +
+            // A series of the dice against each other names each die.
+            const QByteArray value = series.valueNames.empty()
+                                         ? QByteArray::number(v)
+                                         : csvField(figuretext::dieName(v));
+            out += name + ',' + value + ',' +
                    QByteArray::number(static_cast<qlonglong>(series.count(v))) + ',' +
                    QByteArray::number(p, 'g', 15) + '\n';
         }

@@ -209,7 +209,7 @@ std::vector<Sheet> duelSheets()
                     {},
                     {}};
         sheet.addHeading({QStringLiteral("Würfel"), QStringLiteral("gegen"),
-                          QStringLiteral("gewinnt"), QStringLiteral("unentschieden"),
+                          QStringLiteral("gewinnt"), QStringLiteral("pari"),
                           QStringLiteral("verliert"), QStringLiteral("von"),
                           QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)"),
                           QStringLiteral("gewinnt (Bruch)"), QStringLiteral("verliert (Bruch)")});

@@ -21,7 +21,7 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
 {
     const QStringList header{
         QStringLiteral("Würfel"),           QStringLiteral("gegen"),
-        QStringLiteral("gewinnt"),          QStringLiteral("unentschieden"),
+        QStringLiteral("gewinnt"),          QStringLiteral("pari"),
         QStringLiteral("verliert"),         QStringLiteral("von"),
         QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)")};
     auto *table = new QTableWidget(int(duels.size()), int(header.size()), parent);

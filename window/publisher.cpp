@@ -65,10 +65,7 @@ Figures FiguresPublisher::runFigures() const
     const runs::Settings &settings = m_shownRun->settings;
     const bool main = settings.table == runs::Table::Haeufigkeit;
     const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
-    Series series{main ? QStringLiteral("Haeufigkeit") : QStringLiteral("Haeufigkeit_1000"),
-                  0,
-                  {table.begin(), table.begin() + settings.lastEntry + 1}};
-    series.label = m_shownRun->caption;
+    Series series{m_shownRun->caption, 0, {table.begin(), table.begin() + settings.lastEntry + 1}};
     series.valueLabel = QStringLiteral("Zahl");
     series.exact = m_shownRun->exact;
     series.bars = plot::runBars(m_form.x_offs, !main, settings.lastEntry);

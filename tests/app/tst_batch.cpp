@@ -178,13 +178,13 @@ private slots:
             << QStringList{"15:tw_9 + tw_9 + tw_9,15,61,0.083676268861454",
                            "99:tw_9 * tw_9 * tw_9,72,24", "777:tw_9 * tw_9 * tw_9,750,0"};
         QTest::addRow("doubling") << "2 x tw_x : (tw_y + tw_z)" << 9 + 33
-                                  << QStringList{"1:gewonnen,1,107",
-                                                 "5:pari,2,9",
-                                                 "9:verloren,3,102,0.472222222222222",
-                                                 "10:Quotient_III,0,61",
-                                                 "21:Quotient_IV,0,50",
-                                                 "33:Quotient_V,1,118",
-                                                 "42:Quotient_V,10,0"};
+                                  << QStringList{"1:gewonnen,III,107",
+                                                 "5:pari,IV,9",
+                                                 "9:verloren,V,102,0.472222222222222",
+                                                 "10:2xIII<=>(IV+V),0,61",
+                                                 "21:2xIV<=>(III+V),0,50",
+                                                 "33:2xV<=>(III+IV),1,118",
+                                                 "42:2xV<=>(III+IV),10,0"};
     }
 
     void chartFigures()
@@ -216,7 +216,7 @@ private slots:
         const QStringList lines = readLines(csv);
         QCOMPARE(lines.size(), 1 + 111);
         for (int v = 0; v <= 110; ++v)
-            QCOMPARE(lines[1 + v], QStringLiteral("Haeufigkeit,%1,%2,%3")
+            QCOMPARE(lines[1 + v], QStringLiteral("0-107-System,%1,%2,%3")
                                        .arg(v)
                                        .arg(v <= 107 ? 1212 : 0)
                                        .arg(v <= 107 ? "0.00925925925925926" : "0")); // 1/108
@@ -226,10 +226,10 @@ private slots:
             0);
         const QStringList free = readLines(csv);
         QCOMPARE(free.size(), 1 + 241);
-        QCOMPARE(free[1 + 24], QStringLiteral("Haeufigkeit,24,0,0"));
-        QCOMPARE(free[1 + 25], QStringLiteral("Haeufigkeit,25,1001,0.0123456790123457")); // 1/81
-        QCOMPARE(free[1 + 105], QStringLiteral("Haeufigkeit,105,1001,0.0123456790123457"));
-        QCOMPARE(free[1 + 106], QStringLiteral("Haeufigkeit,106,0,0"));
+        QCOMPARE(free[1 + 24], QStringLiteral("10-90-Allgem.,24,0,0"));
+        QCOMPARE(free[1 + 25], QStringLiteral("10-90-Allgem.,25,1001,0.0123456790123457")); // 1/81
+        QCOMPARE(free[1 + 105], QStringLiteral("10-90-Allgem.,105,1001,0.0123456790123457"));
+        QCOMPARE(free[1 + 106], QStringLiteral("10-90-Allgem.,106,0,0"));
     }
 
     void seededRandomRunsRepeat()

@@ -39,7 +39,7 @@ Table nonZero(const Series &series)
 const Series &byName(const Figures &figures, const char *name)
 {
     for (const Series &series : figures)
-        if (series.name == QString::fromUtf8(name))
+        if (series.label == QString::fromUtf8(name))
             return series;
     qFatal("no series %s", name);
 }
@@ -169,7 +169,7 @@ private slots:
         Canvas canvas;
         const Figures figures = nine ? charts::nineValuedDice(canvas, FormState{})
                                      : charts::threeDice(canvas, FormState{});
-        QCOMPARE(figures[0].name, nine ? QStringLiteral("tw_9 + tw_9 + tw_9")
+        QCOMPARE(figures[0].label, nine ? QStringLiteral("tw_9 + tw_9 + tw_9")
                                        : QStringLiteral("tw_III + tw_IV + tw_V"));
         QCOMPARE(figures[0].firstValue, 1);
         QCOMPARE(int(figures[0].counts.size()), 27);
@@ -192,7 +192,7 @@ private slots:
                     ++nine[a * b * c];
 
         const Series products = charts::threeDice(canvas, FormState{})[1];
-        QCOMPARE(products.name, QStringLiteral("tw_III * tw_IV * tw_V"));
+        QCOMPARE(products.label, QStringLiteral("tw_III * tw_IV * tw_V"));
         QCOMPARE(int(products.counts.size()), 650);
         QCOMPARE(nonZero(products), special);
         QCOMPARE(int(special.size()), 88);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(special[2] + special[3] + special[648], 3);
 
         const Series nineProducts = charts::nineValuedDice(canvas, FormState{})[1];
-        QCOMPARE(nineProducts.name, QStringLiteral("tw_9 * tw_9 * tw_9"));
+        QCOMPARE(nineProducts.label, QStringLiteral("tw_9 * tw_9 * tw_9"));
         QCOMPARE(int(nineProducts.counts.size()), 750);
         QCOMPARE(nonZero(nineProducts), nine);
         QCOMPARE(int(nine.size()), 100);
@@ -269,12 +269,12 @@ private slots:
             return std::vector<long long>(s.counts.begin(), s.counts.end());
         };
         // Won, draw, lost of III, IV, V.
-        QCOMPARE(f[0].name, QStringLiteral("gewonnen"));
+        QCOMPARE(f[0].label, QStringLiteral("gewonnen"));
         QCOMPARE(counts(f[0]), (std::vector<long long>{107, 100, 102}));
         QCOMPARE(counts(f[1]), (std::vector<long long>{9, 9, 12}));
         QCOMPARE(counts(f[2]), (std::vector<long long>{100, 107, 102}));
         QCOMPARE(f[0].firstValue, 1);
-        QCOMPARE(f[3].name, QStringLiteral("Quotient_III"));
+        QCOMPARE(f[3].label, QStringLiteral("2xIII<=>(IV+V)"));
         QCOMPARE(f[3].firstValue, 0);
         QCOMPARE(counts(f[3]), (std::vector<long long>{61, 92, 46, 10, 5, 1, 1, 0, 0, 0, 0}));
         QCOMPARE(counts(f[4]), (std::vector<long long>{50, 106, 44, 8, 6, 1, 1, 0, 0, 0, 0}));

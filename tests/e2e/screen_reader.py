@@ -162,13 +162,13 @@ def drive(program):
              lambda: canvas.getState().contains(pyatspi.STATE_FOCUSED))
     xdotool("key", "--window", window, "Home")
     wait_for("the first bar's figures",
-             lambda: canvas.description == "III + IV, Summe 2: 1 von 36 = 2,78 %")
+             lambda: canvas.description == "tw III + tw IV, Summe 2: 1 von 36 = 2,78 %")
     xdotool("key", "--window", window, "End")
     wait_for("the last bar's figures",
-             lambda: canvas.description == "tw_9 + tw_9, Summe 18: 1 von 81 = 1,23 %")
+             lambda: canvas.description == "Zwei Zufällige, Summe 18: 1 von 81 = 1,23 %")
     xdotool("key", "--window", window, "Left")
     wait_for("the figures of the bar left of it",
-             lambda: canvas.description == "tw_9 + tw_9, Summe 17: 2 von 81 = 2,47 %")
+             lambda: canvas.description == "Zwei Zufällige, Summe 17: 2 von 81 = 2,47 %")
 
     # Ctrl++ three times: 125, 150, then 200 %. The canvas is as large to a screen reader as it
     # is drawn, and still on the bar it was on; Ctrl+0 brings it back to 100 %.
@@ -180,7 +180,7 @@ def drive(program):
     wait_for("the canvas at 200 %", lambda: width() == 1388)
     xdotool("key", "--window", window, "Right")
     wait_for("the figures of the bar right of it at 200 %",
-             lambda: canvas.description == "tw_9 + tw_9, Summe 18: 1 von 81 = 1,23 %")
+             lambda: canvas.description == "Zwei Zufällige, Summe 18: 1 von 81 = 1,23 %")
     xdotool("key", "--window", window, "ctrl+0")
     wait_for("the canvas back at 100 %", lambda: width() == 694)
 

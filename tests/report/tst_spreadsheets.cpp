@@ -227,8 +227,13 @@ private slots:
                      .status,
                  0);
         QCOMPARE(readWorkbook(counts)[QStringLiteral("order")].toVariant().toStringList(),
-                 QStringList({"Zusammenfassung", "III + IV", "III + V", "IV + V", "tw_9 + tw_9"}));
+                 QStringList({"Zusammenfassung", "tw III + tw IV", "tw III + tw V", "tw IV + tw V",
+                              "Zwei Zufällige"}));
         QCOMPARE(readWorkbook(duels)[QStringLiteral("order")].toVariant().toStringList().size(), 3);
+        // Who beats whom alone, without a window.
+        const QString alone = dir.filePath(QStringLiteral("allein.xlsx"));
+        QCOMPARE(support::runProgram({"--duels", alone}, false).status, 0);
+        QCOMPARE(readWorkbook(alone)[QStringLiteral("order")].toVariant().toStringList().size(), 3);
         QCOMPARE(support::runProgram({"--press", "2 Würfel", "--counts", csv}).status, 0);
         QCOMPARE(support::readLines(csv).constFirst(),
                  QStringLiteral("series,value,count,probability"));
@@ -241,9 +246,10 @@ private slots:
         QTest::addColumn<QString>("press");
         QTest::addColumn<QStringList>("texts");
         QTest::addRow("a chart") << "3 Würfel"
-                                 << QStringList{"Diagramm „3 Würfel“", "exakt, alle Kombinationen",
-                                                "Startwert 5",         "alle 3 Würfel: nein",
-                                                "III + IV + V",        "Seite 1 von "};
+                                 << QStringList{
+                                        "Diagramm „3 Würfel“",   "exakt, alle Kombinationen",
+                                        "Startwert 5",           "alle 3 Würfel: nein",
+                                        "tw_III + tw_IV + tw_V", "Seite 1 von "};
         QTest::addRow("a run") << "0-90-System"
                                << QStringList{"Lauf „0-90-System“", "Iterationen", "Startwert 5",
                                               "Mittelwert", "Seite 2 von "};

@@ -79,7 +79,7 @@ private slots:
             QCOMPARE(nonZero(f.form().Haeufigkeit_1000), expected);
             QCOMPARE(total(f.form().Haeufigkeit), 0LL);
             QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("501"));
-            QCOMPARE(f.window.lastFigures().front().name, QStringLiteral("Haeufigkeit_1000"));
+            QCOMPARE(f.window.lastFigures().front().label, QStringLiteral("100-900-System"));
             QCOMPARE(int(f.window.lastFigures().front().counts.size()), 1001);
         }
     }
@@ -215,7 +215,7 @@ private slots:
         f.finish();
         QCOMPARE(nonZero(f.form().Haeufigkeit), perIteration({}, 0, first, first + 80, 1, 1001));
         const Series &series = f.window.lastFigures().front();
-        QCOMPARE(series.name, QStringLiteral("Haeufigkeit"));
+        QCOMPARE(series.label, QStringLiteral("10-90-Allgem."));
         QCOMPARE(int(series.counts.size()), 241);
     }
 

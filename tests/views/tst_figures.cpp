@@ -4,6 +4,7 @@
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
 #include "window/canvaswidget.h"
+#include "window/controls.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -81,6 +82,78 @@ private slots:
                  QKeySequence(Qt::Key_F1));
     }
 
+    // One name for each series wherever it shows: the label the picture draws beside it, or
+    // for a run the caption of its button; the same in the tooltip and the screen reader's
+    // description of its bars, the tab of "Zahlen" and the CSV's series column.
+    void everySeriesHasOneName_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("2 Würfel") << "2 Würfel"
+                                  << QStringList{"tw III + tw IV", "tw III + tw V", "tw IV + tw V",
+                                                 "Zwei Zufällige"};
+        QTest::addRow("3 Würfel") << "3 Würfel"
+                                  << QStringList{"tw_III + tw_IV + tw_V", "tw_III * tw_IV * tw_V"};
+        QTest::addRow("zufälliger Würfel")
+            << "zufälliger Würfel" << QStringList{"tw_9 + tw_9 + tw_9", "tw_9 * tw_9 * tw_9"};
+        QTest::addRow("doubling") << "2 x tw_x : (tw_y + tw_z)"
+                                  << QStringList{"gewonnen",       "pari",
+                                                 "verloren",       "2xIII<=>(IV+V)",
+                                                 "2xIV<=>(III+V)", "2xV<=>(III+IV)"};
+        for (const controls::Control &control : controls::kControls)
+            if (control.action.type == controls::Action::Type::Run)
+                QTest::addRow("%s", control.caption)
+                    << QString::fromUtf8(control.caption)
+                    << QStringList{QString::fromUtf8(control.caption)};
+    }
+
+    void everySeriesHasOneName()
+    {
+        QFETCH(QString, press);
+        QFETCH(QStringList, names);
+        MainWindow window{Settings()};
+        window.canvas().setRecording(true);
+        window.runStack().setAutoStep(false);
+        support::press(window, press);
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        window.refreshNow();
+        QStringList drawn;
+        for (const Canvas::Op &op : window.canvas().ops())
+            if (op.kind == Canvas::Op::Kind::Ausgabe)
+                drawn << op.text.trimmed();
+        window.showFiguresDialog();
+        const FiguresDialog &dialog = window.figuresDialog();
+        const Figures &figures = window.lastFigures();
+        QCOMPARE(int(figures.size()), names.size());
+        QTemporaryDir dir;
+        QVERIFY(!window.saveFigures(dir.filePath("f.csv")));
+        QSet<QString> inCsv;
+        QFile csv(dir.filePath("f.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : csv.readAll().split('\n').mid(1))
+            if (!line.isEmpty())
+                inCsv << QString::fromUtf8(line.left(line.indexOf(',')));
+        CanvasWidget &canvas = window.canvasWidget();
+        for (int s = 0; s < names.size(); ++s) {
+            const QString &name = names[s];
+            if (!press.contains(name)) // a run's name is its caption; a chart's is drawn
+                QVERIFY2(drawn.contains(name), qPrintable(name + " is not drawn"));
+            QCOMPARE(figures[std::size_t(s)].label, name);
+            QCOMPARE(dialog.findChild<QTabWidget *>()->tabText(s), name);
+            QVERIFY2(inCsv.contains(name), qPrintable(name));
+            const BarLayout &bars = figures[std::size_t(s)].bars;
+            int value = bars.firstDrawn;
+            while (figures[std::size_t(s)].exact.count(value) == 0)
+                ++value;
+            canvas.pointAt(pixel(bars.barX(value), bars.base - 50));
+            QVERIFY2(canvas.currentText().startsWith(name + QStringLiteral(", ")),
+                     qPrintable(canvas.currentText()));
+            QCOMPARE(describe(window), canvas.currentText());
+        }
+        QCOMPARE(inCsv.size(), names.size());
+    }
+
     // "Zahlen": per series a table, under it mean and spread; it follows the window.
     void figuresDialogForACharts()
     {
@@ -128,9 +201,10 @@ private slots:
         QCOMPARE(copied[1 + row], cells.join(QLatin1Char('\t')));
         QTemporaryDir dir;
         QVERIFY(!dialog.saveTables(dir.filePath("t.csv"), spreadsheet::Type::SpreadsheetCsv));
-        for (const char *name : {"III + IV", "III + V", "IV + V", "tw_9 + tw_9"})
+        for (const char *name :
+             {"tw III + tw IV", "tw III + tw V", "tw IV + tw V", "Zwei Zufällige"})
             QVERIFY2(!sheetRows(dir.filePath("t.csv"), name).isEmpty(), name);
-        const QStringList saved = sheetRows(dir.filePath("t.csv"), "III + IV");
+        const QStringList saved = sheetRows(dir.filePath("t.csv"), "tw III + tw IV");
         QCOMPARE(saved[0], QStringLiteral("Summe;Anzahl;Anteil;Wahrscheinlichkeit;"
                                           "Wahrscheinlichkeit als Bruch;höchstens;mindestens"));
         const auto exactPercent = [](double share) {

@@ -27,14 +27,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPointF>("at"); // canvas units
         QTest::addColumn<QString>("text");
-        QTest::addRow("two dice, III + IV")
-            << "2 Würfel" << QPointF(5100, 9500) << "III + IV, Summe 10: 6 von 36 = 16,67 %";
+        QTest::addRow("two dice, tw III + tw IV")
+            << "2 Würfel" << QPointF(5100, 9500) << "tw III + tw IV, Summe 10: 6 von 36 = 16,67 %";
         QTest::addRow("two dice, nine-valued")
-            << "2 Würfel" << QPointF(5100, 3800) << "tw_9 + tw_9, Summe 10: 9 von 81 = 11,11 %";
+            << "2 Würfel" << QPointF(5100, 3800) << "Zwei Zufällige, Summe 10: 9 von 81 = 11,11 %";
         QTest::addRow("three dice, sum")
-            << "3 Würfel" << QPointF(4000, 9000) << "III + IV + V, Summe 13: 19 von 216 = 8,80 %";
+            << "3 Würfel" << QPointF(4000, 9000) << "tw_III + tw_IV + tw_V, Summe 13: 19 von 216 = 8,80 %";
         QTest::addRow("three dice, product") << "3 Würfel" << QPointF(100 + 285 + 15 * 144, 4500)
-                                             << "III * IV * V, Produkt 144: 6 von 216 = 2,78 %";
+                                             << "tw_III * tw_IV * tw_V, Produkt 144: 6 von 216 = 2,78 %";
         QTest::addRow("nine-valued, sum") << "zufälliger Würfel" << QPointF(4600, 3000)
                                           << "tw_9 + tw_9 + tw_9, Summe 15: 61 von 729 = 8,37 %";
         QTest::addRow("nine-valued, product")
@@ -100,17 +100,17 @@ private slots:
         QVERIFY(canvas.hasFocus());
 
         QTest::keyClick(&canvas, Qt::Key_Home);
-        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 2: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_Left); // stays on the first bar
-        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 2: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_Right);
-        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 3: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 3: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_End);
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw_9 + tw_9, Summe 18: 1 von 81 = 1,23 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("Zwei Zufällige, Summe 18: 1 von 81 = 1,23 %"));
         QTest::keyClick(&canvas, Qt::Key_Right); // stays on the last bar
         QCOMPARE(canvas.currentBar()->value, 18);
         QTest::keyClick(&canvas, Qt::Key_Left);
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw_9 + tw_9, Summe 17: 2 von 81 = 2,47 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("Zwei Zufällige, Summe 17: 2 von 81 = 2,47 %"));
         QCOMPARE(describe(window), canvas.currentText());
 
         // After "putzen" no bar is current, and none answers.

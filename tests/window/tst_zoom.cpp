@@ -84,7 +84,7 @@ private slots:
         const QPoint at = pixel(5100, 9500);
         canvas.pointAt(at);
         const QString text = canvas.currentText();
-        QCOMPARE(text, QStringLiteral("III + IV, Summe 10: 6 von 36 = 16,67 %"));
+        QCOMPARE(text, QStringLiteral("tw III + tw IV, Summe 10: 6 von 36 = 16,67 %"));
         const QRect small = canvas.currentBarRect();
 
         window.setZoom(200, false);
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(canvas.currentText(), text);
         // The next bar right, 500 units on, is under the next column at this size only.
         canvas.pointAt(pixel(5600, 9500) * 2);
-        QCOMPARE(canvas.currentText(), QStringLiteral("III + IV, Summe 11: 3 von 36 = 8,33 %"));
+        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 11: 3 von 36 = 8,33 %"));
         QCOMPARE(canvas.accessibleDescription(), canvas.currentText());
         QVERIFY(canvas.currentBarRect().contains(pixel(5600, 10100) * 2));
     }
