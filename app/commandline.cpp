@@ -22,6 +22,36 @@ QString escapedBytes(const QByteArray &bytes)
     return shown;
 }
 
+// An option as the user wrote it: one letter after one dash, a word after two.
+QString spelt(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The parser's complaint in German. Qt writes it in English, with the option in quotes.
+QString germanParseError(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return QStringLiteral("unbekannte Option „%1“ (siehe --help).").arg(spelt(unknown[0]));
+    if (unknown.size() > 1) {
+        QStringList names;
+        for (const QString &name : unknown)
+            names << QStringLiteral("„%1“").arg(spelt(name));
+        return QStringLiteral("unbekannte Optionen %1 (siehe --help).")
+            .arg(names.join(QStringLiteral(", ")));
+    }
+    const QString text = parser.errorText();
+    const qsizetype open = text.indexOf(QLatin1Char('\'')),
+                    close = text.lastIndexOf(QLatin1Char('\''));
+    const QString option = open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : text;
+    if (text.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("„%1“ braucht einen Wert (siehe --help).").arg(option);
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("„%1“ nimmt keinen Wert an (siehe --help).").arg(option);
+    return QStringLiteral("die Befehlszeile lässt sich nicht lesen: %1").arg(text);
+}
+
 } // namespace
 
 std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
@@ -89,8 +119,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
         "lässt;\n3 das Fenster wurde vor dem Ende geschlossen; 4 keine Anzeige möglich;\n"
         "5 die Verbindung zur Anzeige ging verloren."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Qt's own help and version options and its messages are English: these are the program's.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Diese Hilfe zeigen."));
+    const QCommandLineOption helpAll(QStringLiteral("help-all"),
+                                     QStringLiteral("Diese Hilfe zeigen (wie --help)."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Die Version zeigen."));
     const QCommandLineOption headless(QStringLiteral("headless"),
                                       QStringLiteral("Kein Fenster zeigen (keine Anzeige nötig)."));
     const QCommandLineOption seed(
@@ -104,11 +140,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption press(QStringLiteral("press"),
                                    QStringLiteral("Den Knopf mit dieser Aufschrift oder diesem "
                                                   "Namen drücken (mehrmals möglich)."),
-                                   QStringLiteral("CAPTION"));
+                                   QStringLiteral("AUFSCHRIFT"));
     const QCommandLineOption image(
         QStringLiteral("image"),
-        QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG oder SVG nach der Endung."),
-        QStringLiteral("FILE.png|FILE.svg"));
+        QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG, SVG oder PDF-Seite nach "
+                       "der Endung."),
+        QStringLiteral("DATEI.png|DATEI.svg|DATEI.pdf"));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
         QStringLiteral("Das Bild von --image so viel mal größer zeichnen, von 1 bis 4 (etwa 2 "
@@ -117,23 +154,26 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption counts(QStringLiteral("counts"),
                                     QStringLiteral("Die Zahlen des letzten Diagramms oder Laufs "
                                                    "als CSV schreiben (series,value,count,"
-                                                   "probability)."),
-                                    QStringLiteral("FILE.csv"));
+                                                   "probability), als Excel-Arbeitsmappe für "
+                                                   ".xlsx."),
+                                    QStringLiteral("DATEI.csv|DATEI.xlsx"));
     const QCommandLineOption duels(
         QStringLiteral("duels"),
         QStringLiteral("Wer schlägt wen? für 1, 2 und 3 Würfe als CSV schreiben "
-                       "(throws,die,opponent,wins,draws,losses,total); braucht kein --press."),
-        QStringLiteral("FILE.csv"));
+                       "(throws,die,opponent,wins,draws,losses,total), als Excel-Arbeitsmappe "
+                       "für .xlsx; braucht kein --press."),
+        QStringLiteral("DATEI.csv|DATEI.xlsx"));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Jeden Wurf des letzten Laufs als CSV schreiben, während er läuft "
                        "(iteration,die1,face1,die2,face2,die3,face3,number,counted); der letzte "
                        "Knopf muss ein Lauf mit Zufallswürfen sein."),
-        QStringLiteral("FILE.csv"));
-    parser.addOptions({headless, seed, offset, press, image, scale, counts, duels, trace});
+        QStringLiteral("DATEI.csv"));
+    parser.addOptions(
+        {help, helpAll, version, headless, seed, offset, press, image, scale, counts, duels, trace});
 
     if (!parser.parse(arguments)) {
-        *error = parser.errorText();
+        *error = germanParseError(parser);
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -143,10 +183,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     }
 
     CommandLine result;
-    result.showHelp = parser.isSet(help);
+    result.showHelp = parser.isSet(help) || parser.isSet(helpAll);
     result.showVersion = parser.isSet(version);
-    result.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                QStringLiteral("tarvo-wuerfel"));
+    result.helpText = parser.helpText()
+                          .replace(QStringLiteral("<executable_name>"),
+                                   QStringLiteral("tarvo-wuerfel"))
+                          .replace(QStringLiteral("Usage: "), QStringLiteral("Aufruf: "))
+                          .replace(QStringLiteral("[options]"), QStringLiteral("[Optionen]"))
+                          .replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     result.headless = parser.isSet(headless);
     if (parser.isSet(seed)) {
         bool ok = false;

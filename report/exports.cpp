@@ -24,9 +24,40 @@ QByteArray csvField(const QString &text)
 
 namespace {} // namespace
 
+QString inGerman(const QString &reason)
+{
+    // The system's and Qt's reasons come in the locale's language, English where it is C.
+    static const std::pair<int, const char *> kReasons[] = {
+        {ENOENT, "Datei oder Ordner nicht gefunden"},
+        {EACCES, "keine Berechtigung"},
+        {EPERM, "Vorgang nicht erlaubt"},
+        {ENOSPC, "kein Platz mehr auf dem Gerät"},
+        {EDQUOT, "Speicherkontingent überschritten"},
+        {EROFS, "das Dateisystem ist nur lesbar"},
+        {EISDIR, "das ist ein Ordner"},
+        {ENOTDIR, "ein Teil des Pfads ist kein Ordner"},
+        {ENAMETOOLONG, "der Dateiname ist zu lang"},
+        {EEXIST, "die Datei gibt es schon"},
+        {EIO, "Ein-/Ausgabefehler"},
+        {EFBIG, "die Datei ist zu groß"},
+        {EMFILE, "zu viele offene Dateien"},
+        {ENFILE, "zu viele offene Dateien im System"},
+        {EBUSY, "Gerät oder Ressource belegt"},
+        {ELOOP, "zu viele symbolische Links hintereinander"},
+        {EINVAL, "ungültiges Argument"},
+        {EPIPE, "die Gegenseite nimmt nichts mehr an"},
+    };
+    for (const auto &[cause, german] : kReasons)
+        if (reason == QString::fromLocal8Bit(std::strerror(cause)))
+            return QString::fromUtf8(german);
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        return QStringLiteral("unbekannter Fehler");
+    return reason;
+}
+
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, reason);
+    return QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, inGerman(reason));
 }
 
 QByteArray figuresCsv(const Figures &figures)

@@ -36,7 +36,9 @@ std::optional<QString> stage(QSaveFile &file, const QByteArray &data);
 // Writes `data` into the open file and puts it in place, checked to the last byte; on failure
 // nothing is put in place and the reason comes back.
 std::optional<QString> commit(QSaveFile &file, const QByteArray &data);
-// The message for a file that cannot be written, naming it and the reason.
+// A reason the system or Qt gives (in the locale's language, English where it is C) in German.
+QString inGerman(const QString &reason);
+// The message for a file that cannot be written, naming it and the reason, in German.
 QString cannotWrite(const QString &path, const QString &reason);
 // Why `path` cannot take a file the program writes, or nothing: it must name a regular file or
 // nothing yet, so that a device, a pipe or a folder is never replaced by a file.

@@ -19,6 +19,33 @@ class TestBatchFailures : public QObject
     Q_OBJECT
 
 private slots:
+    // The help, in German, with or without a display; --help-all as --help.
+    void helpIsGerman_data()
+    {
+        QTest::addColumn<QString>("option");
+        for (const char *option : {"--help", "--help-all", "-h"})
+            QTest::addRow("%s", option) << QString::fromUtf8(option);
+    }
+
+    void helpIsGerman()
+    {
+        QFETCH(QString, option);
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        noDisplay.remove(QStringLiteral("DISPLAY"));
+        noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const Result r = runProgram({option}, false, noDisplay);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        const QString help = QString::fromUtf8(r.out);
+        QVERIFY2(help.startsWith(QStringLiteral("Aufruf: tarvo-wuerfel [Optionen]")),
+                 qPrintable(help));
+        for (const char *german : {"\nOptionen:\n", "Diese Hilfe zeigen.", "Die Version zeigen.",
+                                   "--scale <F>", "DATEI.csv|DATEI.xlsx"})
+            QVERIFY2(help.contains(QString::fromUtf8(german)), german);
+        for (const char *english : {"Usage", "Options:", "Displays", "<FILE"})
+            QVERIFY2(!help.contains(QString::fromUtf8(english)), english);
+    }
+
     void badInputFailsCleanly_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -31,7 +58,17 @@ private slots:
         QTest::addRow("missing value") << QStringList{"--press"} << "press";
         QTest::addRow("unwritable duels")
             << QStringList{"--press", "cmd_2_W", "--duels", "/nonexistent/dir/d.csv"}
-            << "/nonexistent/dir/d.csv";
+            << "„/nonexistent/dir/d.csv“ kann nicht geschrieben werden: Datei oder Ordner nicht "
+               "gefunden";
+        QTest::addRow("a read-only file system")
+            << QStringList{"--press", "cmd_2_W", "--image", "/proc/bild.png"}
+            << "kann nicht geschrieben werden: ";
+        QTest::addRow("one dash and a word")
+            << QStringList{"-bunt", "--press", "cmd_2_W"} << "unbekannte Option „--bunt“";
+        QTest::addRow("a value missing")
+            << QStringList{"--press", "cmd_2_W", "--seed"} << "„--seed“ braucht einen Wert";
+        QTest::addRow("a value where none goes")
+            << QStringList{"--headless=ja", "--press", "cmd_2_W"} << "„--headless“ nimmt keinen";
         QTest::addRow("picture of no known kind")
             << QStringList{"--press", "cmd_2_W", "--image", "bild.gif"} << ".png, .svg oder .pdf";
         QTest::addRow("an empty path") << QStringList{"--press", "cmd_2_W", "--image", ""}
@@ -95,6 +132,11 @@ private slots:
             runProgram((needsCounts ? QStringList{"--counts", csv} : QStringList{}) + arguments);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // German, whatever Qt or the system says: none of their English words.
+        static const QRegularExpression english(
+            QStringLiteral("\\b(No such|Permission|denied|Unknown|Missing|Unexpected|Usage|"
+                           "option|value|error|file|directory|system)\\b"));
+        QVERIFY2(!english.match(r.err).hasMatch(), qPrintable(r.err));
         QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0); // one line
         QVERIFY(r.err.startsWith(QLatin1String("tarvo-wuerfel: ")));
         QVERIFY(!QFile::exists(csv)); // nothing half-written
