@@ -169,8 +169,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "(iteration,die1,face1,die2,face2,die3,face3,number,counted); der letzte "
                        "Knopf muss ein Lauf mit Zufallswürfen sein."),
         QStringLiteral("DATEI.csv"));
-    parser.addOptions(
-        {help, helpAll, version, headless, seed, offset, press, image, scale, counts, duels, trace});
+    parser.addOptions({help, helpAll, version, headless, seed, offset, press, image, scale, counts,
+                       duels, trace});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);
@@ -185,12 +185,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     CommandLine result;
     result.showHelp = parser.isSet(help) || parser.isSet(helpAll);
     result.showVersion = parser.isSet(version);
-    result.helpText = parser.helpText()
-                          .replace(QStringLiteral("<executable_name>"),
-                                   QStringLiteral("tarvo-wuerfel"))
-                          .replace(QStringLiteral("Usage: "), QStringLiteral("Aufruf: "))
-                          .replace(QStringLiteral("[options]"), QStringLiteral("[Optionen]"))
-                          .replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
+    result.helpText =
+        parser.helpText()
+            .replace(QStringLiteral("<executable_name>"), QStringLiteral("tarvo-wuerfel"))
+            .replace(QStringLiteral("Usage: "), QStringLiteral("Aufruf: "))
+            .replace(QStringLiteral("[options]"), QStringLiteral("[Optionen]"))
+            .replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     result.headless = parser.isSet(headless);
     if (parser.isSet(seed)) {
         bool ok = false;

@@ -69,9 +69,8 @@ QByteArray figuresCsv(const Figures &figures)
             // 15 significant digits: exact to the last digit a double holds without noise.
             const double p = series.exact.probability(v).value();
             // A series of the dice against each other names each die.
-            const QByteArray value = series.valueNames.empty()
-                                         ? QByteArray::number(v)
-                                         : csvField(figuretext::dieName(v));
+            const QByteArray value = series.valueNames.empty() ? QByteArray::number(v)
+                                                               : csvField(figuretext::dieName(v));
             out += name + ',' + value + ',' +
                    QByteArray::number(static_cast<qlonglong>(series.count(v))) + ',' +
                    QByteArray::number(p, 'g', 15) + '\n';

@@ -122,10 +122,16 @@ QString caseText(rules::Case why)
     return {};
 }
 
-QString fractionAndPercent(std::int64_t part, std::int64_t total)
+QString percentAndFraction(std::int64_t part, std::int64_t total)
 {
-    return QStringLiteral("%1 (%2)").arg(fraction({part, total}),
-                                         percent(double(part) / double(total)));
+    return QStringLiteral("%1 (%2)").arg(percent(double(part) / double(total)),
+                                         fraction({part, total}));
+}
+
+QString grouped(std::int64_t count)
+{
+    static const QLocale withGroups(QLocale::German, QLocale::Germany);
+    return withGroups.toString(qlonglong(count));
 }
 
 QString duelVerdict(const std::vector<rules::Duel> &duels)
@@ -137,13 +143,13 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
             continue;
         const QString a = figuretext::dieName(d.die), b = figuretext::dieName(d.opponent);
         if (d.wins > d.losses)
-            lines << QStringLiteral("%1 schlägt %2 (%3 gegen %4).")
-                         .arg(a, b, fractionAndPercent(d.wins, d.total()),
-                              fractionAndPercent(d.losses, d.total()));
+            lines << QStringLiteral("%1 schlägt %2: %3 gegen %4.")
+                         .arg(a, b, percentAndFraction(d.wins, d.total()),
+                              percentAndFraction(d.losses, d.total()));
         else if (d.wins < d.losses)
-            lines << QStringLiteral("%2 schlägt %1 (%3 gegen %4).")
-                         .arg(a, b, fractionAndPercent(d.losses, d.total()),
-                              fractionAndPercent(d.wins, d.total()));
+            lines << QStringLiteral("%2 schlägt %1: %3 gegen %4.")
+                         .arg(a, b, percentAndFraction(d.losses, d.total()),
+                              percentAndFraction(d.wins, d.total()));
         else
             lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
     }

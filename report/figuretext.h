@@ -22,8 +22,10 @@ QString chartBar(const Series &series, int value);
 // "0 - 99, Zahl 42: 871 von 90001 = 0,97 % (erwartet 7/729 = 0,96 %, also 864,2)".
 QString runBar(const QString &run, const Series &series, int value);
 
-// "7/36 (19,44 %)"
-QString fractionAndPercent(std::int64_t part, std::int64_t total);
+// A share as a percentage with its exact fraction beside it: "19,44 % (7/36)".
+QString percentAndFraction(std::int64_t part, std::int64_t total);
+// A count with its thousands grouped: "157.464".
+QString grouped(std::int64_t count);
 // Who beats whom in these duels (every ordered pair, as rules::duels gives them), pair by pair,
 // and whether the relation goes round in a circle.
 QString duelVerdict(const std::vector<rules::Duel> &duels);

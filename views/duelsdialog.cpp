@@ -33,12 +33,12 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
     for (const rules::Duel &d : duels) {
         const QStringList cells{figuretext::dieName(d.die),
                                 figuretext::dieName(d.opponent),
-                                QString::number(d.wins),
-                                QString::number(d.draws),
-                                QString::number(d.losses),
-                                QString::number(d.total()),
-                                figuretext::fractionAndPercent(d.wins, d.total()),
-                                figuretext::fractionAndPercent(d.losses, d.total())};
+                                figuretext::grouped(d.wins),
+                                figuretext::grouped(d.draws),
+                                figuretext::grouped(d.losses),
+                                figuretext::grouped(d.total()),
+                                figuretext::percentAndFraction(d.wins, d.total()),
+                                figuretext::percentAndFraction(d.losses, d.total())};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter
@@ -48,6 +48,8 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
         ++row;
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The table asks for the room all its columns need, so the dialog can give it.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     return table;
 }
 
@@ -99,6 +101,8 @@ DuelsDialog::DuelsDialog(QWidget *parent) : QDialog(parent)
     connect(save, &QPushButton::clicked, this, &DuelsDialog::askToSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
     layout->addWidget(buttons);
+    // Wide enough for every column at every number of throws, as far as the screen allows.
+    resize(sizeHint().expandedTo(QSize(720, 520)));
 }
 
 std::optional<QString> DuelsDialog::save(const QString &path, spreadsheet::Type type)

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -350,6 +352,12 @@ private slots:
     void whoBeatsWhom()
     {
         MainWindow window;
+        // A desktop with a large font: the columns must still all fit.
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(13);
+        QApplication::setFont(large);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         window.canvasMenu()
             ->findChild<QAction *>(QStringLiteral("act_Wer_schlaegt_wen"))
             ->trigger();
@@ -359,7 +367,7 @@ private slots:
         // One throw: each special die beats the next, 17 to 16 of 36, round in a circle.
         const QString one = DuelsDialog::verdict(1);
         QVERIFY2(
-            one.contains(QStringLiteral("III schlägt IV (17/36 (47,22 %) gegen 4/9 (44,44 %))")),
+            one.contains(QStringLiteral("III schlägt IV: 47,22 % (17/36) gegen 44,44 % (4/9).")),
             qPrintable(one));
         QVERIFY2(one.contains(QStringLiteral("Die Beziehung geht im Kreis: III schlägt IV, IV "
                                              "schlägt V, V schlägt III.")),
@@ -373,8 +381,22 @@ private slots:
         auto *table = dialog->findChild<QTabWidget *>()->widget(0)->findChild<QTableWidget *>();
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("III"));
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("IV"));
-        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("17/36 (47,22 %)"));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("4/9 (44,44 %)"));
+        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("47,22 % (17/36)"));
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("44,44 % (4/9)"));
+        // Three throws: counts with their thousands grouped, and every column in view.
+        auto *tabs = dialog->findChild<QTabWidget *>();
+        auto *three = tabs->widget(2)->findChild<QTableWidget *>();
+        QCOMPARE(three->item(0, 5)->text(), QStringLiteral("46.656"));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            auto *shown = tabs->widget(t)->findChild<QTableWidget *>();
+            QVERIFY2(shown->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("tab %1 scrolls by %2")
+                                    .arg(t)
+                                    .arg(shown->horizontalScrollBar()->maximum())));
+        }
     }
 
     // The verdict's words, on duels made up for the purpose: who wins is named first with
@@ -385,9 +407,9 @@ private slots:
         QTest::addColumn<qlonglong>("losses");
         QTest::addColumn<QString>("verdict");
         QTest::addRow("III wins") << 20LL << 10LL
-                                  << "III schlägt IV (5/9 (55,56 %) gegen 5/18 (27,78 %)).";
+                                  << "III schlägt IV: 55,56 % (5/9) gegen 27,78 % (5/18).";
         QTest::addRow("IV wins") << 10LL << 20LL
-                                 << "IV schlägt III (5/9 (55,56 %) gegen 5/18 (27,78 %)).";
+                                 << "IV schlägt III: 55,56 % (5/9) gegen 27,78 % (5/18).";
         QTest::addRow("equal") << 15LL << 15LL << "III und IV sind gleich stark.";
     }
 
