@@ -9,7 +9,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -21,10 +22,40 @@ namespace dialogs {
 
 namespace {
 
+// Where a file was saved last, and who keeps it for the next start.
+struct SaveFolder
+{
+    QString folder;
+    std::function<void(const QString &)> remember;
+};
+SaveFolder &lastSaveFolder()
+{
+    static SaveFolder saved;
+    return saved;
+}
+
 QString documentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+// Where a file dialog opens: the folder saved to last, while it is still there.
+QString startFolder()
+{
+    const QString &folder = lastSaveFolder().folder;
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : documentsFolder();
+}
+
+void chosen(const QString &path)
+{
+    SaveFolder &saved = lastSaveFolder();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder == saved.folder)
+        return;
+    saved.folder = folder;
+    if (saved.remember)
+        saved.remember(folder);
 }
 
 } // namespace
@@ -74,52 +105,99 @@ std::optional<quint64> parseSeed(const QString &text)
 
 std::optional<quint64> askSeed(QWidget *parent, quint64 current)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        parent, QStringLiteral("Startwert"),
-        QStringLiteral("Startwert der Zufallswürfe, eine ganze Zahl ab 0.\n"
-                       "Derselbe Startwert und dieselben Klicks geben dasselbe Bild."),
-        QLineEdit::Normal, QString::number(current), &ok);
-    if (!ok)
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlg_Startwert"));
+    dialog.setWindowTitle(QStringLiteral("Startwert"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *prompt =
+        new QLabel(QStringLiteral("Startwert der Zufallswürfe, eine ganze Zahl ab 0.\n"
+                                  "Derselbe Startwert und dieselben Klicks geben dasselbe Bild."),
+                   &dialog);
+    auto *edit = new QLineEdit(QString::number(current), &dialog);
+    edit->setObjectName(QStringLiteral("txt_Startwert"));
+    edit->setAccessibleName(QStringLiteral("Startwert"));
+    prompt->setBuddy(edit);
+    // A refusal stands in the dialog, which stays open with what was typed.
+    auto *refusal = new QLabel(&dialog);
+    refusal->setObjectName(QStringLiteral("lbl_Startwert_Fehler"));
+    refusal->setTextFormat(Qt::PlainText);
+    refusal->setWordWrap(true);
+    QPalette warning = refusal->palette();
+    warning.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    refusal->setPalette(warning);
+    refusal->hide();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    layout->addWidget(prompt);
+    layout->addWidget(edit);
+    layout->addWidget(refusal);
+    layout->addWidget(buttons);
+    std::optional<quint64> seed;
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        seed = parseSeed(edit->text());
+        if (seed) {
+            dialog.accept();
+            return;
+        }
+        refusal->setText(QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert bleibt %2.")
+                             .arg(edit->text())
+                             .arg(current));
+        refusal->show();
+        refusal->setAccessibleDescription(refusal->text());
+        edit->setFocus();
+        edit->selectAll();
+    });
+    edit->selectAll();
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const std::optional<quint64> seed = parseSeed(text);
-    if (!seed)
-        warnPlain(parent, QStringLiteral("Startwert"),
-                  QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert bleibt %2.")
-                      .arg(text)
-                      .arg(current));
     return seed;
 }
 
-QString askPicturePath(QWidget *parent, bool pdfOnly)
+QString askPicturePath(QWidget *parent, bool pdfOnly, const QString &again)
 {
     const QString pdf = QStringLiteral("PDF-Seite (*.pdf)");
+    const QString filters =
+        pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg);;") + pdf;
     QString filter = pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png)");
+    if (const std::optional<exports::Format> format = exports::formatFor(again))
+        filter = *format == exports::Format::Svg   ? QStringLiteral("SVG-Grafik (*.svg)")
+                 : *format == exports::Format::Pdf ? pdf
+                                                   : filter;
+    const QString suggested = !again.isEmpty()
+                                  ? again
+                                  : QDir(startFolder())
+                                        .filePath(pdfOnly ? QStringLiteral("tarvo-wuerfel.pdf")
+                                                          : QStringLiteral("tarvo-wuerfel.png"));
     QString path = QFileDialog::getSaveFileName(
         parent, pdfOnly ? QStringLiteral("Als PDF speichern") : QStringLiteral("Bild speichern"),
-        QDir(documentsFolder())
-            .filePath(pdfOnly ? QStringLiteral("tarvo-wuerfel.pdf")
-                              : QStringLiteral("tarvo-wuerfel.png")),
-        pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg);;") + pdf, &filter);
+        suggested, filters, &filter);
     // A name without a known suffix takes the one of the chosen kind.
     const std::optional<exports::Format> format = exports::formatFor(path);
     if (!path.isEmpty() && (!format || (pdfOnly && *format != exports::Format::Pdf)))
         path += filter.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
                 : filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
                                                           : QStringLiteral(".png");
+    if (!path.isEmpty())
+        chosen(path);
     return path;
 }
 
 std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &title,
-                                              const QString &name, bool machineCsv)
+                                              const QString &name, bool machineCsv,
+                                              const std::optional<FiguresTarget> &again)
 {
     const QStringList filters = spreadsheet::fileFilters(machineCsv);
-    QString filter = filters.constFirst();
+    // The filters stand in the order of the types.
+    QString filter =
+        again ? filters.value(int(again->type), filters.constFirst()) : filters.constFirst();
     QString path = QFileDialog::getSaveFileName(
-        parent, title, QDir(documentsFolder()).filePath(name + QStringLiteral(".xlsx")),
+        parent, title,
+        again ? again->path : QDir(startFolder()).filePath(name + QStringLiteral(".xlsx")),
         filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return std::nullopt;
+    chosen(path);
     spreadsheet::Type type = spreadsheet::typeOfFilter(filter);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("xlsx"))
@@ -129,6 +207,44 @@ std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &ti
     else if (suffix != QLatin1String("csv"))
         path += QLatin1Char('.') + spreadsheet::suffixOf(type);
     return FiguresTarget{path, type};
+}
+
+void setSaveFolder(const QString &folder, std::function<void(const QString &)> remember)
+{
+    lastSaveFolder() = {folder, std::move(remember)};
+}
+
+void savePicture(QWidget *parent, const QString &title, bool pdfOnly,
+                 const std::function<std::optional<QString>(const QString &)> &save)
+{
+    QString again;
+    for (;;) {
+        const QString path = askPicturePath(parent, pdfOnly, again);
+        if (path.isEmpty())
+            return;
+        const std::optional<QString> error = save(path);
+        if (!error)
+            return;
+        warnPlain(parent, title, *error);
+        again = path;
+    }
+}
+
+void saveFigures(QWidget *parent, const QString &title, const QString &name, bool machineCsv,
+                 const std::function<std::optional<QString>(const FiguresTarget &)> &save)
+{
+    std::optional<FiguresTarget> again;
+    for (;;) {
+        const std::optional<FiguresTarget> target =
+            askFiguresTarget(parent, title, name, machineCsv, again);
+        if (!target)
+            return;
+        const std::optional<QString> error = save(*target);
+        if (!error)
+            return;
+        warnPlain(parent, title, *error);
+        again = target;
+    }
 }
 
 } // namespace dialogs

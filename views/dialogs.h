@@ -3,6 +3,7 @@
 #include "report/spreadsheet.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -21,9 +22,14 @@ std::optional<quint64> parseSeed(const QString &text);
 // Asks for a new seed; one that is no whole number from 0 is refused with a warning.
 std::optional<quint64> askSeed(QWidget *parent, quint64 current);
 
+// The folder the file dialogs open in is the one a file was last saved to; it starts as
+// `folder` (the documents folder when empty or gone), and `remember` hears of every new one.
+void setSaveFolder(const QString &folder, std::function<void(const QString &)> remember);
+
 // Asks where to save the picture as PNG, SVG or a PDF page (`pdfOnly`: as a PDF page); a name
-// without a known suffix takes the chosen kind's. Empty when the user cancels.
-QString askPicturePath(QWidget *parent, bool pdfOnly = false);
+// without a known suffix takes the chosen kind's. `again`: the path chosen before, offered
+// again. Empty when the user cancels.
+QString askPicturePath(QWidget *parent, bool pdfOnly = false, const QString &again = {});
 
 // Where figures go and as what.
 struct FiguresTarget
@@ -36,6 +42,14 @@ struct FiguresTarget
 // .xlsx or .csv wins over the type; any other name gets the type's suffix. Nothing when the
 // user cancels.
 std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &title,
-                                              const QString &name, bool machineCsv);
+                                              const QString &name, bool machineCsv,
+                                              const std::optional<FiguresTarget> &again = {});
+
+// Ask where to save and save with `save` until it succeeds or the user cancels: a save that
+// fails is reported, and the file dialog comes back with the name and type chosen.
+void savePicture(QWidget *parent, const QString &title, bool pdfOnly,
+                 const std::function<std::optional<QString>(const QString &)> &save);
+void saveFigures(QWidget *parent, const QString &title, const QString &name, bool machineCsv,
+                 const std::function<std::optional<QString>(const FiguresTarget &)> &save);
 
 } // namespace dialogs

@@ -299,10 +299,9 @@ std::optional<QString> FiguresDialog::saveTables(const QString &path, spreadshee
 
 void FiguresDialog::askToSave()
 {
-    const std::optional<dialogs::FiguresTarget> target = dialogs::askFiguresTarget(
-        this, QStringLiteral("Tabellen speichern"), QStringLiteral("tarvo-wuerfel-zahlen"), true);
-    if (!target)
-        return;
-    if (const std::optional<QString> error = saveTables(target->path, target->type))
-        warnPlain(this, QStringLiteral("Tabellen speichern"), *error);
+    dialogs::saveFigures(this, QStringLiteral("Tabellen speichern"),
+                         QStringLiteral("tarvo-wuerfel-zahlen"), true,
+                         [this](const dialogs::FiguresTarget &target) {
+                             return saveTables(target.path, target.type);
+                         });
 }

@@ -43,8 +43,8 @@ void MainWindow::buildCanvasMenu()
              "Als &PDF speichern…",
              {},
              [this] {
-                 saveAs(dialogs::askPicturePath(this, true), &MainWindow::savePicture,
-                        QStringLiteral("Als PDF speichern"));
+                 dialogs::savePicture(this, QStringLiteral("Als PDF speichern"), true,
+                                      [this](const QString &path) { return savePicture(path); });
              }},
             {},
             {"act_Zahlen_mitdrucken",
@@ -71,8 +71,8 @@ void MainWindow::buildCanvasMenu()
         {},
         {"act_Bild_speichern", "Bild &speichern…", QKeySequence::Save,
          [this] {
-             saveAs(dialogs::askPicturePath(this), &MainWindow::savePicture,
-                    QStringLiteral("Bild speichern"));
+             dialogs::savePicture(this, QStringLiteral("Bild speichern"), false,
+                                  [this](const QString &path) { return savePicture(path); });
          }},
         {"act_Bild_kopieren", "Bild &kopieren", {}, [this] { copyPicture(); }},
         {"act_Haeufigkeiten_speichern",

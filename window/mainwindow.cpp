@@ -63,6 +63,9 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     // The tempo chosen last time.
     setTempo(m_settings.tempo(), false);
     setZoom(m_settings.zoom(), false);
+    // The file dialogs open where a file was saved last, this time or before.
+    dialogs::setSaveFolder(m_settings.saveFolder(),
+                           [this](const QString &folder) { m_settings.setSaveFolder(folder); });
     // The window manager's close works while a dialog of the window is open, too.
     honourCloseRequests(*this);
 
@@ -72,6 +75,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    dialogs::setSaveFolder(m_settings.saveFolder(), {});
     m_canvas.setChangeHandler({});
     m_runs->stopAll();
 }
@@ -212,14 +216,6 @@ void MainWindow::showHelp()
 void MainWindow::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(m_canvas.image());
-}
-
-void MainWindow::saveAs(const QString &path, Save save, const QString &title)
-{
-    if (path.isEmpty())
-        return; // cancelled
-    if (const std::optional<QString> error = (this->*save)(path))
-        warnPlain(this, title, *error);
 }
 
 void MainWindow::halt()

@@ -138,9 +138,6 @@ private:
     void saveFiguresAs();
     void showFigures(const Figures &figures, const QString &title, const QString &run,
                      bool randomRun, bool live);
-    // Saves to the path the user chose, if any, and warns when that fails.
-    using Save = std::optional<QString> (MainWindow::*)(const QString &);
-    void saveAs(const QString &path, Save save, const QString &title);
     void refresh();
     // The note over the picture while a run goes slowly or waits for its next step.
     void updateNote();

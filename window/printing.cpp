@@ -57,12 +57,11 @@ std::optional<QByteArray> MainWindow::figuresFile(spreadsheet::Type type, const 
 
 void MainWindow::saveFiguresAs()
 {
-    const std::optional<dialogs::FiguresTarget> target = dialogs::askFiguresTarget(
-        this, QStringLiteral("Häufigkeiten speichern"), QStringLiteral("tarvo-wuerfel"), true);
-    if (!target)
-        return;
-    if (const std::optional<QString> error = saveFigures(target->path, target->type))
-        warnPlain(this, QStringLiteral("Häufigkeiten speichern"), *error);
+    dialogs::saveFigures(this, QStringLiteral("Häufigkeiten speichern"),
+                         QStringLiteral("tarvo-wuerfel"), true,
+                         [this](const dialogs::FiguresTarget &target) {
+                             return saveFigures(target.path, target.type);
+                         });
 }
 
 Provenance MainWindow::provenance() const

@@ -37,6 +37,7 @@ Settings::Settings(QString path) : m_path(std::move(path))
     m_zoom = read(file, kZoom);
     m_printFigures = read(file, kPrintFigures) != 0;
     m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
+    m_saveFolder = file.value(QLatin1String(kSaveFolder)).toString();
 }
 
 int Settings::read(const QSettings &file, const IntSetting &setting)
@@ -82,6 +83,14 @@ void Settings::setPrintFigures(bool on)
         return;
     m_printFigures = on;
     write(kPrintFigures.key, int(on));
+}
+
+void Settings::setSaveFolder(const QString &folder)
+{
+    if (folder == m_saveFolder)
+        return;
+    m_saveFolder = folder;
+    write(kSaveFolder, folder);
 }
 
 void Settings::setHistoryGeometry(const QByteArray &geometry)

@@ -34,6 +34,9 @@ public:
     // Whether the figures are printed after the picture.
     bool printFigures() const { return m_printFigures; }
     void setPrintFigures(bool on);
+    // The folder a file was saved to last, or empty.
+    QString saveFolder() const { return m_saveFolder; }
+    void setSaveFolder(const QString &folder);
     // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
@@ -52,6 +55,7 @@ private:
 
     static constexpr IntSetting kZoom{"zoom", 100, 100, 400};
     static constexpr IntSetting kPrintFigures{"printFigures", 1, 0, 1};
+    static constexpr const char *kSaveFolder = "saveFolder";
     static constexpr const char *kHistoryGeometry = "verlauf/geometry";
 
     // The setting's value in the file, or its default when it is missing or out of range.
@@ -64,6 +68,7 @@ private:
     RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
     int m_zoom = kZoom.fallback;
     bool m_printFigures = kPrintFigures.fallback != 0;
+    QString m_saveFolder;
     QByteArray m_historyGeometry;
     bool m_warned = false;
 };

@@ -74,7 +74,7 @@ seed_dialog() {
     shows '^Startwert$'
 }
 save_dialog() { xdotool windowfocus "$window"; sleep 0.2; xdotool key ctrl+s; shows '^Bild speichern$'; }
-# A refused seed: its warning stands where the seed dialog was.
+# A refused seed: the seed dialog stays open with its refusal in it.
 seed_warning() {
     seed_dialog
     sleep 0.3

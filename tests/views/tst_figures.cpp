@@ -1,6 +1,7 @@
 #include "canvas/canvas.h"
 #include "report/exports.h"
 #include "support/window.h"
+#include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/figuresdialog.h"
 #include "window/canvaswidget.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <sys/stat.h>
 
 using support::describe;
 
@@ -529,6 +532,75 @@ private slots:
         QFile file(dir.filePath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith(start));
+    }
+
+    // A save that fails brings the file dialog back with the name chosen; a save that succeeds
+    // makes its folder the one the file dialogs open in, at the next start too.
+    void fileDialogsKeepTheNameAndTheFolder()
+    {
+        QTemporaryDir dir, home;
+        const QString settings = home.filePath(QStringLiteral("settings.conf"));
+        QStringList shownNames, shownFolders, warnings;
+        QTimer answer;
+        const auto answerWith = [&](const QString &typed) {
+            disconnect(&answer, nullptr, this, nullptr);
+            shownNames.clear();
+            shownFolders.clear();
+            connect(&answer, &QTimer::timeout, this, [&, typed] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    warnings << box->text();
+                    box->accept();
+                } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    shownNames << name->text();
+                    shownFolders << dialog->directory().absolutePath();
+                    if (shownNames.size() > 2 || typed.isEmpty()) {
+                        QMetaObject::invokeMethod(dialog, "reject");
+                        return;
+                    }
+                    if (shownNames.size() == 1)
+                        name->setText(typed);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            });
+            answer.start(10);
+        };
+        {
+            MainWindow window{Settings(settings)};
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            press(window, QStringLiteral("2 Würfel"));
+            // The first save fails, as a full disk would make it; the dialog comes back with
+            // the name, and accepted as it stands the second save goes through.
+            int saves = 0;
+            answerWith(dir.filePath(QStringLiteral("bild.svg")));
+            dialogs::savePicture(&window, QStringLiteral("Bild speichern"), false,
+                                 [&](const QString &path) -> std::optional<QString> {
+                                     if (++saves == 1)
+                                         return QStringLiteral("die Platte ist voll");
+                                     return window.savePicture(path);
+                                 });
+            answer.stop();
+            QCOMPARE(warnings, QStringList{QStringLiteral("die Platte ist voll")});
+            QCOMPARE(shownNames.size(), 2);
+            QCOMPARE(shownNames[1], QStringLiteral("bild.svg"));
+            QCOMPARE(shownFolders[1], dir.path());
+            QCOMPARE(saves, 2);
+            QFile svg(dir.filePath(QStringLiteral("bild.svg")));
+            QVERIFY(svg.open(QIODevice::ReadOnly) && svg.readAll().startsWith("<?xml"));
+        }
+        // Started again, the file dialogs open in the folder saved to last.
+        MainWindow again{Settings(settings)};
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        press(again, QStringLiteral("2 Würfel"));
+        answerWith({});
+        again.canvasMenu()
+            ->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"))
+            ->trigger();
+        answer.stop();
+        QCOMPARE(shownFolders.value(0), dir.path());
     }
 
     void unwritablePathsLoseNothing_data()

@@ -8,8 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
@@ -266,34 +267,52 @@ private slots:
             QVERIFY(!after.exists());
     }
 
-    // Text the user typed is shown as it stands: markup in a refused seed stays characters.
-    void typedTextIsNeverMarkup()
+    // A refused seed keeps its dialog open, with what was typed and why in it, the typed text
+    // shown as it stands (markup stays characters); a good seed then closes it and is taken.
+    void refusedSeedKeepsItsDialog()
     {
         const QString typed = QStringLiteral("<b>fett</b> <img src=\"bild.png\"> "
                                              "<a href=\"file:///etc/passwd\">link</a>");
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QString shown;
+        const quint64 before = window.randomSeed();
+        QString refusal, kept;
         Qt::TextFormat format = Qt::AutoText;
-        // The dialogs run their own event loops: a timer answers them from inside.
+        bool stayedOpen = false;
+        // The dialog runs its own event loop: a timer answers it from inside.
+        int step = 0;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-                input->setTextValue(typed);
-                input->accept();
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                shown = box->text();
-                format = box->textFormat();
-                box->accept();
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("dlg_Startwert"))
+                return;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("txt_Startwert"));
+            auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            if (step == 0) {
+                edit->setText(typed);
+                ok->click();
+                ++step;
+            } else if (step == 1) {
+                auto *label = dialog->findChild<QLabel *>(QStringLiteral("lbl_Startwert_Fehler"));
+                stayedOpen = dialog->isVisible();
+                refusal = label->isVisible() ? label->text() : QString();
+                format = label->textFormat();
+                kept = edit->text();
+                edit->setText(QStringLiteral(" 4711 "));
+                ok->click();
+                ++step;
             }
         });
         answer.start(10);
         window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Startwert"))->trigger();
         answer.stop();
-        QVERIFY2(shown.contains(typed), qPrintable(shown));
+        QVERIFY(stayedOpen);
+        QCOMPARE(kept, typed);
+        QVERIFY2(refusal.contains(typed) && refusal.contains(QString::number(before)),
+                 qPrintable(refusal));
         QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(window.randomSeed(), quint64(4711));
     }
 
     // Return and Enter press a focused button, as Space does.
