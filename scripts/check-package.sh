@@ -32,8 +32,11 @@ file /usr/bin/tarvo-wuerfel | grep -q 'stripped' && ! file /usr/bin/tarvo-wuerfe
 desktop-file-validate /usr/share/applications/$id.desktop
 appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml >/dev/null \
     || { appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml; fail "metainfo"; }
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man1/tarvo-wuerfel.1.gz 2>&1 >/dev/null)
-[[ -z $warnings ]] || fail "the manual page renders with warnings: $warnings"
+for page in /usr/share/man/man1/tarvo-wuerfel.1.gz /usr/share/man/de/man1/tarvo-wuerfel.1.gz; do
+    [[ -f $page ]] || fail "$page is missing"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "the manual page $page renders with warnings: $warnings"
+done
 [[ $(/usr/bin/tarvo-wuerfel --version) == "tarvo-wuerfel 1.1.0" ]] || fail "--version"
 
 # The menu entry's Exec line starts the installed program (here in batch mode, no display).
