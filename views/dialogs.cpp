@@ -145,6 +145,7 @@ std::optional<quint64> askSeed(QWidget *parent, quint64 current)
                              .arg(current));
         refusal->show();
         refusal->setAccessibleDescription(refusal->text());
+        dialog.adjustSize(); // room for the refusal, nothing squeezed
         edit->setFocus();
         edit->selectAll();
     });
