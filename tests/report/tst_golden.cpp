@@ -1,0 +1,82 @@
+// Golden figures: the CSV of every chart and every run, with "alle 3 Würfel" off and on, exactly
+// as the program gives them for its own dice. Anything that changes how the program counts or
+// names its figures shows here first. TARVO_WRITE_GOLDEN=1 writes the files anew instead, for a
+// change that means to alter them (and the changelog says so).
+#include "report/exports.h"
+#include "support/window.h"
+#include "window/controls.h"
+#include "window/mainwindow.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString goldenPath(bool allDice)
+{
+    return QStringLiteral(TARVO_TESTS_DIR "/golden/figures-%1.csv")
+        .arg(allDice ? QStringLiteral("mit-alle-3") : QStringLiteral("ohne-alle-3"));
+}
+
+// Every chart and run pressed once, each with the seed 1, its figures under a line naming it.
+QByteArray allFigures(bool allDice)
+{
+    QByteArray out;
+    for (const controls::Control &control : controls::kControls) {
+        const auto type = control.action.type;
+        if (type != controls::Action::Type::Chart && type != controls::Action::Type::Run)
+            continue;
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        if (allDice)
+            window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->click();
+        window.setRandomSeed(1);
+        support::press(window, QString::fromUtf8(control.caption));
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        out +=
+            "# " + QByteArray(control.caption) + '\n' + exports::figuresCsv(window.lastFigures());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestGolden : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void figuresAreTheGoldenOnes_data()
+    {
+        QTest::addColumn<bool>("allDice");
+        QTest::addRow("alle 3 Würfel: nein") << false;
+        QTest::addRow("alle 3 Würfel: ja") << true;
+    }
+
+    void figuresAreTheGoldenOnes()
+    {
+        QFETCH(bool, allDice);
+        const QByteArray figures = allFigures(allDice);
+        QFile golden(goldenPath(allDice));
+        if (qEnvironmentVariableIntValue("TARVO_WRITE_GOLDEN") == 1) {
+            QVERIFY(golden.open(QIODevice::WriteOnly));
+            golden.write(figures);
+            QSKIP("golden figures written");
+        }
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+        const QList<QByteArray> expected = golden.readAll().split('\n');
+        const QList<QByteArray> actual = figures.split('\n');
+        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            QVERIFY2(
+                expected[i] == actual[i],
+                qPrintable(QStringLiteral("line %1: %2 instead of %3")
+                               .arg(i + 1)
+                               .arg(QString::fromUtf8(actual[i]), QString::fromUtf8(expected[i]))));
+        QCOMPARE(actual.size(), expected.size());
+    }
+};
+
+QTEST_MAIN(TestGolden)
+#include "tst_golden.moc"
