@@ -12,17 +12,15 @@
 
 namespace exports {
 
-QByteArray csvField(const QString &text)
+QByteArray csvField(const QString &text, QChar separator)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text.toUtf8();
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return (QLatin1Char('"') + quoted + QLatin1Char('"')).toUtf8();
 }
-
-namespace {} // namespace
 
 QString inGerman(const QString &reason)
 {

@@ -12,8 +12,9 @@ class QSaveFile;
 // The picture and the figures as files for other programs.
 namespace exports {
 
-// One field of a CSV row: as it stands, or quoted when it holds a comma, a quote or a line break.
-QByteArray csvField(const QString &text);
+// One field of a CSV row: as it stands, or quoted when it holds the separator, a quote or a
+// line break.
+QByteArray csvField(const QString &text, QChar separator = QLatin1Char(','));
 // The figures as UTF-8 CSV: `series,value,count,probability`, one row per drawn entry; the
 // probability is the exact chance of the value, as a decimal with a point.
 QByteArray figuresCsv(const Figures &figures);

@@ -43,15 +43,6 @@ QString csvText(const Cell &cell)
     return {};
 }
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 // Excel's rules for a sheet's name: at most 31 characters, none of []:*?/\, unique whatever
 // the case. The series' names keep their operators as look-alikes.
 QString sheetName(const QString &wanted, QStringList &used)
@@ -234,19 +225,20 @@ std::vector<Sheet> duelSheets()
 
 QByteArray csv(const std::vector<Sheet> &sheets)
 {
+    const QChar separator = QLatin1Char(';');
     // The byte order mark tells spreadsheets the file is UTF-8.
-    QString out = QStringLiteral("\xfeff");
+    QByteArray out = "\xef\xbb\xbf";
     for (const Sheet &sheet : sheets) {
-        out += csvField(sheet.name) + QStringLiteral("\r\n");
+        out += exports::csvField(sheet.name, separator) + "\r\n";
         for (const auto &row : sheet.rows) {
-            QStringList fields;
+            QByteArrayList fields;
             for (const Cell &cell : row)
-                fields << csvField(csvText(cell));
-            out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+                fields << exports::csvField(csvText(cell), separator);
+            out += fields.join(';') + "\r\n";
         }
-        out += QStringLiteral("\r\n");
+        out += "\r\n";
     }
-    return out.toUtf8();
+    return out;
 }
 
 std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QString &title,
@@ -324,6 +316,18 @@ Type typeOfFilter(const QString &filter)
 QString suffixOf(Type type)
 {
     return type == Type::Workbook ? QStringLiteral("xlsx") : QStringLiteral("csv");
+}
+
+std::optional<QByteArray> figuresFile(Type type, const Figures &figures,
+                                      const Provenance &provenance, bool randomRun, QString *error)
+{
+    if (type == Type::MachineCsv)
+        return exports::figuresCsv(figures);
+    const std::vector<Sheet> sheets =
+        figureSheets(figuretable::tablesOf(figures, provenance.run), provenance, randomRun);
+    if (type == Type::SpreadsheetCsv)
+        return csv(sheets);
+    return workbook(sheets, provenance.heading(), provenance.line(), error);
 }
 
 Type typeOfPath(const QString &path)

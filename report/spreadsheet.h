@@ -60,6 +60,9 @@ Type typeOfFilter(const QString &filter);
 QString suffixOf(Type type);
 // What batch mode writes to a path: a workbook for .xlsx, else the CSV for programs.
 Type typeOfPath(const QString &path);
+// The figures as a file of this type: the sheets of figureSheets, or the CSV for programs.
+std::optional<QByteArray> figuresFile(Type type, const Figures &figures,
+                                      const Provenance &provenance, bool randomRun, QString *error);
 // Who beats whom as a file of this type.
 std::optional<QByteArray> duelsFile(Type type, QString *error);
 

@@ -275,26 +275,17 @@ std::optional<QString> FiguresDialog::saveTables(const QString &path, spreadshee
     if (m_pages.empty())
         return QStringLiteral("Es gibt keine Tabelle zu speichern.");
     Figures figures;
-    std::vector<figuretable::Table> tables;
-    for (const Page &page : m_pages) {
+    for (const Page &page : m_pages)
         figures.push_back(page.model->series());
-        tables.push_back(page.model->table());
-    }
-    if (type == spreadsheet::Type::MachineCsv)
-        return exports::writeFile(path, exports::figuresCsv(figures));
     Provenance about = m_provenance ? m_provenance() : Provenance{};
     about.title = m_title;
     about.run = !m_run.isEmpty();
-    const std::vector<spreadsheet::Sheet> sheets =
-        spreadsheet::figureSheets(tables, about, m_randomRun);
-    if (type == spreadsheet::Type::SpreadsheetCsv)
-        return exports::writeFile(path, spreadsheet::csv(sheets));
     QString error;
-    const std::optional<QByteArray> book =
-        spreadsheet::workbook(sheets, about.heading(), about.line(), &error);
-    if (!book)
+    const std::optional<QByteArray> file =
+        spreadsheet::figuresFile(type, figures, about, m_randomRun, &error);
+    if (!file)
         return exports::cannotWrite(path, error);
-    return exports::writeFile(path, *book);
+    return exports::writeFile(path, *file);
 }
 
 void FiguresDialog::askToSave()

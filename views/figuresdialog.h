@@ -40,7 +40,6 @@ public:
     explicit SeriesModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
     void setSeries(const Series &series, bool run);
     const Series &series() const { return m_table.series; }
-    const figuretable::Table &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

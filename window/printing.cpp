@@ -43,16 +43,8 @@ std::optional<QString> MainWindow::saveFigures(const QString &path,
 std::optional<QByteArray> MainWindow::figuresFile(spreadsheet::Type type, const Figures &figures,
                                                   QString *error) const
 {
-    if (type == spreadsheet::Type::MachineCsv)
-        return exports::figuresCsv(figures);
-    printout::Content content = printContent(false);
-    content.tables = figuretable::tablesOf(figures, content.provenance.run);
-    const std::vector<spreadsheet::Sheet> sheets =
-        spreadsheet::figureSheets(content.tables, content.provenance, content.randomRun);
-    if (type == spreadsheet::Type::SpreadsheetCsv)
-        return spreadsheet::csv(sheets);
-    return spreadsheet::workbook(sheets, content.provenance.heading(), content.provenance.line(),
-                                 error);
+    return spreadsheet::figuresFile(type, figures, provenance(),
+                                    m_publisher->lastPublished().randomRun, error);
 }
 
 void MainWindow::saveFiguresAs()
