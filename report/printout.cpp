@@ -238,19 +238,24 @@ int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &conten
     if (!painter.begin(&device))
         return 0;
     const int count = Pages(device, painter, canvas, content).paint();
-    painter.end();
-    return count;
+    return painter.end() ? count : 0;
 }
 
 QByteArray pdf(const Canvas &canvas, const Content &content)
+{
+    return pdf(canvas, content,
+               QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+}
+
+QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    writer.setPageLayout(layout);
     writer.setTitle(content.provenance.heading());
     writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
     paint(writer, canvas, content);

@@ -4,6 +4,7 @@
 #include "report/provenance.h"
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <vector>
 
 class Canvas;
@@ -21,9 +22,11 @@ struct Content
     bool randomRun = false;
 };
 
-// Draws the pages onto a printer or PDF writer whose page layout is set. Returns how many.
+// Draws the pages onto a printer or PDF writer whose page layout is set. Returns how many, or 0
+// when the device took none of them.
 int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &content);
-// The pages as a PDF document, A4 landscape.
+// The pages as a PDF document, A4 landscape unless another layout is given.
 QByteArray pdf(const Canvas &canvas, const Content &content);
+QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &layout);
 
 } // namespace printout

@@ -129,10 +129,13 @@ Distribution nineTripleWalk(Rule3 rule, bool skipTripleNine)
     return d;
 }
 
-Distribution diceTripleWalk(const dice::Faces &faces, Rule3 rule)
+Distribution diceTripleWalk(const dice::Faces &faces, Rule3 rule, bool skipTripleNine)
 {
     Distribution d;
-    forEachOrderedDiceTriple(faces, [&](int f, int s, int t) { d.add(rule(f, s, t)); });
+    forEachOrderedDiceTriple(faces, [&](int f, int s, int t) {
+        if (!(skipTripleNine && isTripleNine(f, s, t)))
+            d.add(rule(f, s, t));
+    });
     return d;
 }
 

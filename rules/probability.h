@@ -49,10 +49,11 @@ Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool allDice,
                          bool tripleNineRepeats);
 
 // One iteration of a systematic run: every combination its walk visits once.
-Distribution ninePairWalk(Rule2 rule);                             // 81 pairs of values 1-9
-Distribution dicePairWalk(const dice::Faces &faces, Rule2 rule);   // 216: six orders, 36 faces
-Distribution nineTripleWalk(Rule3 rule, bool skipTripleNine);      // 729 (728) triples
-Distribution diceTripleWalk(const dice::Faces &faces, Rule3 rule); // 1296: six orders, 216 faces
+Distribution ninePairWalk(Rule2 rule);                           // 81 pairs of values 1-9
+Distribution dicePairWalk(const dice::Faces &faces, Rule2 rule); // 216: six orders, 36 faces
+Distribution nineTripleWalk(Rule3 rule, bool skipTripleNine);    // 729 (728) triples
+// 1296: six orders, 216 faces; the throws 9, 9, 9 left out when the rule passes them over.
+Distribution diceTripleWalk(const dice::Faces &faces, Rule3 rule, bool skipTripleNine);
 // "10-90-Allgem.": 9 * first + second + offset over the 81 pairs.
 Distribution freeWalk(int offset);
 // The 0-107 system with all dice in the long run: of each listed number six of seven

@@ -170,9 +170,11 @@ public:
         if (c.form.alle_3) {
             rules::forEachOrderedDiceTriple(c.form.faces, [&](int w1, int w2, int w3) {
                 setThrow(c.form, w1, w2, w3);
-                if (m_rule == Rule::Upto90)
-                    Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
-                else if (m_rule == Rule::Upto99)
+                if (m_rule == Rule::Upto90) {
+                    // 0-90 passes 9, 9, 9 over, whichever dice carry the 9s.
+                    if (!rules::isTripleNine(w1, w2, w3))
+                        Balken_eintragen(c.canvas, c.form, rules::Zahl_0_90(w1, w2, w3));
+                } else if (m_rule == Rule::Upto99)
                     Balken_eintragen(c.canvas, c.form, rules::Zahl_0_99(w1, w2, w3));
                 else
                     Balken_eintragen(c.canvas, c.form,
@@ -197,9 +199,9 @@ public:
                                           : rules::nineTripleWalk(rules::Zahl_0_99, false);
         switch (m_rule) {
         case Rule::Upto90:
-            return rules::diceTripleWalk(form.faces, rules::Zahl_0_90);
+            return rules::diceTripleWalk(form.faces, rules::Zahl_0_90, true);
         case Rule::Upto99:
-            return rules::diceTripleWalk(form.faces, rules::Zahl_0_99);
+            return rules::diceTripleWalk(form.faces, rules::Zahl_0_99, false);
         case Rule::Upto107:
             break;
         }

@@ -148,33 +148,62 @@ std::optional<quint64> askSeed(QWidget *parent, quint64 current)
     return seed;
 }
 
+namespace {
+
+// The file dialog asks before it replaces the file it was given. When the program adds the
+// suffix afterwards, the file with the suffix may exist unasked: then the same question here.
+bool mayReplace(QWidget *parent, const QString &typed, const QString &path)
+{
+    if (path == typed || !QFileInfo::exists(path))
+        return true;
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::translate("QFileDialog", "Save As"),
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(path).fileName()),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
 QString askPicturePath(QWidget *parent, bool pdfOnly, const QString &again)
 {
     const QString pdf = QStringLiteral("PDF-Seite (*.pdf)");
     const QString filters =
         pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg);;") + pdf;
-    QString filter = pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png)");
-    if (const std::optional<exports::Format> format = exports::formatFor(again))
-        filter = *format == exports::Format::Svg   ? QStringLiteral("SVG-Grafik (*.svg)")
-                 : *format == exports::Format::Pdf ? pdf
-                                                   : filter;
-    const QString suggested = !again.isEmpty()
-                                  ? again
-                                  : QDir(startFolder())
-                                        .filePath(pdfOnly ? QStringLiteral("tarvo-wuerfel.pdf")
-                                                          : QStringLiteral("tarvo-wuerfel.png"));
-    QString path = QFileDialog::getSaveFileName(
-        parent, pdfOnly ? QStringLiteral("Als PDF speichern") : QStringLiteral("Bild speichern"),
-        suggested, filters, &filter);
-    // A name without a known suffix takes the one of the chosen kind.
-    const std::optional<exports::Format> format = exports::formatFor(path);
-    if (!path.isEmpty() && (!format || (pdfOnly && *format != exports::Format::Pdf)))
-        path += filter.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
-                : filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
-                                                          : QStringLiteral(".png");
-    if (!path.isEmpty())
-        chosen(path);
-    return path;
+    QString suggested = again;
+    for (;;) {
+        QString filter = pdfOnly ? pdf : QStringLiteral("PNG-Bild (*.png)");
+        if (const std::optional<exports::Format> format = exports::formatFor(suggested))
+            filter = *format == exports::Format::Svg   ? QStringLiteral("SVG-Grafik (*.svg)")
+                     : *format == exports::Format::Pdf ? pdf
+                                                       : filter;
+        const QString offered = !suggested.isEmpty()
+                                    ? suggested
+                                    : QDir(startFolder())
+                                          .filePath(pdfOnly ? QStringLiteral("tarvo-wuerfel.pdf")
+                                                            : QStringLiteral("tarvo-wuerfel.png"));
+        const QString typed = QFileDialog::getSaveFileName(
+            parent,
+            pdfOnly ? QStringLiteral("Als PDF speichern") : QStringLiteral("Bild speichern"),
+            offered, filters, &filter);
+        if (typed.isEmpty())
+            return {};
+        // A name without a known suffix takes the one of the chosen kind.
+        QString path = typed;
+        const std::optional<exports::Format> format = exports::formatFor(path);
+        if (!format || (pdfOnly && *format != exports::Format::Pdf))
+            path += filter.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
+                    : filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
+                                                              : QStringLiteral(".png");
+        if (mayReplace(parent, typed, path)) {
+            chosen(path);
+            return path;
+        }
+        suggested = path;
+    }
 }
 
 std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &title,
@@ -182,25 +211,33 @@ std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &ti
                                               const std::optional<FiguresTarget> &again)
 {
     const QStringList filters = spreadsheet::fileFilters(machineCsv);
-    // The filters stand in the order of the types.
-    QString filter =
-        again ? filters.value(int(again->type), filters.constFirst()) : filters.constFirst();
-    QString path = QFileDialog::getSaveFileName(
-        parent, title,
-        again ? again->path : QDir(startFolder()).filePath(name + QStringLiteral(".xlsx")),
-        filters.join(QStringLiteral(";;")), &filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    chosen(path);
-    spreadsheet::Type type = spreadsheet::typeOfFilter(filter);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xlsx"))
-        type = spreadsheet::Type::Workbook;
-    else if (suffix == QLatin1String("csv") && type == spreadsheet::Type::Workbook)
-        type = spreadsheet::Type::SpreadsheetCsv;
-    else if (suffix != QLatin1String("csv"))
-        path += QLatin1Char('.') + spreadsheet::suffixOf(type);
-    return FiguresTarget{path, type};
+    std::optional<FiguresTarget> suggested = again;
+    for (;;) {
+        // The filters stand in the order of the types.
+        QString filter = suggested ? filters.value(int(suggested->type), filters.constFirst())
+                                   : filters.constFirst();
+        const QString typed = QFileDialog::getSaveFileName(
+            parent, title,
+            suggested ? suggested->path
+                      : QDir(startFolder()).filePath(name + QStringLiteral(".xlsx")),
+            filters.join(QStringLiteral(";;")), &filter);
+        if (typed.isEmpty())
+            return std::nullopt;
+        QString path = typed;
+        spreadsheet::Type type = spreadsheet::typeOfFilter(filter);
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("xlsx"))
+            type = spreadsheet::Type::Workbook;
+        else if (suffix == QLatin1String("csv") && type == spreadsheet::Type::Workbook)
+            type = spreadsheet::Type::SpreadsheetCsv;
+        else if (suffix != QLatin1String("csv"))
+            path += QLatin1Char('.') + spreadsheet::suffixOf(type);
+        if (mayReplace(parent, typed, path)) {
+            chosen(path);
+            return FiguresTarget{path, type};
+        }
+        suggested = FiguresTarget{path, type};
+    }
 }
 
 void setSaveFolder(const QString &folder, std::function<void(const QString &)> remember)

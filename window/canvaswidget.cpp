@@ -4,10 +4,13 @@
 #include "report/figuretext.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -261,7 +264,34 @@ void CanvasWidget::setCurrent(std::optional<int> index, bool showTip)
 void CanvasWidget::showTip()
 {
     const QRect rect = currentBarRect();
-    QToolTip::showText(mapToGlobal(rect.topLeft()), currentText(), this, rect);
+    // Qt puts a tip below and right of the point it is given, by the cursor's size. Given the
+    // bar's right edge at the pointer's height, it stands beside the bar under the pointer; a
+    // tip under the pointer would take the pointer off the canvas and the figures with it.
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    const bool hovered = m_hovering && rect.contains(pointer);
+    const QPoint anchor = hovered ? QPoint(rect.right() + 1, pointer.y()) : rect.topLeft();
+    QToolTip::showText(mapToGlobal(anchor), currentText(), this, rect);
+    if (hovered)
+        keepTipOffPointer();
+}
+
+void CanvasWidget::keepTipOffPointer()
+{
+    // Near the screen's edges Qt moves a tip back onto the screen, which can bring it over the
+    // pointer: then it goes above the pointer, or below it where there is no room above.
+    const QPoint pointer = QCursor::pos();
+    for (QWidget *tip : QApplication::topLevelWidgets()) {
+        if (!tip->isVisible() || !tip->inherits("QTipLabel") ||
+            !tip->frameGeometry().contains(pointer))
+            continue;
+        constexpr int kGap = 4;
+        const QScreen *screen = tip->screen();
+        const QRect room = screen ? screen->geometry() : QRect();
+        QPoint at(tip->x(), pointer.y() - kGap - tip->height());
+        if (room.isValid() && at.y() < room.top())
+            at.setY(pointer.y() + kGap + 1);
+        tip->move(at);
+    }
 }
 
 void CanvasWidget::announce()
@@ -312,6 +342,12 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent *event)
 
 void CanvasWidget::leaveEvent(QEvent *event)
 {
+    // A window that opens over the resting pointer (a tip, should one ever land there) takes it
+    // off the canvas without the pointer moving: the bar it rests on stays current.
+    if (rect().contains(mapFromGlobal(QCursor::pos())) && isActiveWindow()) {
+        QWidget::leaveEvent(event);
+        return;
+    }
     m_hovering = false;
     if (!hasFocus())
         setCurrent(std::nullopt, false);

@@ -90,6 +90,7 @@ private:
     void setCurrent(std::optional<int> index, bool showTip);
     void announce();
     void showTip();
+    void keepTipOffPointer();
     std::optional<int> indexOf(const BarRef &ref) const;
     // Where the bar stands, in the picture's own pixels.
     QRect barRect(const Bar &bar) const;

@@ -32,6 +32,7 @@ class QCheckBox;
 class QDialog;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 
 // frm_Tarvosche_Wuerfel: the one window. It builds its controls and its canvas menu and wires
 // them to the canvas, the runs, the figures and the windows beside it.
@@ -110,6 +111,9 @@ public:
     bool printFigures() const { return m_settings.printFigures(); }
     void setPrintFigures(bool on) { m_settings.setPrintFigures(on); }
     void print();
+    // Prints the pages; printed into a PDF file, writes it as a saved PDF. A reason when the
+    // pages did not come out.
+    std::optional<QString> printTo(QPrinter &printer, const printout::Content &content);
     void printPreview();
     // The "Zahlen" dialog, made when first wanted.
     FiguresDialog &figuresDialog();

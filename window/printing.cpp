@@ -100,8 +100,23 @@ void MainWindow::print()
     prepare(printer, content.provenance);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
-    if (dialog.exec() == QDialog::Accepted)
-        printout::paint(printer, m_canvas, content);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<QString> error = printTo(printer, content))
+        warnPlain(this, QStringLiteral("Drucken"), *error);
+}
+
+std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Content &content)
+{
+    // Printed into a PDF file, the pages are written as a saved PDF is: whole or not at all,
+    // and a full disk or a folder that takes no file is reported. The printer itself would
+    // write the file in place and say nothing.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return exports::writeFile(printer.outputFileName(),
+                                  printout::pdf(m_canvas, content, printer.pageLayout()));
+    if (printout::paint(printer, m_canvas, content) == 0)
+        return QStringLiteral("„%1“ hat die Seiten nicht angenommen.").arg(printer.printerName());
+    return std::nullopt;
 }
 
 void MainWindow::printPreview()

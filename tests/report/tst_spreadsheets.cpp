@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,6 +276,45 @@ private slots:
         QCOMPARE(images.size(), 2);
         QVERIFY(
             run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Pages: +[2-9]")));
+    }
+
+    // "Drucken…" into a PDF file writes it whole or says why not, and leaves nothing then.
+    void printingIntoAPdfFileSaysWhenItFails_data()
+    {
+        QTest::addColumn<QString>("name"); // in a fresh folder holding the file "datei"
+        QTest::addColumn<bool>("written");
+        QTest::addRow("written") << "druck.pdf" << true;
+        QTest::addRow("a folder that is not there") << "fehlt/druck.pdf" << false;
+        QTest::addRow("a folder that is a file") << "datei/druck.pdf" << false;
+    }
+
+    void printingIntoAPdfFileSaysWhenItFails()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        {
+            QFile file(dir.filePath(QStringLiteral("datei")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        MainWindow window{Settings()};
+        press(window, QStringLiteral("2 Würfel"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        const std::optional<QString> error = window.printTo(printer, window.printContent(true));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        if (written) {
+            QCOMPARE(error, std::nullopt);
+            QCOMPARE(left, (QStringList{QStringLiteral("datei"), name}));
+            const QString text =
+                run(QStringLiteral("pdftotext"), {dir.filePath(name), QStringLiteral("-")});
+            QVERIFY2(text.contains(QStringLiteral("Diagramm „2 Würfel“")), qPrintable(text));
+        } else {
+            QVERIFY(error);
+            QVERIFY2(error->contains(dir.filePath(name)), qPrintable(*error));
+            QCOMPARE(left, QStringList{QStringLiteral("datei")});
+        }
     }
 
     // The preview shows the pages that go to the printer: the picture's, and the figures' while

@@ -306,7 +306,7 @@ private slots:
                  chances(classes(kSameClass080, 2, 0, 80, 3)));
         QCOMPARE(chances(nineTripleWalk(Zahl_0_90, true)), chances(classes({}, 0, 0, 90, 8)));
         QCOMPARE(nineTripleWalk(Zahl_0_90, true).total, 728);
-        QCOMPARE(chances(diceTripleWalk(kOwnFaces, Zahl_0_99)),
+        QCOMPARE(chances(diceTripleWalk(kOwnFaces, Zahl_0_99, false)),
                  chances(classes(kTwelve099, 12, 1, 99, 14)));
         QCOMPARE(chances(replacementWalk(kOwnFaces)), chances(classes({}, 0, 0, 107, 1)));
         QCOMPARE(chances(freeWalk(15)), chances(classes({}, 0, 25, 105, 1)));

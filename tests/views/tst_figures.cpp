@@ -535,6 +535,77 @@ private slots:
         QVERIFY(file.readAll().startsWith(start));
     }
 
+    // A name typed without its suffix may name a file that exists once the suffix is added: it
+    // is replaced only when the user says so, as the file dialog asks for a name typed in full.
+    // Declined, the file dialog comes back with the full name and the file stays as it was.
+    void suffixAddedLaterStillAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("replace");
+        for (const bool replace : {false, true}) {
+            const char *answer = replace ? "ja" : "nein";
+            QTest::addRow("Bild, %s", answer) << "act_Bild_speichern"
+                                              << "bild.png" << replace;
+            QTest::addRow("PDF, %s", answer) << "act_Als_PDF_speichern"
+                                             << "bild.pdf" << replace;
+            QTest::addRow("Zahlen, %s", answer) << "act_Haeufigkeiten_speichern"
+                                                << "bild.xlsx" << replace;
+        }
+    }
+
+    void suffixAddedLaterStillAsksBeforeReplacing()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(existing);
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("alt");
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("2 Würfel"));
+        QStringList questions, shownNames;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                questions << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                shownNames << name->text();
+                if (shownNames.size() > 1) {
+                    QMetaObject::invokeMethod(dialog, "reject");
+                    return;
+                }
+                name->setText(dir.filePath(QStringLiteral("bild")));
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        answer.start(10);
+        window.canvasMenu()->findChild<QAction *>(action)->trigger();
+        answer.stop();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(existing), qPrintable(questions[0]));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (replace) {
+            QCOMPARE(shownNames.size(), 1);
+            QVERIFY(file.size() > 3);
+        } else {
+            QCOMPARE(shownNames.size(), 2);
+            QCOMPARE(shownNames[1], existing);
+            QCOMPARE(file.readAll(), QByteArray("alt"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+    }
+
     // A save that fails brings the file dialog back with the name chosen; a save that succeeds
     // makes its folder the one the file dialogs open in, at the next start too.
     void fileDialogsKeepTheNameAndTheFolder()

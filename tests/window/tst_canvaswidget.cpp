@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -31,10 +32,11 @@ private slots:
             << "2 Würfel" << QPointF(5100, 9500) << "tw III + tw IV, Summe 10: 6 von 36 = 16,67 %";
         QTest::addRow("two dice, nine-valued")
             << "2 Würfel" << QPointF(5100, 3800) << "Zwei Zufällige, Summe 10: 9 von 81 = 11,11 %";
-        QTest::addRow("three dice, sum")
-            << "3 Würfel" << QPointF(4000, 9000) << "tw_III + tw_IV + tw_V, Summe 13: 19 von 216 = 8,80 %";
-        QTest::addRow("three dice, product") << "3 Würfel" << QPointF(100 + 285 + 15 * 144, 4500)
-                                             << "tw_III * tw_IV * tw_V, Produkt 144: 6 von 216 = 2,78 %";
+        QTest::addRow("three dice, sum") << "3 Würfel" << QPointF(4000, 9000)
+                                         << "tw_III + tw_IV + tw_V, Summe 13: 19 von 216 = 8,80 %";
+        QTest::addRow("three dice, product")
+            << "3 Würfel" << QPointF(100 + 285 + 15 * 144, 4500)
+            << "tw_III * tw_IV * tw_V, Produkt 144: 6 von 216 = 2,78 %";
         QTest::addRow("nine-valued, sum") << "zufälliger Würfel" << QPointF(4600, 3000)
                                           << "tw_9 + tw_9 + tw_9, Summe 15: 61 von 729 = 8,37 %";
         QTest::addRow("nine-valued, product")
@@ -100,17 +102,22 @@ private slots:
         QVERIFY(canvas.hasFocus());
 
         QTest::keyClick(&canvas, Qt::Key_Home);
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_Left); // stays on the first bar
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("tw III + tw IV, Summe 2: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_Right);
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 3: 1 von 36 = 2,78 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("tw III + tw IV, Summe 3: 1 von 36 = 2,78 %"));
         QTest::keyClick(&canvas, Qt::Key_End);
-        QCOMPARE(canvas.currentText(), QStringLiteral("Zwei Zufällige, Summe 18: 1 von 81 = 1,23 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("Zwei Zufällige, Summe 18: 1 von 81 = 1,23 %"));
         QTest::keyClick(&canvas, Qt::Key_Right); // stays on the last bar
         QCOMPARE(canvas.currentBar()->value, 18);
         QTest::keyClick(&canvas, Qt::Key_Left);
-        QCOMPARE(canvas.currentText(), QStringLiteral("Zwei Zufällige, Summe 17: 2 von 81 = 2,47 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("Zwei Zufällige, Summe 17: 2 von 81 = 2,47 %"));
         QCOMPARE(describe(window), canvas.currentText());
 
         // After "putzen" no bar is current, and none answers.
@@ -119,6 +126,56 @@ private slots:
         QVERIFY(!canvas.barAt(pixel(5100, 9500)));
         QTest::keyClick(&canvas, Qt::Key_Home);
         QVERIFY(!canvas.currentBar());
+    }
+
+    // A pointer resting anywhere on a bar, however short, keeps its figures: the tip shows
+    // and never covers the pointer (a tip under it would take the pointer off the canvas), and
+    // a screen reader reads the same. Bar 10 of "tw III + tw IV" is 42 rows high at 100 %.
+    void restingPointerKeepsTheBarsFigures_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("100 %") << 100;
+        QTest::newRow("200 %") << 200;
+    }
+
+    void restingPointerKeepsTheBarsFigures()
+    {
+        QFETCH(int, percent);
+        const qreal zoom = percent / 100.0;
+        const QString text = QStringLiteral("tw III + tw IV, Summe 10: 6 von 36 = 16,67 %");
+        MainWindow window;
+        window.setZoom(percent, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The bar's rows must lie on the screen for the tip to be placed as on a desktop.
+        window.move(0, 0);
+        press(window, QStringLiteral("2 Würfel"));
+        // The mouse alone holds the bar: the keyboard's focus is elsewhere.
+        window.findControl(QStringLiteral("2 Würfel"))->setFocus();
+        CanvasWidget &canvas = window.canvasWidget();
+        const int x = qRound(213 * zoom);
+        int rows = 0;
+        for (int row = qRound(326 * zoom); row <= qRound(365 * zoom); row += 3) {
+            const QPoint global = canvas.mapToGlobal(QPoint(x, row));
+            QCursor::setPos(global);
+            QTest::mouseMove(&canvas, QPoint(x, row));
+            QCoreApplication::processEvents();
+            QVERIFY2(QToolTip::isVisible(), qPrintable(QStringLiteral("row %1").arg(row)));
+            QCOMPARE(QToolTip::text(), text);
+            QCOMPARE(describe(window), text);
+            for (QWidget *tip : QApplication::topLevelWidgets())
+                if (tip->isVisible() && tip->inherits("QTipLabel"))
+                    QVERIFY2(!tip->frameGeometry().contains(global),
+                             qPrintable(QStringLiteral("the tip covers row %1").arg(row)));
+            // Resting there, a leave that the pointer did not make (a window opening over
+            // it) lets go of nothing.
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&canvas, &leave);
+            QCOMPARE(describe(window), text);
+            ++rows;
+            QToolTip::hideText();
+        }
+        QVERIFY(rows >= 13);
     }
 
     // During a run the bar's figures are live; afterwards they are final, halted or not.

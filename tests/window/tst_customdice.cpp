@@ -35,6 +35,10 @@ using Table = std::map<int, std::int64_t>; // value: how many outcomes give it
 constexpr Faces kCircle{{{2, 2, 4, 4, 9, 9}, {1, 1, 6, 6, 8, 8}, {3, 3, 5, 5, 7, 7}}};
 // Every die can show 9 (so 9, 9, 9 and the product 729 come up), faces repeat, V is lopsided.
 constexpr Faces kNines{{{1, 1, 1, 9, 9, 9}, {2, 5, 5, 8, 9, 9}, {4, 4, 4, 4, 4, 9}}};
+// Scattered faces with one 9 on each die: 9, 9, 9 comes up in 6 of the 1296 ordered throws.
+constexpr Faces kScattered{{{4, 9, 2, 2, 7, 7}, {8, 3, 4, 8, 5, 9}, {7, 4, 7, 1, 9, 4}}};
+// Nothing but 9s: every throw of three is 9, 9, 9.
+constexpr Faces kAllNines{{{9, 9, 9, 9, 9, 9}, {9, 9, 9, 9, 9, 9}, {9, 9, 9, 9, 9, 9}}};
 
 dice::Faces toFaces(const Faces &f)
 {
@@ -198,7 +202,7 @@ Expected expectedFor(const QString &caption, const Faces &f, bool allDice)
         auto count = [&](int a, int b, int c) {
             if (!upTo90)
                 ++t[Zahl_0_99(a, b, c)];
-            else if (allDice || !isTripleNine(a, b, c))
+            else if (!isTripleNine(a, b, c)) // passed over, whichever dice carry the 9s
                 ++t[Zahl_0_90(a, b, c)];
         };
         if (allDice)
@@ -297,7 +301,9 @@ private slots:
         QTest::addColumn<Faces>("faces");
         QTest::addColumn<bool>("allDice");
         QTest::addColumn<QString>("caption");
-        for (const auto &[name, faces] : {std::pair{"Kreis", kCircle}, std::pair{"Neunen", kNines}})
+        for (const auto &[name, faces] :
+             {std::pair{"Kreis", kCircle}, std::pair{"Neunen", kNines},
+              std::pair{"verstreut", kScattered}, std::pair{"nur Neunen", kAllNines}})
             for (const bool allDice : {false, true})
                 for (const controls::Control &control : controls::kControls) {
                     const auto type = control.action.type;
@@ -359,6 +365,39 @@ private slots:
                                              return sum + entry.second;
                                          }));
         }
+    }
+
+    // With all three dice the walk of "0-90-System" passes over 9, 9, 9 as the random "0 - 90"
+    // does: one pass counts the 1296 ordered throws less those, and both give the same chances.
+    void walkOf0To90PassesTripleNinesOverAsTheRandomRunDoes_data()
+    {
+        QTest::addColumn<Faces>("faces");
+        QTest::addColumn<std::int64_t>("counted"); // per pass: 1296 less the throws 9, 9, 9
+        QTest::addRow("eigene") << Faces{{{1, 2, 5, 6, 7, 9},
+                                          {1, 3, 4, 5, 8, 9},
+                                          {2, 3, 4, 6, 7, 8}}}
+                                << std::int64_t{1296};
+        QTest::addRow("verstreut") << kScattered << std::int64_t{1296 - 6};
+        QTest::addRow("Neunen") << kNines << std::int64_t{1296 - 6 * 3 * 2 * 1};
+        QTest::addRow("nur Neunen") << kAllNines << std::int64_t{0};
+    }
+
+    void walkOf0To90PassesTripleNinesOverAsTheRandomRunDoes()
+    {
+        QFETCH(Faces, faces);
+        QFETCH(std::int64_t, counted);
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        window.setFaces(toFaces(faces), false);
+        window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->click();
+        window.setRandomSeed(1);
+        pressAndFinish(window, QStringLiteral("0-90-System"));
+        const Series walk = window.lastFigures().front();
+        QCOMPARE(walk.total(), 101 * counted);
+        QCOMPARE(walk.exact.total, counted);
+        pressAndFinish(window, QStringLiteral("0 - 90"));
+        const Series random = window.lastFigures().front();
+        QCOMPARE(chances(walk.exact), chances(random.exact));
     }
 
     // The dialog: typed faces, spin boxes, the examples and "Zurücksetzen", and under the dice
