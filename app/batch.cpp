@@ -6,18 +6,38 @@
 #include "window/mainwindow.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-bool isStandardOutput(const QString &path)
+const QString kStandardOutputFull =
+    QStringLiteral("die Standardausgabe nimmt nichts mehr an; es wurde keine Datei geschrieben.");
+
+// Copies all of `data` or what `source` holds to standard output.
+bool writeToStandardOutput(const Output &output)
 {
-    return path == QLatin1String("-");
+    const auto put = [](const char *bytes, qint64 size) {
+        return std::fwrite(bytes, 1, std::size_t(size), stdout) == std::size_t(size);
+    };
+    if (!output.source)
+        return put(output.data.constData(), output.data.size()) && std::fflush(stdout) == 0;
+    if (!output.source->seek(0))
+        return false;
+    QByteArray chunk;
+    while (!output.source->atEnd()) {
+        chunk = output.source->read(1 << 16);
+        if (chunk.isEmpty() || !put(chunk.constData(), chunk.size()))
+            return false;
+    }
+    return std::fflush(stdout) == 0;
 }
 
 } // namespace
@@ -44,8 +64,14 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
 {
     std::vector<std::pair<QString, std::unique_ptr<QSaveFile>>> files;
     for (StagedOutput &output : staged) {
-        if (output.file->error() != QFileDevice::NoError || !output.file->flush())
-            return exports::cannotWrite(output.path, output.file->errorString());
+        errno = 0;
+        if (output.file->error() != QFileDevice::NoError || !output.file->flush()) {
+            // The system's words (a full disk) say more than Qt's "unknown error".
+            const int cause = errno;
+            return exports::cannotWrite(output.path,
+                                        cause ? QString::fromLocal8Bit(std::strerror(cause))
+                                              : output.file->errorString());
+        }
         files.emplace_back(output.path, std::move(output.file));
     }
     for (const Output &output : outputs) {
@@ -64,11 +90,8 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
         if (!isStandardOutput(output.path))
             continue;
         // Standard output: all of it, or a message, and then no file is put in place either.
-        if (std::fwrite(output.data.constData(), 1, std::size_t(output.data.size()), stdout) !=
-                std::size_t(output.data.size()) ||
-            std::fflush(stdout) != 0)
-            return QStringLiteral("die Standardausgabe nimmt nichts mehr an; es wurde keine "
-                                  "Datei geschrieben.");
+        if (!writeToStandardOutput(output))
+            return kStandardOutputFull;
     }
     QStringList done;
     for (auto &[path, file] : files) {
@@ -128,7 +151,42 @@ std::optional<QString> Batch::prepare()
 void Batch::start(MainWindow &window)
 {
     m_window = &window;
+    watchForInterruptions();
     waitForExpose(500);
+}
+
+void Batch::watchForInterruptions()
+{
+    for (const controls::Control &control : controls::kControls) {
+        // "halt" ends the run, and that ending says what happened.
+        if (control.action.type == controls::Action::Type::Halt)
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(
+            m_window->findControl(QString::fromUtf8(control.caption)));
+        if (!button)
+            continue;
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            if (!m_pressing)
+                interrupted(QStringLiteral("„%1“ wurde gedrückt, während die Knöpfe der "
+                                           "Befehlszeile an der Reihe waren")
+                                .arg(button->text()));
+        });
+    }
+    connect(&m_window->runStack(), &RunStack::runEnded, this,
+            [this](const runs::Body &body, bool halted) {
+                if (halted)
+                    interrupted(
+                        QStringLiteral("der Lauf „%1“ wurde angehalten, bevor er fertig war")
+                            .arg(QString::fromUtf8(controls::captionOf(body.kind()))));
+            });
+}
+
+void Batch::interrupted(const QString &why)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit finished(kInterrupted, why + QStringLiteral("; es wurde nichts geschrieben."));
 }
 
 void Batch::waitForExpose(int triesLeft)
@@ -152,7 +210,11 @@ void Batch::pressNext()
         qobject_cast<QAbstractButton *>(m_window->findControl(m_commandLine.presses[m_next++]));
     if (m_next == m_commandLine.presses.size() && !m_commandLine.tracePath.isEmpty())
         startTrace();
+    m_pressing = true;
     button->click();
+    m_pressing = false;
+    if (m_finished)
+        return;
     if (m_window->runStack().isIdle()) {
         QTimer::singleShot(0, this, &Batch::pressNext);
         return;
@@ -164,25 +226,42 @@ void Batch::pressNext()
 
 void Batch::startTrace()
 {
-    const auto write = [this](const QByteArray &bytes) {
-        if (m_trace) {
-            m_trace->write(bytes); // an error shows when the file is put in place
-        } else if (!m_traceFailed) {
-            m_traceFailed = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
-                            std::size_t(bytes.size());
+    QFileDevice *file = nullptr;
+    if (isStandardOutput(m_commandLine.tracePath)) {
+        m_traceSpool = std::make_unique<QTemporaryFile>();
+        file = m_traceSpool.get();
+    } else {
+        m_trace = std::make_unique<QSaveFile>(m_commandLine.tracePath);
+        file = m_trace.get();
+    }
+    // The spool is read back at the end.
+    if (!file->open(m_traceSpool ? QIODevice::ReadWrite : QIODevice::WriteOnly))
+        traceFailed(file->errorString());
+    const auto write = [this, file](const QByteArray &bytes) {
+        if (!m_traceError.isEmpty())
+            return;
+        errno = 0;
+        if (file->write(bytes) != bytes.size()) {
+            // The system's words (a full disk, a size limit) say more than Qt's.
+            const int cause = errno;
+            traceFailed(cause ? QString::fromLocal8Bit(std::strerror(cause)) : file->errorString());
         }
     };
-    if (!isStandardOutput(m_commandLine.tracePath)) {
-        m_trace = std::make_unique<QSaveFile>(m_commandLine.tracePath);
-        if (!m_trace->open(QIODevice::WriteOnly))
-            m_traceFailed = true;
-    }
     write(trace::header());
     // The window lives as long as the batch, and the trace is of its last run.
     m_window->runStack().addIterationObserver([write](const runs::Body &body, int iteration) {
         if (const runs::ThrowRecord *record = body.lastThrow())
             write(trace::row(iteration, *record));
     });
+}
+
+void Batch::traceFailed(const QString &reason)
+{
+    m_traceError = m_traceSpool
+                       ? QStringLiteral("die Spur für die Standardausgabe lässt sich in „%1“ nicht "
+                                        "zwischenspeichern: %2; es wurde nichts geschrieben.")
+                             .arg(QDir::tempPath(), exports::inGerman(reason))
+                       : exports::cannotWrite(m_commandLine.tracePath, reason);
 }
 
 void Batch::windowClosed()
@@ -230,15 +309,16 @@ void Batch::finish()
     }
     std::vector<StagedOutput> staged;
     if (const QString &path = m_commandLine.tracePath; !path.isEmpty()) {
-        if (m_traceFailed || (!m_trace && std::fflush(stdout) != 0)) {
-            emit finished(kUsageError,
-                          m_trace ? exports::cannotWrite(path, m_trace->errorString())
-                                  : QStringLiteral("die Standardausgabe nimmt nichts mehr an; "
-                                                   "es wurde keine Datei geschrieben."));
+        if (m_traceError.isEmpty() && m_traceSpool && !m_traceSpool->flush())
+            traceFailed(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!m_traceError.isEmpty()) {
+            emit finished(kUsageError, m_traceError);
             return;
         }
         if (m_trace)
             staged.push_back({path, std::move(m_trace)});
+        else
+            outputs.push_back({path, {}, m_traceSpool.get()});
     }
     if (std::optional<QString> error = writeOutputs(outputs, std::move(staged))) {
         emit finished(kUsageError, *error);

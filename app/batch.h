@@ -6,18 +6,20 @@
 #include <QObject>
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class MainWindow;
 
-// One output of the command line: where it goes (a path, or - for standard output) and what it
-// holds.
+// One output of the command line: where it goes (a path, or standard output) and what it
+// holds: `data`, or what `source` holds from its start when it is given.
 struct Output
 {
     QString path;
     QByteArray data;
+    QIODevice *source = nullptr;
 };
 
 // A file written out beside its place while the batch went on, not yet put in place.
@@ -53,6 +55,8 @@ public:
     void start(MainWindow &window);
     // The window was closed: unless the batch is done, it ends with kInterrupted.
     void windowClosed();
+    // Something else than the batch's own presses touched its runs: it ends with kInterrupted.
+    void interrupted(const QString &why);
 
 signals:
     void finished(int exitStatus, const QString &error);
@@ -62,12 +66,20 @@ private:
     void pressNext();
     // Writes every iteration of the run the last press starts, as it goes.
     void startTrace();
+    // Ends the batch when a run is halted or a control is pressed that the batch did not press.
+    void watchForInterruptions();
+    // Keeps why the trace cannot be written; the batch ends with it.
+    void traceFailed(const QString &reason);
     void finish();
 
     MainWindow *m_window = nullptr;
     CommandLine m_commandLine;
     int m_next = 0;
     bool m_finished = false;
-    std::unique_ptr<QSaveFile> m_trace; // the trace's file, or none when it goes to stdout
-    bool m_traceFailed = false;         // standard output took no more of the trace
+    bool m_pressing = false; // the batch's own press is going on
+    // The trace's file, put in place at the end; for standard output a temporary file, copied
+    // there at the end: a batch that fails lets none of its outputs out.
+    std::unique_ptr<QSaveFile> m_trace;
+    std::unique_ptr<QTemporaryFile> m_traceSpool;
+    QString m_traceError; // why the trace could not be written, once it could not
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,16 +89,30 @@ QString oneLine(const QString &text)
                  c.category() == QChar::Separator_Line ||
                  c.category() == QChar::Separator_Paragraph)
             line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        // Invisible format characters, the bidi controls among them, would turn the terminal's
+        // line around or hide what it quotes.
+        else if (c.category() == QChar::Other_Format)
+            line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
             line += c;
     }
     return line;
 }
 
-QString outputIdentity(const QString &path)
+bool isStandardOutput(const QString &path)
 {
     if (path == QLatin1String("-"))
-        return path;
+        return true;
+    struct stat out = {}, target = {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
+           out.st_dev == target.st_dev && out.st_ino == target.st_ino;
+}
+
+QString outputIdentity(const QString &path)
+{
+    if (isStandardOutput(path))
+        return QStringLiteral("-");
     QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // A link that points nowhere yet still says where the file will be made.
     for (int hops = 0; info.isSymLink() && !info.exists() && hops < 40; ++hops)
@@ -119,8 +134,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         "Mit --press werden Knöpfe der Reihe nach gedrückt, jeder bis zum Ende seines Laufs,\n"
         "danach endet das Programm. Eine Ausgabedatei darf - sein (Standardausgabe).\n\n"
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
-        "lässt;\n3 das Fenster wurde vor dem Ende geschlossen; 4 keine Anzeige möglich;\n"
-        "5 die Verbindung zur Anzeige ging verloren."));
+        "lässt\n(auch eine Standardausgabe, die nichts mehr annimmt); 3 unterbrochen: das "
+        "Fenster wurde\ngeschlossen, ein Lauf angehalten oder ein Knopf dazwischen gedrückt; 4 "
+        "keine Anzeige\nmöglich; 5 die Verbindung zur Anzeige ging verloren."));
     // Qt's own help and version options and its messages are English: these are the program's.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -246,6 +262,13 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         }
         if (!parser.isSet(image)) {
             *error = QStringLiteral("--scale gilt dem Bild und braucht --image.");
+            return std::nullopt;
+        }
+        // SVG and PDF stay vectors at any size: a factor would change nothing.
+        const QString suffix = QFileInfo(parser.value(image)).suffix().toLower();
+        if (suffix == QLatin1String("svg") || suffix == QLatin1String("pdf")) {
+            *error = QStringLiteral("--scale gilt nur einem PNG-Bild; SVG und PDF sind Vektoren "
+                                    "und lassen sich ohnehin beliebig groß zeigen.");
             return std::nullopt;
         }
         result.imageZoom = qRound(factor * 100);

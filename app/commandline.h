@@ -24,9 +24,10 @@ struct CommandLine
     QString helpText;
 };
 
-// Exit statuses: 0 done; 2 bad input or a file that cannot be written; 3 the window was closed
-// before the batch was done; 4 no display to show the window on; 5 the connection to the display
-// was lost while the program ran.
+// Exit statuses: 0 done; 2 bad input or a file that cannot be written (standard output
+// included); 3 the batch was interrupted before it was done: the window closed, a run halted or a
+// control pressed in between; 4 no display to show the window on; 5 the connection to the
+// display was lost while the program ran.
 inline constexpr int kUsageError = 2;
 inline constexpr int kInterrupted = 3;
 inline constexpr int kNoDisplay = 4;
@@ -46,6 +47,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 // `text` as one line: line breaks and other control characters written as escapes (\n, \x1b),
 // so a message that quotes an argument stays one line.
 QString oneLine(const QString &text);
+
+// Whether `path` is standard output: "-", or a name of the file, pipe or terminal that standard
+// output is (/dev/stdout, /proc/self/fd/1, the very file the shell redirected to).
+bool isStandardOutput(const QString &path);
 
 // The file `path` names, the same for every spelling of it: symbolic links followed, the folder
 // made canonical; a file that exists is named by its device and inode, so hard links meet too.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QScopeGuard>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -89,6 +90,9 @@ void provideRuntimeFolder()
 
 int main(int argc, char *argv[])
 {
+    // A standard output that closes (a pipe into `head`) is a write that fails, reported in
+    // one line with status 2, not a signal that ends the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setOrganizationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
@@ -103,12 +107,13 @@ int main(int argc, char *argv[])
     const std::optional<CommandLine> commandLine = parseCommandLine(*arguments, &error);
     if (!commandLine)
         return fail(error);
-    if (commandLine->showHelp) {
-        std::fputs(qPrintable(commandLine->helpText), stdout);
-        return 0;
-    }
-    if (commandLine->showVersion) {
-        std::printf("tarvo-wuerfel %s\n", TARVO_VERSION);
+    if (commandLine->showHelp || commandLine->showVersion) {
+        if (commandLine->showHelp)
+            std::fputs(qPrintable(commandLine->helpText), stdout);
+        else
+            std::printf("tarvo-wuerfel %s\n", TARVO_VERSION);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return fail(QStringLiteral("die Standardausgabe nimmt nichts mehr an."));
         return 0;
     }
 

@@ -48,6 +48,11 @@ QString inGerman(const QString &reason)
     for (const auto &[cause, german] : kReasons)
         if (reason == QString::fromLocal8Bit(std::strerror(cause)))
             return QString::fromUtf8(german);
+    // Qt's own words for a file it will not replace, when its German texts are not loaded yet
+    // (batch mode checks its outputs before that).
+    if (reason.startsWith(QLatin1String("Existing file ")) &&
+        reason.endsWith(QLatin1String(" is not writable")))
+        return QStringLiteral("die Datei ist schreibgeschützt");
     if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
         return QStringLiteral("unbekannter Fehler");
     return reason;

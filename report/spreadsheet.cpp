@@ -5,8 +5,14 @@
 #include "rules/distributions.h"
 #include "rules/statistics.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace spreadsheet {
@@ -246,6 +252,58 @@ QByteArray csv(const std::vector<Sheet> &sheets)
     return out;
 }
 
+namespace {
+
+// libxlsxwriter reports its errors on standard error as well, in English and over several lines;
+// the program says once, in its own words, what went wrong. Standard error is quiet while the
+// library works.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// Why the library could not make the workbook: the system's reason where there is one (a full
+// temporary folder, a size limit), in German.
+QString libraryFailure(lxw_error status, int cause, const QString &folder)
+{
+    // The library goes on after the first failure, so errno may tell of a later, lesser one.
+    const bool storage = cause == ENOSPC || cause == EDQUOT || cause == EFBIG || cause == EIO ||
+                         cause == EROFS || cause == EACCES || cause == EMFILE || cause == ENFILE;
+    const QString reason =
+        storage ? exports::inGerman(QString::fromLocal8Bit(std::strerror(cause)))
+                : QStringLiteral("der Ordner nimmt die Dateien nicht an (ist er voll?), Fehler "
+                                 "%1 der Bibliothek libxlsxwriter")
+                      .arg(int(status));
+    return QStringLiteral("die Arbeitsmappe lässt sich im temporären Ordner „%1“ nicht "
+                          "zusammenstellen: %2")
+        .arg(folder, reason);
+}
+
+} // namespace
+
 std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QString &title,
                                    const QString &comments, QString *error)
 {
@@ -260,9 +318,11 @@ std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QStri
     QByteArray tmp = QFile::encodeName(folder.path());
     lxw_workbook_options options{};
     options.tmpdir = tmp.data();
+    const QuietStandardError quiet;
+    errno = 0;
     lxw_workbook *book = workbook_new_opt(path.constData(), &options);
     if (!book) {
-        *error = QStringLiteral("die Arbeitsmappe lässt sich nicht anlegen");
+        *error = libraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, errno, QDir::tempPath());
         return std::nullopt;
     }
     const QByteArray titleText = title.toUtf8();
@@ -289,13 +349,14 @@ std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QStri
         }
         fill(worksheet, sheet, bold, percent, decimal);
     }
+    errno = 0;
     if (const lxw_error status = workbook_close(book); status != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(status));
+        *error = libraryFailure(status, errno, QDir::tempPath());
         return std::nullopt;
     }
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        *error = exports::inGerman(file.errorString());
         return std::nullopt;
     }
     return file.readAll();

@@ -1,10 +1,15 @@
 // Batch mode when things go wrong: bad input, files that cannot be written, a stop, no display.
+#include "app/batch.h"
 #include "support/program.h"
+#include "window/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +201,166 @@ private slots:
         QVERIFY(!QFile::exists(big));
         QVERIFY(!QFile::exists(duels));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    }
+
+    // Batch mode as a shell runs it, where it can go wrong: standard output under other names,
+    // a pipe that closes, full devices, a workbook without room, characters that would turn
+    // the terminal's line around. Each ends with its status and one German line (none when it
+    // succeeds), and loses nothing: `files` lists every file left in the folder, as
+    // "name=content" (exactly) or "name~part" (contains). "$0" is the program.
+    void shellCasesEndAsTheySay_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("files");
+        QTest::addRow("counts through /dev/stdout, appended to the shell's file")
+            << "echo früher > log.txt; i=$(stat -c %i log.txt)\n"
+               "\"$0\" --headless --press '2 Würfel' --counts /dev/stdout >> log.txt; s=$?\n"
+               "[ \"$(stat -c %i log.txt)\" = \"$i\" ] || exit 99; exit $s"
+            << 0 << QString()
+            << QStringList{"log.txt~früher\nseries,value,count,probability\ntw III + tw IV,"};
+        QTest::addRow("counts through /proc/self/fd/1")
+            << "\"$0\" --headless --press '2 Würfel' --counts /proc/self/fd/1 > out.csv" << 0
+            << QString() << QStringList{"out.csv~series,value,count,probability\n"};
+        QTest::addRow("two outputs on standard output")
+            << "\"$0\" --headless --press '2 Würfel' --counts - --duels /dev/stdout > out.txt" << 2
+            << "--duels „/dev/stdout“: dorthin schreibt schon eine andere Ausgabe"
+            << QStringList{"out.txt="};
+        QTest::addRow("a trace into a pipe that closes")
+            << "\"$0\" --headless --press '0 - 99' --trace - | head -1 > first.txt\n"
+               "exit ${PIPESTATUS[0]}"
+            << 2 << "die Standardausgabe nimmt nichts mehr an"
+            << QStringList{"first.txt=iteration,die1,face1,die2,face2,die3,face3,number,"
+                           "counted\n"};
+        // The limit stops the trace on its way; none of it reaches standard output.
+        QTest::addRow("a trace on standard output of a batch that fails")
+            << "trap '' XFSZ; ulimit -f 200\n"
+               "\"$0\" --headless --press '0 - 99' --trace - --image bild.png | wc -c > n.txt\n"
+               "exit ${PIPESTATUS[0]}"
+            << 2 << "die Spur für die Standardausgabe lässt sich in" << QStringList{"n.txt=0\n"};
+        QTest::addRow("a workbook without room for its parts")
+            << "trap '' XFSZ; ulimit -f 4\n"
+               "\"$0\" --headless --press '2 Würfel' --counts zahlen.xlsx"
+            << 2 << "„zahlen.xlsx“ kann nicht geschrieben werden: die Arbeitsmappe lässt sich"
+            << QStringList{};
+        QTest::addRow("help to a full device")
+            << "\"$0\" --help > /dev/full" << 2 << "die Standardausgabe nimmt nichts mehr an."
+            << QStringList{};
+        QTest::addRow("version to a full device")
+            << "\"$0\" --version > /dev/full" << 2 << "die Standardausgabe nimmt nichts mehr an."
+            << QStringList{};
+        QTest::addRow("bidi controls in an argument")
+            << "\"$0\" --headless --press $'links\\u202erechts\\u2066' --counts c.csv" << 2
+            << "--press „links\\u202erechts\\u2066“: kein Knopf" << QStringList{};
+        QTest::addRow("a scale for a picture of vectors")
+            << "\"$0\" --headless --press '2 Würfel' --image bild.svg --scale 2" << 2
+            << "--scale gilt nur einem PNG-Bild" << QStringList{};
+    }
+
+    void shellCasesEndAsTheySay()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        shell.setProcessEnvironment(environment);
+        shell.start(QStringLiteral("/bin/bash"), {"-c", script, QStringLiteral(TARVO_BINARY)});
+        QVERIFY(shell.waitForFinished(120000));
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(shell.exitCode() == status, qPrintable(err));
+        if (message.isNull()) {
+            QCOMPARE(err, QString());
+        } else {
+            QVERIFY2(err.startsWith(QStringLiteral("tarvo-wuerfel: ")), qPrintable(err));
+            QVERIFY2(err.contains(message), qPrintable(err));
+            QCOMPARE(err.count(QLatin1Char('\n')), 1); // one line
+            for (const QChar c : err)
+                QVERIFY2(c.category() != QChar::Other_Format, qPrintable(err));
+        }
+        QStringList expectedNames;
+        for (const QString &file : files) {
+            const qsizetype at = file.indexOf(QRegularExpression(QStringLiteral("[=~]")));
+            const QString name = file.left(at), content = file.mid(at + 1);
+            expectedNames << name;
+            QFile read(dir.filePath(name));
+            QVERIFY2(read.open(QIODevice::ReadOnly), qPrintable(name));
+            const QString text = QString::fromUtf8(read.readAll());
+            if (file[at] == QLatin1Char('='))
+                QCOMPARE(text, content);
+            else
+                QVERIFY2(text.startsWith(content), qPrintable(text.left(300)));
+        }
+        expectedNames.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 expectedNames);
+    }
+
+    // A batch whose run is cut short, by a halt or by another control pressed in between, says
+    // so with status 3 and one line, and leaves no trace or counts that would claim to be the
+    // run (before, it ended with 0 and a trace of a halted run, or of two runs mixed).
+    void interruptedBatchSaysSo_data()
+    {
+        QTest::addColumn<QString>("what"); // a key, or the caption of a control to click
+        QTest::addColumn<QString>("message");
+        QTest::addRow("Esc") << "Esc"
+                             << "der Lauf „0 - 99“ wurde angehalten, bevor er fertig war";
+        QTest::addRow("halt") << "halt"
+                              << "der Lauf „0 - 99“ wurde angehalten";
+        QTest::addRow("another run") << "10 - 90"
+                                     << "„10 - 90“ wurde gedrückt";
+        QTest::addRow("a chart") << "2 Würfel"
+                                 << "„2 Würfel“ wurde gedrückt";
+        QTest::addRow("putzen") << "putzen"
+                                << "„putzen“ wurde gedrückt";
+        QTest::addRow("the check box") << "alle 3 Würfel"
+                                       << "„alle 3 Würfel“ wurde gedrückt";
+    }
+
+    void interruptedBatchSaysSo()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        CommandLine commandLine;
+        commandLine.presses = {QStringLiteral("2 Würfel"), QStringLiteral("0 - 99")};
+        commandLine.tracePath = dir.filePath(QStringLiteral("spur.csv"));
+        commandLine.countsPath = dir.filePath(QStringLiteral("zahlen.csv"));
+        Batch batch(commandLine);
+        QCOMPARE(batch.prepare(), std::nullopt);
+        MainWindow window{Settings()};
+        window.setRandomSeed(7);
+        QSignalSpy finished(&batch, &Batch::finished);
+        bool done = false;
+        connect(&window.runStack(), &RunStack::yielded, this, [&](int iteration) {
+            if (done || iteration < 500)
+                return;
+            done = true;
+            if (what == QLatin1String("Esc"))
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                qobject_cast<QAbstractButton *>(window.findControl(what))->click();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        batch.start(window);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(done);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), 3);
+        const QString said = finished[0][1].toString();
+        QVERIFY2(said.startsWith(message), qPrintable(said));
+        QVERIFY(said.endsWith(QStringLiteral("; es wurde nichts geschrieben.")));
+        QVERIFY(!said.contains(QLatin1Char('\n')));
+        window.runStack().stopAll();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A batch neither reads nor writes the window's settings: a settings file that is a pipe,
