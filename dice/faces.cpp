@@ -13,6 +13,21 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t' || c == ',' || c == ';';
 }
 
+// A word as a refusal quotes it: a pasted page would make the message, and the dialog showing
+// it, as wide as the page. At most kQuoted characters, cut between characters, never inside one.
+std::string shortened(std::string_view word)
+{
+    constexpr std::size_t kQuoted = 20;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if ((static_cast<unsigned char>(word[at]) & 0xC0) == 0x80)
+            continue; // a continuation byte of the character before
+        if (characters++ == kQuoted)
+            return std::string(word.substr(0, at)) + "…";
+    }
+    return std::string(word);
+}
+
 } // namespace
 
 Read<Die> readDie(std::string_view text)
@@ -31,7 +46,7 @@ Read<Die> readDie(std::string_view text)
         const std::string_view word = text.substr(i, end - i);
         i = end;
         if (word.size() != 1 || word[0] < '1' || word[0] > '9')
-            return {std::nullopt, "„" + std::string(word) + "“ ist keine Zahl von 1 bis 9."};
+            return {std::nullopt, "„" + shortened(word) + "“ ist keine Zahl von 1 bis 9."};
         if (count == kFaceCount)
             return {std::nullopt, "mehr als sechs Zahlen; ein Würfel hat sechs Seiten."};
         die[count++] = static_cast<std::uint8_t>(word[0] - '0');

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # Qt Charts' CMake package asks for Qt OpenGL's, which its Debian package does not pull in.
-packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6charts6
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6charts6
     libqt6opengl6-dev libboost-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core
     qt6-translations-l10n libxlsxwriter-dev)
 if [[ "${1:-}" == "--test" ]]; then

@@ -133,9 +133,13 @@ std::optional<quint64> askSeed(QWidget *parent, quint64 current)
             dialog.accept();
             return;
         }
-        refusal->setText(QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert bleibt %2.")
-                             .arg(edit->text())
-                             .arg(current));
+        // A pasted page is quoted by its start: the dialog grows only as far as the reason.
+        constexpr int kQuoted = 24;
+        const QString typed = edit->text();
+        refusal->setText(
+            QStringLiteral("„%1“ ist keine ganze Zahl ab 0; der Startwert bleibt %2.")
+                .arg(typed.size() > kQuoted ? typed.left(kQuoted) + QChar(0x2026) : typed)
+                .arg(current));
         refusal->show();
         refusal->setAccessibleDescription(refusal->text());
         dialog.adjustSize(); // room for the refusal, nothing squeezed

@@ -269,7 +269,11 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
 
 void MainWindow::setZoom(int percent, bool remember)
 {
-    percent = std::clamp(percent, 100, 400);
+    // Only the sizes the menu offers: a settings file may say 137 or 400. Halfway between two,
+    // the smaller one.
+    percent = *std::min_element(kZoomSteps.begin(), kZoomSteps.end(), [percent](int a, int b) {
+        return std::abs(a - percent) < std::abs(b - percent);
+    });
     if (remember)
         m_settings.setZoom(percent);
     for (QAction *choice : m_zoomActions->actions())

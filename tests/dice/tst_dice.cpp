@@ -236,6 +236,19 @@ private slots:
         QTest::addRow("markup") << "<b>1<b> 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6"
                                 << ""
                                 << "III: „<b>1<b>“ ist keine Zahl von 1 bis 9.";
+        // A pasted page is quoted by its first 20 characters, cut between characters.
+        QTest::addRow("a long word")
+            << QString(32767, QLatin1Char('7')) + "/1 2 3 4 5 6/1 2 3 4 5 6"
+            << ""
+            << "III: „77777777777777777777…“ ist keine Zahl von 1 bis 9.";
+        QTest::addRow("a long word of umlauts")
+            << QString(30, QChar(0x00FC)) + "/1 2 3 4 5 6/1 2 3 4 5 6"
+            << ""
+            << "III: „" + QString(20, QChar(0x00FC)) + "…“ ist keine Zahl von 1 bis 9.";
+        QTest::addRow("twenty characters, quoted whole")
+            << "12345678901234567890/1 2 3 4 5 6/1 2 3 4 5 6"
+            << ""
+            << "III: „12345678901234567890“ ist keine Zahl von 1 bis 9.";
         QTest::addRow("empty") << ""
                                << ""
                                << "III: keine Zahlen; ein Würfel braucht sechs "

@@ -25,21 +25,15 @@ for other in $(xdotool search --onlyvisible --class tarvo-wuerfel); do
 done
 sleep 0.5
 # Back to full speed, every run halted, then "10-90-System" and its figures through the menu, as
-# the file dialog offers them first for a name ending in .csv: for a spreadsheet.
-menu() { xdotool mousemove --window "$window" 200 200 click 3; sleep 0.3; xdotool key "$@"; sleep 0.3; }
+# the file dialog offers them first for a name ending in .csv: for a spreadsheet. Nothing here
+# waits a fixed time for the program: the figures are saved until they show the finished walk
+# (a busy machine may still be walking at the first save), at most ten times.
+menu() { xdotool mousemove --window "$window" 200 200 click 3; sleep 0.3; xdotool key "$@"; }
 menu t f
 xdotool mousemove --window "$window" 576 404 click 1   # halt
 sleep 0.5
 xdotool mousemove --window "$window" 640 196 click 1   # 10-90-System
-sleep 3
-csv=$work/figures.csv
-menu h
-dialog=$(find_window 'Häufigkeiten speichern')
-xdotool key --window "$dialog" ctrl+a
-xdotool type --delay 10 "$csv"
-xdotool key Return
-for _ in $(seq 100); do [[ -s $csv ]] && break; sleep 0.1; done
-/usr/bin/python3 - "$csv" <<'PY'
+cat >"$work/check.py" <<'PY'
 import sys
 # The series' table: the rows that start with a value and its count (semicolons, German).
 rows = {}
@@ -55,9 +49,36 @@ same = {10, 11, 15, 19, 22, 26, 27, 33, 34, 38, 43, 44, 48, 50, 51, 55, 59, 62, 
         77, 83, 84, 88, 90}
 all_dice = {v: (2002 if v in same else 3003) for v in range(10, 91)}
 if counted not in (nine, all_dice):
-    sys.exit("after the monkey, 10-90-System counted %s" % counted)
+    sys.exit("10-90-System counted %s" % counted)
 print("after the monkey, 10-90-System counted its exact table")
 PY
+csv=$work/figures.csv
+start=$(date +%s)
+checked=""
+for attempt in $(seq 10); do
+    rm -f "$csv"
+    menu h
+    if ! dialog=$(find_window 'Häufigkeiten speichern'); then
+        echo "save $attempt: the dialog “Häufigkeiten speichern” did not open"
+        continue
+    fi
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --delay 10 "$csv"
+    xdotool key Return
+    for _ in $(seq 300); do [[ -s $csv ]] && break; sleep 0.1; done
+    if [[ ! -s $csv ]]; then
+        echo "save $attempt: no figures came to $csv within 30 s"
+        continue
+    fi
+    if checked=$(/usr/bin/python3 "$work/check.py" "$csv" 2>&1); then
+        echo "$checked (save $attempt, $(($(date +%s) - start)) s after the click)"
+        break
+    fi
+    checked="save $attempt: $checked"
+    sleep 2
+done
+[[ $checked == after* ]] || { echo "after the monkey, the figures never showed the finished walk:"
+    echo "$checked"; exit 1; }
 
 /usr/bin/python3 "$here/wm_message.py" close "$window"
 expect_clean_exit "asked to close after the monkey"

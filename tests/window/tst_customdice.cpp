@@ -465,6 +465,10 @@ private slots:
                                     "bis 9.";
         QTest::addRow("markup") << "<b>1</b> 2 3 4 5 6"
                                 << "IV: „<b>1</b>“ ist keine Zahl von 1 bis 9.";
+        // Quoted by its start: the dialog grows no wider than the reason.
+        QTest::addRow("a pasted page")
+            << QString(300, QLatin1Char('7'))
+            << "IV: „" + QString(20, QLatin1Char('7')) + "…“ ist keine Zahl von 1 bis 9.";
     }
 
     void dialogRefusesBadFaces()
@@ -487,6 +491,7 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), refusal);
         QCOMPARE(dialog.accessibleDescription(), refusal);
+        QVERIFY2(dialog.width() < 1000, qPrintable(QString::number(dialog.width())));
         QVERIFY(dialog.duelsText().startsWith(QStringLiteral("Sobald jeder Würfel")));
         // Mended, the dialog takes the faces.
         edit->selectAll();

@@ -268,16 +268,30 @@ private slots:
     }
 
     // A refused seed keeps its dialog open, with what was typed and why in it, the typed text
-    // shown as it stands (markup stays characters); a good seed then closes it and is taken.
+    // shown as it stands (markup stays characters) and a long one by its start, so the dialog
+    // stays as wide as a reason; a good seed then closes it and is taken.
+    void refusedSeedKeepsItsDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
+        QTest::addRow("markup") << "<b>fett</b> <img>"
+                                << "„<b>fett</b> <img>“";
+        QTest::addRow("markup, long") << "<b>fett</b> <img src=\"bild.png\"> <a href=\"x\">link</a>"
+                                      << "„<b>fett</b> <img src=\"bi…“";
+        QTest::addRow("a pasted page")
+            << QString(32767, QLatin1Char('x')) << "„" + QString(24, QLatin1Char('x')) + "…“";
+    }
+
     void refusedSeedKeepsItsDialog()
     {
-        const QString typed = QStringLiteral("<b>fett</b> <img src=\"bild.png\"> "
-                                             "<a href=\"file:///etc/passwd\">link</a>");
+        QFETCH(QString, typed);
+        QFETCH(QString, quoted);
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const quint64 before = window.randomSeed();
         QString refusal, kept;
+        int width = 0;
         Qt::TextFormat format = Qt::AutoText;
         bool stayedOpen = false;
         // The dialog runs its own event loop: a timer answers it from inside.
@@ -296,6 +310,7 @@ private slots:
             } else if (step == 1) {
                 auto *label = dialog->findChild<QLabel *>(QStringLiteral("lbl_Startwert_Fehler"));
                 stayedOpen = dialog->isVisible();
+                width = dialog->width();
                 refusal = label->isVisible() ? label->text() : QString();
                 format = label->textFormat();
                 kept = edit->text();
@@ -309,8 +324,9 @@ private slots:
         answer.stop();
         QVERIFY(stayedOpen);
         QCOMPARE(kept, typed);
-        QVERIFY2(refusal.contains(typed) && refusal.contains(QString::number(before)),
+        QVERIFY2(refusal.startsWith(quoted) && refusal.contains(QString::number(before)),
                  qPrintable(refusal));
+        QVERIFY2(width < 700, qPrintable(QString::number(width)));
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(window.randomSeed(), quint64(4711));
     }

@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(canvas.currentText(), text);
         // The next bar right, 500 units on, is under the next column at this size only.
         canvas.pointAt(pixel(5600, 9500) * 2);
-        QCOMPARE(canvas.currentText(), QStringLiteral("tw III + tw IV, Summe 11: 3 von 36 = 8,33 %"));
+        QCOMPARE(canvas.currentText(),
+                 QStringLiteral("tw III + tw IV, Summe 11: 3 von 36 = 8,33 %"));
         QCOMPARE(canvas.accessibleDescription(), canvas.currentText());
         QVERIFY(canvas.currentBarRect().contains(pixel(5600, 10100) * 2));
     }
@@ -169,6 +170,41 @@ private slots:
         QCOMPARE(again.zoom(), 125);
         QCOMPARE(again.width(), qRound(694 * 1.25));
         QCOMPARE(Settings(path).zoom(), 125);
+    }
+
+    // A size in the settings file that the menu does not offer becomes the nearest one it does.
+    void keptSizeIsOneTheMenuOffers_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("137") << "137" << 125;
+        QTest::addRow("400") << "400" << 200;
+        QTest::addRow("175, halfway") << "175" << 150;
+        QTest::addRow("190") << "190" << 200;
+        QTest::addRow("150") << "150" << 150;
+        QTest::addRow("50, out of range") << "50" << 100;
+        QTest::addRow("no number") << "groß" << 100;
+    }
+
+    void keptSizeIsOneTheMenuOffers()
+    {
+        QFETCH(QString, kept);
+        QFETCH(int, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.conf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nzoom=" + kept.toUtf8() + "\n");
+        }
+        MainWindow window{Settings(path)};
+        QCOMPARE(window.zoom(), shown);
+        QCOMPARE(window.width(), qRound(694 * shown / 100.0));
+        int checked = 0;
+        for (const QAction *action :
+             window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Groesse"))->actions())
+            checked += action->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
     }
 
     // A run that goes on while the size changes draws on at the new size: its picture is the
