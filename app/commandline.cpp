@@ -132,7 +132,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     parser.setApplicationDescription(QStringLiteral(
         "Tarvo'sche Würfel: Verteilungen und Läufe der Würfel III, IV und V.\n"
         "Mit --press werden Knöpfe der Reihe nach gedrückt, jeder bis zum Ende seines Laufs,\n"
-        "danach endet das Programm. Eine Ausgabedatei darf - sein (Standardausgabe).\n\n"
+        "danach endet das Programm. Eine Ausgabedatei darf - oder /dev/stdout sein\n"
+        "(Standardausgabe).\n\n"
+        "Spalten der CSV-Dateien:\n"
+        "  --counts  series,value,count,probability\n"
+        "  --duels   throws,die,opponent,wins,draws,losses,total\n"
+        "  --trace   iteration,die1,face1,die2,face2,die3,face3,number,counted\n\n"
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
         "lässt\n(auch eine Standardausgabe, die nichts mehr annimmt); 3 unterbrochen: das "
         "Fenster wurde\ngeschlossen, ein Lauf angehalten oder ein Knopf dazwischen gedrückt; 4 "
@@ -177,21 +182,18 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         QStringLiteral("F"));
     const QCommandLineOption counts(QStringLiteral("counts"),
                                     QStringLiteral("Die Zahlen des letzten Diagramms oder Laufs "
-                                                   "als CSV schreiben (series,value,count,"
-                                                   "probability), als Excel-Arbeitsmappe für "
-                                                   ".xlsx."),
+                                                   "als CSV schreiben (Spalten oben), als "
+                                                   "Excel-Arbeitsmappe für .xlsx."),
                                     QStringLiteral("DATEI.csv|DATEI.xlsx"));
     const QCommandLineOption duels(
         QStringLiteral("duels"),
-        QStringLiteral("Wer schlägt wen? für 1, 2 und 3 Würfe als CSV schreiben "
-                       "(throws,die,opponent,wins,draws,losses,total), als Excel-Arbeitsmappe "
-                       "für .xlsx; braucht kein --press."),
+        QStringLiteral("Wer schlägt wen? für 1, 2 und 3 Würfe als CSV schreiben (Spalten "
+                       "oben), als Excel-Arbeitsmappe für .xlsx; braucht kein --press."),
         QStringLiteral("DATEI.csv|DATEI.xlsx"));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Jeden Wurf des letzten Laufs als CSV schreiben, während er läuft "
-                       "(iteration,die1,face1,die2,face2,die3,face3,number,counted); der letzte "
-                       "Knopf muss ein Lauf mit Zufallswürfen sein."),
+                       "(Spalten oben); der letzte Knopf muss ein Lauf mit Zufallswürfen sein."),
         QStringLiteral("DATEI.csv"));
     parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, image, scale,
                        counts, duels, trace});

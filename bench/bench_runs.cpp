@@ -179,10 +179,13 @@ int main(int argc, char *argv[])
     CanvasWidget *canvas = window.findChild<CanvasWidget *>();
     const QPoint bar42(int((100 + 4200) * 0.629 / 15), int(9000 * 0.5415 / 15));
     const QMetaObject::Connection hover =
-        QObject::connect(&window.runStack(), &RunStack::yielded, canvas, [canvas, bar42](int k) {
-            // The real pointer goes there too: on X11 the window system's own pointer
-            // position would otherwise take the bar cursor away again.
-            if (k == 1) {
+        QObject::connect(&window.runStack(), &RunStack::yielded, canvas, [canvas, bar42](int) {
+            // A new run clears the picture and its bars, and they come back with its first
+            // refresh: the pointer rests on 42 from then on, as a user's would. The real pointer
+            // goes there too: on X11 the window system's own pointer position would otherwise
+            // take the bar cursor away again.
+            const auto current = canvas->currentBar();
+            if (!current || current->value != 42) {
                 QCursor::setPos(canvas->mapToGlobal(bar42));
                 QTest::mouseMove(canvas, bar42);
             }

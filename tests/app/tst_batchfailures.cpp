@@ -44,8 +44,12 @@ private slots:
         const QString help = QString::fromUtf8(r.out);
         QVERIFY2(help.startsWith(QStringLiteral("Aufruf: tarvo-wuerfel [Optionen]")),
                  qPrintable(help));
+        // The columns of the CSV files stand whole, not wrapped in the middle of a word.
         for (const char *german : {"\nOptionen:\n", "Diese Hilfe zeigen.", "Die Version zeigen.",
-                                   "--scale <F>", "DATEI.csv|DATEI.xlsx"})
+                                   "--scale <F>", "DATEI.csv|DATEI.xlsx",
+                                   "series,value,count,probability\n",
+                                   "throws,die,opponent,wins,draws,losses,total\n",
+                                   "iteration,die1,face1,die2,face2,die3,face3,number,counted\n"})
             QVERIFY2(help.contains(QString::fromUtf8(german)), german);
         for (const char *english : {"Usage", "Options:", "Displays", "<FILE"})
             QVERIFY2(!help.contains(QString::fromUtf8(english)), english);
