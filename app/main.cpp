@@ -12,11 +12,14 @@
 #include <QScopeGuard>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kMapThreshold = 256 * 1024;
 
 // Every message is one line on stderr, whatever it quotes.
 void say(const QString &message)
@@ -93,6 +96,11 @@ int main(int argc, char *argv[])
     // A standard output that closes (a pipe into `head`) is a write that fails, reported in
     // one line with status 2, not a signal that ends the program without a word.
     std::signal(SIGPIPE, SIG_IGN);
+    // glibc raises its threshold for mapping a block of its own to the size of the largest one
+    // freed, so once the picture at 200 % has been replaced, pictures and tables of that size
+    // come from the heap, and what they free stays with the process. A fixed threshold maps
+    // every large block alone and gives it back when it is freed: memory stays flat.
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setOrganizationName(QStringLiteral("tarvo-wuerfel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));

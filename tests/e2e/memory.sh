@@ -3,7 +3,10 @@
 # under Xvfb, with "Zahlen" and "Wer schlägt wen?" open beside it, draws 1000 charts by turns
 # ("2 Würfel", "3 Würfel") and starts and halts 100 runs by turns ("0 - 99", "10 - 90"), all with
 # real clicks. Its resident memory after all of it must lie within 5 MB of what it was after the
-# first 100 charts and 10 runs. Then it is closed as a window manager does and must end cleanly,
+# first 100 charts and 10 runs. Then it goes to 200 % and back 16 times, the chart drawn anew at
+# each size (Ctrl++, Ctrl+-): after the first trip its resident memory may grow by 3 MB at most,
+# though every trip frees a picture, its backing store and tables larger than the ones at 100 %.
+# Then it is closed as a window manager does and must end cleanly,
 # which on the sanitizer build means without a report or a leak. On that build the resident
 # memory is not compared: AddressSanitizer keeps freed memory in quarantine on purpose.
 # Usage: memory.sh PROGRAM [sanitized]
@@ -106,6 +109,36 @@ echo "resident memory: $first kB after the first 100 charts and 10 runs, $last k
 kill -0 "$program_pid" 2>/dev/null || { echo "the program died:"; cat "$work/stderr"; exit 1; }
 if [[ $sanitized != sanitized ]] && ((last - first > 5 * 1024)); then
     echo "memory grew by $(((last - first) / 1024)) MB"
+    exit 1
+fi
+
+# Waits until the window has the width the zoom gives it.
+wait_width() { # pixels
+    local width=""
+    for _ in $(seq 600); do
+        width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        [[ $width == "$1" ]] && return
+        sleep 0.1
+    done
+    echo "the window is $width pixels wide, not $1"
+    exit 1
+}
+zoom_trip() {
+    xdotool key --window "$window" ctrl+plus ctrl+plus ctrl+plus
+    wait_width 1388
+    xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus
+    wait_width 694
+    charts 2
+}
+zoom_trip
+settle
+first=$(resident)
+for _ in $(seq 15); do zoom_trip; done
+settle
+last=$(resident)
+echo "resident memory: $first kB after the first trip to 200 % and back, $last kB after 15 more"
+if [[ $sanitized != sanitized ]] && ((last - first > 3 * 1024)); then
+    echo "memory grew by $(((last - first) / 1024)) MB over 15 trips to 200 % and back"
     exit 1
 fi
 
