@@ -1,5 +1,6 @@
 // Batch mode when things go wrong: bad input, files that cannot be written, a stop, no display.
 #include "app/batch.h"
+#include "report/exports.h"
 #include "support/program.h"
 #include "window/mainwindow.h"
 
@@ -13,7 +14,9 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,7 +204,10 @@ private slots:
                      QStringLiteral(TARVO_BINARY), big, duels, press, option});
         QVERIFY(shell.waitForFinished(120000));
         QCOMPARE(shell.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(shell.readAllStandardError()).contains(big));
+        // The system's reason, in German, not Qt's "unknown error".
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        QVERIFY2(err.contains(big) && err.contains(QStringLiteral("die Datei ist zu groß")),
+                 qPrintable(err));
         QVERIFY(!QFile::exists(big));
         QVERIFY(!QFile::exists(duels));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
@@ -304,6 +310,30 @@ private slots:
         expectedNames.sort();
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  expectedNames);
+    }
+
+    // The reasons the system and Qt give, in English where the locale is C or Qt's German texts
+    // are not loaded yet (batch mode checks its outputs before that), are said in German.
+    void reasonsAreGerman_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("german");
+        QTest::addRow("a full disk") << QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                     << "kein Platz mehr auf dem Gerät";
+        QTest::addRow("a size limit") << QString::fromLocal8Bit(std::strerror(EFBIG))
+                                      << "die Datei ist zu groß";
+        QTest::addRow("a read-only file, as Qt says it")
+            << "Existing file /tmp/zahlen.csv is not writable"
+            << "die Datei ist schreibgeschützt";
+        QTest::addRow("no reason") << "Unknown error"
+                                   << "unbekannter Fehler";
+    }
+
+    void reasonsAreGerman()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, german);
+        QCOMPARE(exports::inGerman(reason), german);
     }
 
     // A batch whose run is cut short, by a halt or by another control pressed in between, says
