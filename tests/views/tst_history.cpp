@@ -27,6 +27,27 @@ void finish(MainWindow &window)
     window.refreshNow();
 }
 
+// A chance table written out: value, how many outcomes give it.
+rules::Distribution table(std::initializer_list<std::pair<int, std::int64_t>> outcomes)
+{
+    rules::Distribution d;
+    for (const auto &[value, n] : outcomes)
+        d.add(value, n);
+    return d;
+}
+
+// A throw of a random run, as a run records it.
+runs::ThrowRecord record(int number, bool counted = true)
+{
+    runs::ThrowRecord r;
+    r.throws = 3;
+    r.drawn.die = {0, 1, 2, 3};
+    r.values = {0, 9, 9, 9};
+    r.reading = {number, rules::Case::Plain};
+    r.counted = counted;
+    return r;
+}
+
 } // namespace
 
 class TestHistory : public QObject
@@ -157,6 +178,157 @@ private slots:
 
     // One window, beside the main one; its rows, newest on top, and its words for a screen
     // reader, in German figures.
+    // A new run starts afresh: its rows, counts and approach points are its own.
+    void newRunStartsAfresh()
+    {
+        RunHistory history;
+        history.start(QStringLiteral("erster"), table({{0, 1}, {10, 1}}), true);
+        for (int i = 1; i <= 50; ++i)
+            history.addThrow(i, record(0));
+        QVERIFY(history.points().size() > 5);
+        history.start(QStringLiteral("zweiter"), table({{0, 1}, {10, 1}}), true);
+        history.addThrow(1, record(10));
+        QCOMPARE(history.caption(), QStringLiteral("zweiter"));
+        QCOMPARE(history.rowCount(), std::size_t(1));
+        QCOMPARE(history.counted(), 1);
+        QCOMPARE(history.points().size(), std::size_t(1));
+        QCOMPARE(history.points().front().counted, 1);
+        QCOMPARE(history.points().front().mean, 10.0);
+        QCOMPARE(history.counts(), (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    }
+
+    // "Verlauf" follows the run started last, and only it: once a run started on top of another
+    // has ended, the throws of the one below do not flow into its history.
+    void nestedRunKeepsItsHistory()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(11);
+        window.runStack().setAutoStep(false);
+        press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 10; ++i)
+            window.runStack().stepTop();
+        press(window, QStringLiteral("10 - 90"));
+        while (window.runStack().depth() > 1)
+            window.runStack().stepTop();
+        const RunHistory &history = window.runHistory();
+        QCOMPARE(history.caption(), QStringLiteral("10 - 90"));
+        QCOMPARE(history.iterations(), 90001);
+        QCOMPARE(history.counted(), 90001);
+        for (int i = 0; i < 100; ++i)
+            window.runStack().stepTop(); // the outer "0 - 99" goes on
+        QCOMPARE(history.caption(), QStringLiteral("10 - 90"));
+        QCOMPARE(history.iterations(), 90001);
+        QCOMPARE(history.counted(), 90001);
+        QCOMPARE(history.newest(0).iteration, 90001);
+    }
+
+    // The window's rows and band: a throw set aside shows "–" as its number and says why; the
+    // 95 % band lies at the exact mean ± 1.96 standard errors. Chances 0 and 10, one each:
+    // mean 5, standard deviation 5.
+    void windowShowsRowsAndBand()
+    {
+        RunHistory history;
+        history.start(QStringLiteral("Probe"), table({{0, 1}, {10, 1}}), true);
+        for (int i = 1; i <= 99; ++i)
+            history.addThrow(i, record(i % 2 ? 10 : 0));
+        history.addThrow(100, record(0, false)); // 9, 9, 9 set aside
+        HistoryWindow window(history);
+        window.refresh();
+        const QAbstractItemModel &rows =
+            *window.findChild<QTableView *>(QStringLiteral("tbl_Wuerfe"))->model();
+        QCOMPARE(rows.data(rows.index(0, 0)).toString(), QStringLiteral("100"));
+        QCOMPARE(rows.data(rows.index(0, 1)).toString(), QStringLiteral("III 9 · IV 9 · V 9"));
+        QCOMPARE(rows.data(rows.index(0, 2)).toString(), QStringLiteral("–"));
+        QCOMPARE(rows.data(rows.index(0, 3)).toString(),
+                 QStringLiteral("drei Neunen: nicht gezählt"));
+        QCOMPARE(rows.data(rows.index(1, 2)).toString(), QStringLiteral("10")); // 99 is odd
+        QCOMPARE(rows.data(rows.index(1, 3)).toString(), QStringLiteral("Ziffern der Reihe nach"));
+
+        auto *view = window.findChild<QChartView *>(QStringLiteral("plot_Annaeherung"));
+        QList<QPointF> high, low;
+        for (QAbstractSeries *series : view->chart()->series()) {
+            auto *line = qobject_cast<QXYSeries *>(series);
+            const QList<QPointF> points = line ? line->points() : QList<QPointF>();
+            if (points.isEmpty() || points.back().x() != 99)
+                continue;
+            // The band's two lines are the ones that are neither the running nor the exact
+            // mean nor the distance: at 99 numbers, 5 ± 1.96 · 5 / √99.
+            const double y = points.back().y();
+            if (std::abs(y - (5 + 1.96 * 5 / std::sqrt(99.0))) < 1e-9)
+                high = points;
+            else if (std::abs(y - (5 - 1.96 * 5 / std::sqrt(99.0))) < 1e-9)
+                low = points;
+        }
+        QVERIFY2(!high.isEmpty(), "no line at the band's upper edge");
+        QVERIFY2(!low.isEmpty(), "no line at the band's lower edge");
+        QCOMPARE(low.front().x(), 1.0);
+        QCOMPARE(low.front().y(), 5 - 1.96 * 5);
+    }
+
+    // Each case of the rules in its own words, and a throw as "Verlauf" lists it: the dice and
+    // values of as many throws as the rule reads, and the number.
+    void caseAndThrowTexts_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("caseText");
+        QTest::addColumn<QString>("throwText");
+        QTest::addRow("0-99, plain") << "0-99" << QList<int>{4, 6, 1} << 46
+                                     << "Ziffern der Reihe nach"
+                                     << "III 4 · IV 6 · V 1 → 46";
+        QTest::addRow("0-99, third like first") << "0-99" << QList<int>{4, 6, 4} << 6
+                                                << "3. Wurf wie 1. Wurf: Zehner 0"
+                                                << "III 4 · IV 6 · V 4 → 6";
+        QTest::addRow("0-99, third like second") << "0-99" << QList<int>{4, 6, 6} << 40
+                                                 << "3. Wurf wie 2. Wurf: Einer 0"
+                                                 << "III 4 · IV 6 · V 6 → 40";
+        QTest::addRow("0-90, all alike") << "0-90" << QList<int>{3, 3, 3} << 0 << "drei gleiche: 0"
+                                         << "III 3 · IV 3 · V 3 → 0";
+        QTest::addRow("0-90, nine first") << "0-90" << QList<int>{9, 4, 2} << 40
+                                          << "9 zuerst: 2. Wurf gibt die Zehner"
+                                          << "III 9 · IV 4 · V 2 → 40";
+        QTest::addRow("0-80, two nines") << "0-80" << QList<int>{9, 9} << 0 << "zwei Neunen: 0"
+                                         << "III 9 · IV 9 → 0";
+        QTest::addRow("0-80, eight first") << "0-80" << QList<int>{8, 5} << 5
+                                           << "8 zuerst: keine Zehner, 2. Wurf gibt die Einer"
+                                           << "III 8 · IV 5 → 5";
+        QTest::addRow("10-90, nine first") << "10-90" << QList<int>{9, 4} << 40
+                                           << "9 zuerst: 2. Wurf gibt die Zehner"
+                                           << "III 9 · IV 4 → 40";
+        QTest::addRow("100-900, nine second") << "100-900" << QList<int>{1, 9, 3} << 130
+                                              << "9 als 2. Wurf: 3. Wurf gibt die Zehner"
+                                              << "III 1 · IV 9 · V 3 → 130";
+        QTest::addRow("100-900, eight leads") << "100-900" << QList<int>{8, 2, 3} << 293
+                                              << "8 zuerst: 2. Wurf gibt die Hunderter"
+                                              << "III 8 · IV 2 · V 3 → 293";
+        QTest::addRow("100-900, nine leads") << "100-900" << QList<int>{9, 2, 3} << 203
+                                             << "9 zuerst: 2. Wurf gibt die Hunderter"
+                                             << "III 9 · IV 2 · V 3 → 203";
+    }
+
+    void caseAndThrowTexts()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QList<int>, values);
+        QFETCH(int, number);
+        QFETCH(QString, caseText);
+        QFETCH(QString, throwText);
+        const int a = values.value(0), b = values.value(1), c = values.value(2);
+        runs::ThrowRecord r;
+        r.throws = int(values.size());
+        r.drawn.die = {0, 1, 2, 3}; // III, IV, V
+        r.values = {0, std::int16_t(a), std::int16_t(b), std::int16_t(c)};
+        r.reading = rule == "0-99"      ? rules::reading0To99(a, b, c)
+                    : rule == "0-90"    ? rules::reading0To90(a, b, c)
+                    : rule == "0-80"    ? rules::reading0To80(a, b)
+                    : rule == "10-90"   ? rules::reading10To90(a, b)
+                                        : rules::reading100To900(a, b, c);
+        QCOMPARE(r.reading.number, number);
+        QCOMPARE(figuretext::caseText(r.reading.why), caseText);
+        QCOMPARE(figuretext::throwText(r), throwText);
+    }
+
     void windowShowsTheRun()
     {
         MainWindow window{Settings()};
