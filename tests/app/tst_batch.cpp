@@ -30,6 +30,8 @@ private slots:
         QTest::addRow("0 - 99") << "0 - 99" << 3;
         QTest::addRow("0 - 90") << "0 - 90" << 3;
         QTest::addRow("0 - 80, all three dice") << "0 - 80" << 2;
+        // Only the last press is traced: the run before it leaves no rows.
+        QTest::addRow("0 - 90, after a run of 0 - 99") << "0 - 90" << 3;
     }
 
     void traceIsTheRunThrowByThrow()
@@ -41,6 +43,8 @@ private slots:
         QStringList presses{"--press", run};
         if (run == "0 - 80")
             presses = QStringList{"--press", "alle 3 Würfel"} + presses;
+        if (QString(QTest::currentDataTag()).contains("after"))
+            presses = QStringList{"--press", "0 - 99"} + presses;
         const Result r = runProgram(
             QStringList{"--seed", "20261213", "--trace", trace, "--counts", counts} + presses);
         QCOMPARE(r.status, 0);
@@ -85,6 +89,31 @@ private slots:
                 expected[cells[1].toInt()] = cells[2].toLongLong();
         }
         QVERIFY(counted == expected);
+    }
+
+    // --scale draws the PNG that many times as large, a decimal comma or point alike; 1 is
+    // the window's own size.
+    void scaledPicture_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("1") << "1" << QSize(694, 442);
+        QTest::addRow("1,5") << "1,5" << QSize(1041, 663);
+        QTest::addRow("1.5") << "1.5" << QSize(1041, 663);
+        QTest::addRow("2") << "2" << QSize(1388, 884);
+    }
+
+    void scaledPicture()
+    {
+        QFETCH(QString, scale);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString png = dir.filePath("b.png");
+        const Result r =
+            runProgram({"--press", "2 Würfel", "--image", png, "--scale", scale});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(QImage(png).size(), size);
     }
 
     void twoDiceCountsAndImage()
