@@ -218,6 +218,10 @@ private slots:
                                       << ""
                                       << "III: nur 5 Zahlen; ein Würfel braucht sechs Zahlen von "
                                          "1 bis 9.";
+        QTest::addRow("one number") << "1/1 2 3 4 5 6/1 2 3 4 5 6"
+                                    << ""
+                                    << "III: nur 1 Zahl; ein Würfel braucht sechs Zahlen von 1 "
+                                       "bis 9.";
         QTest::addRow("seven numbers") << "1 2 3 4 5 6/1 2 3 4 5 6 7/1 2 3 4 5 6"
                                        << ""
                                        << "IV: mehr als sechs Zahlen; ein Würfel hat sechs Seiten.";

@@ -267,6 +267,41 @@ private slots:
             QVERIFY(!after.exists());
     }
 
+    // What the window keeps is read back at the next start, a value at the top of its range
+    // ("Einzelschritt") and a return to the program's own dice included; the file holds them
+    // as written here.
+    void settingsAreReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tarvo.conf"));
+        dice::Faces circle{};
+        circle.dice = {{{2, 2, 4, 4, 9, 9}, {1, 1, 6, 6, 8, 8}, {3, 3, 5, 5, 7, 7}}};
+        {
+            Settings settings(path);
+            settings.setTempo(Tempo::SingleStep);
+            settings.setPrintFigures(false);
+            settings.setFaces(circle);
+            settings.setFaces(dice::kOwnFaces);
+            settings.setZoom(150);
+        }
+        const QSettings file(path, QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("tempo")).toInt(), 3);
+        QCOMPARE(file.value(QStringLiteral("printFigures")).toInt(), 0);
+        QCOMPARE(file.value(QStringLiteral("dice")).toString(),
+                 QStringLiteral("1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8"));
+        const Settings again(path);
+        QCOMPARE(again.tempo(), Tempo::SingleStep);
+        QCOMPARE(again.printFigures(), false);
+        QCOMPARE(again.zoom(), 150);
+        QCOMPARE(again.faces().dice[0], (std::array<std::uint8_t, 6>{1, 2, 5, 6, 7, 9}));
+        // And in the window: its tempo, and "Zahlen mitdrucken" unticked.
+        MainWindow window{Settings(path)};
+        QCOMPARE(window.runStack().tempo(), Tempo::SingleStep);
+        QVERIFY(!window.canvasMenu()
+                     ->findChild<QAction *>(QStringLiteral("act_Zahlen_mitdrucken"))
+                     ->isChecked());
+    }
+
     // A refused seed keeps its dialog open, with what was typed and why in it, the typed text
     // shown as it stands (markup stays characters) and a long one by its start, so the dialog
     // stays as wide as a reason; a good seed then closes it and is taken.
