@@ -177,6 +177,37 @@ private slots:
         QCOMPARE(canvas.note(), QString());
     }
 
+    // Over a run at "langsam" the throw just made stands over the picture, at "Einzelschritt"
+    // with the word that it waits; at "sofort" and "zügig" nothing does, the run being too fast
+    // to read.
+    void noteFollowsTheTempo_data()
+    {
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("lines");
+        QTest::addRow("sofort") << int(Tempo::Instant) << 0;
+        QTest::addRow("zügig") << int(Tempo::Brisk) << 0;
+        QTest::addRow("langsam") << int(Tempo::Slow) << 1;
+        QTest::addRow("Einzelschritt") << int(Tempo::SingleStep) << 2;
+    }
+
+    void noteFollowsTheTempo()
+    {
+        QFETCH(int, tempo);
+        QFETCH(int, lines);
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        window.setTempo(Tempo(tempo), false);
+        press(window, QStringLiteral("0 - 90"));
+        for (int i = 0; i < 3; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        const QString note = window.canvasWidget().note();
+        QCOMPARE(note.isEmpty() ? 0 : int(note.count(QLatin1Char('\n'))) + 1, lines);
+        if (lines > 0)
+            QVERIFY2(note.contains(QStringLiteral(" → ")), qPrintable(note));
+        window.halt();
+    }
+
     void haltEndsPacedRunsAtOnce_data()
     {
         QTest::addColumn<Tempo>("tempo");

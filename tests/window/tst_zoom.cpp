@@ -72,6 +72,51 @@ private slots:
         QVERIFY(plain(window.canvas().image()) == before);
     }
 
+    // The canvas draws at the screen's pixel ratio times the zoom, so it stays sharp on a
+    // screen that scales too. ctest runs this once more on a screen scaled by 1.5.
+    void canvasKeepsTheScreensRatio()
+    {
+        const qreal screen = qApp->devicePixelRatio();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(screen, 1.5);
+        MainWindow window{Settings()};
+        for (const int percent : {200, 125, 100, 150}) {
+            window.setZoom(percent, false);
+            QCOMPARE(window.canvas().devicePixelRatio(), screen * percent / 100.0);
+        }
+    }
+
+    // The note over a waiting run grows with the zoom, its margin too: at 200 % its box's
+    // black edge stands 12 pixels in, and nothing of it at 6.
+    void noteGrowsWithTheZoom_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("edge");
+        QTest::newRow("100 %") << 100 << 6;
+        QTest::newRow("200 %") << 200 << 12;
+    }
+
+    void noteGrowsWithTheZoom()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, edge);
+        MainWindow window{Settings()};
+        window.setZoom(percent, false);
+        window.setTempo(RunStack::Tempo::SingleStep, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("0 - 99"));
+        window.runStack().nextStep();
+        window.refreshNow();
+        QVERIFY(!window.canvasWidget().note().isEmpty());
+        const QImage shown = plain(window.canvasWidget().grab().toImage());
+        const auto black = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 60; };
+        QVERIFY2(black(edge, edge + 10), "no edge where the margin ends");
+        QVERIFY(!black(edge - 3, edge + 10));
+        QVERIFY(!black(edge + 10, edge - 3));
+        window.halt();
+    }
+
     // At 200 % the mouse finds each bar under its own, larger, pixels; its tooltip and the
     // screen reader's extents stand where it is drawn now.
     void barsAreFoundWhereTheyAreDrawn()
