@@ -278,6 +278,77 @@ private slots:
             run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Pages: +[2-9]")));
     }
 
+    // The pages of "2 Würfel" as poppler reads them: landscape A4; every page numbered out of
+    // all of them, the picture's page counted; each table under its series' name, its first
+    // row with "höchstens" and "mindestens" in their own columns (sum 2 of III + IV: 1 of 36,
+    // at most 2,78 %, at least 100 %).
+    void pdfPagesOfAChart()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("seite.pdf"));
+        QCOMPARE(support::runProgram({"--press", "2 Würfel", "--image", pdf}).status, 0);
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size: +842 x 595 pts"))),
+                 qPrintable(info));
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info);
+        const int count = pages.captured(1).toInt();
+        QCOMPARE(count, 4); // the picture, and four tables on three pages
+        for (int page = 1; page <= count; ++page) {
+            const QString text = run(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), pdf,
+                                      QStringLiteral("-")});
+            QVERIFY2(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(count)),
+                     qPrintable(text));
+        }
+        const QString text =
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char *series : {"tw III + tw IV", "tw III + tw V", "tw IV + tw V",
+                                   "Zwei Zufällige"})
+            QVERIFY2(text.contains(QString::fromUtf8(series) +
+                                   QStringLiteral("\nMittelwert: beobachtet")),
+                     series);
+        QVERIFY(text.contains(QRegularExpression(
+            QStringLiteral("höchstens +mindestens\n2 +1 +2,78 % +1/36 +2,78 % +2,78 % +100,00 %\n"))));
+    }
+
+    // The line under the picture says what it shows: "alle 3 Würfel" as the box is, and for an
+    // empty canvas no claim of exact figures.
+    void pdfLineSaysWhatItShows_data()
+    {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("absent");
+        QTest::addRow("box ticked") << QStringList{"alle 3 Würfel", "0-99-System"}
+                                    << "101 Iterationen · Startwert 5 · alle 3 Würfel: ja"
+                                    << "alle 3 Würfel: nein";
+        QTest::addRow("box not ticked") << QStringList{"0-99-System"}
+                                        << "101 Iterationen · Startwert 5 · alle 3 Würfel: nein"
+                                        << "alle 3 Würfel: ja";
+        QTest::addRow("empty canvas") << QStringList{"2 Würfel", "putzen"}
+                                      << "Leere Zeichenfläche"
+                                      << "exakt, alle Kombinationen";
+    }
+
+    void pdfLineSaysWhatItShows()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, says);
+        QFETCH(QString, absent);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("seite.pdf"));
+        QStringList arguments{"--seed", "5", "--image", pdf};
+        for (const QString &press : presses)
+            arguments << "--press" << press;
+        QCOMPARE(support::runProgram(arguments).status, 0);
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                  QStringLiteral("-")});
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY2(!text.contains(absent), qPrintable(text));
+    }
+
     // "Drucken…" into a PDF file writes it whole or says why not, and leaves nothing then.
     void printingIntoAPdfFileSaysWhenItFails_data()
     {
