@@ -109,8 +109,7 @@ private slots:
         QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString png = dir.filePath("b.png");
-        const Result r =
-            runProgram({"--press", "2 Würfel", "--image", png, "--scale", scale});
+        const Result r = runProgram({"--press", "2 Würfel", "--image", png, "--scale", scale});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QString());
         QCOMPARE(QImage(png).size(), size);

@@ -217,6 +217,100 @@ private slots:
         }
     }
 
+    // The summary of a seeded "0 - 99", read back: the observed mean is the one of the counts
+    // on its sheet, the exact one that of the 729 throws enumerated here, each in its own cell;
+    // means, spreads, χ² and p, and the expected counts, as decimals, not percentages.
+    void workbookSummaryKeepsObservedAndExactApart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lauf.xlsx"));
+        QCOMPARE(
+            support::runProgram({"--seed", "11", "--press", "0 - 99", "--counts", path}).status, 0);
+        const QJsonObject book = readWorkbook(path);
+        const QString summary = QStringLiteral("Zusammenfassung"), sheet = QStringLiteral("0 - 99");
+        // The 0-99 rule on three values from 1 to 9.
+        double sum = 0, squares = 0;
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                for (int c = 1; c <= 9; ++c) {
+                    const int n = a == c && b == c ? 0 : a == c ? b : b == c ? 10 * a : 10 * a + b;
+                    sum += n;
+                    squares += double(n) * n;
+                }
+        const double exactMean = sum / 729,
+                     exactSpread = std::sqrt(squares / 729 - exactMean * exactMean);
+        double counted = 0, weighted = 0;
+        const QJsonArray rows = book[QStringLiteral("sheets")][sheet].toArray();
+        for (int r = 1; r < rows.size(); ++r) {
+            counted += cell(book, sheet, r, 1).value.toDouble();
+            weighted +=
+                cell(book, sheet, r, 0).value.toDouble() * cell(book, sheet, r, 1).value.toDouble();
+            QCOMPARE(cell(book, sheet, r, 5).format, QStringLiteral("0.000")); // expected count
+        }
+        QCOMPARE(counted, 90001.0);
+        int row = 0;
+        while (cell(book, summary, row, 0).value.toString() != QLatin1String("Reihe"))
+            QVERIFY(++row < 40);
+        const QStringList headings{"Reihe",
+                                   "Mittelwert (beobachtet)",
+                                   "Mittelwert (exakt)",
+                                   "Standardabweichung (beobachtet)",
+                                   "Standardabweichung (exakt)",
+                                   "χ²",
+                                   "Freiheitsgrade",
+                                   "p"};
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(cell(book, summary, row, c).value.toString(), headings[c]);
+        ++row;
+        QCOMPARE(cell(book, summary, row, 0).value.toString(), sheet);
+        QVERIFY(qFuzzyCompare(cell(book, summary, row, 1).value.toDouble(), weighted / counted));
+        QVERIFY(qFuzzyCompare(cell(book, summary, row, 2).value.toDouble(), exactMean));
+        QVERIFY(qFuzzyCompare(cell(book, summary, row, 4).value.toDouble(), exactSpread));
+        for (const int c : {1, 2, 3, 4, 5, 7})
+            QCOMPARE(cell(book, summary, row, c).format, QStringLiteral("0.000"));
+        QCOMPARE(cell(book, summary, row, 6).value.toInt(), 99);
+    }
+
+    // Who beats whom for dice given on the command line, not the program's own: the circle of
+    // 5/9, III (2 2 4 4 9 9) against IV (1 1 6 6 8 8) in one throw, counted here: 20 wins, no
+    // draw, 16 losses; each share and fraction in its own column.
+    void duelsWorkbookForTheDiceGiven()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("duelle.xlsx"));
+        QCOMPARE(support::runProgram(
+                     {"--dice", "2 2 4 4 9 9/1 1 6 6 8 8/3 3 5 5 7 7", "--duels", path}, false)
+                     .status,
+                 0);
+        const QJsonObject book = readWorkbook(path);
+        const QString sheet = QStringLiteral("1 Wurf");
+        QCOMPARE(cell(book, sheet, 1, 0).value.toString(), QStringLiteral("III"));
+        QCOMPARE(cell(book, sheet, 1, 1).value.toString(), QStringLiteral("IV"));
+        QCOMPARE(cell(book, sheet, 1, 2).value.toInteger(), 20);
+        QCOMPARE(cell(book, sheet, 1, 3).value.toInteger(), 0);
+        QCOMPARE(cell(book, sheet, 1, 4).value.toInteger(), 16);
+        QCOMPARE(cell(book, sheet, 1, 5).value.toInteger(), 36);
+        QVERIFY(qFuzzyCompare(cell(book, sheet, 1, 6).value.toDouble(), 20.0 / 36));
+        QVERIFY(qFuzzyCompare(cell(book, sheet, 1, 7).value.toDouble(), 16.0 / 36));
+        QCOMPARE(cell(book, sheet, 1, 8).value.toString(), QStringLiteral("5/9"));
+        QCOMPARE(cell(book, sheet, 1, 9).value.toString(), QStringLiteral("4/9"));
+    }
+
+    // The CSV for spreadsheets starts with a byte order mark, so a spreadsheet reads it as UTF-8.
+    void spreadsheetCsvStartsWithAByteOrderMark()
+    {
+        MainWindow window{Settings()};
+        support::press(window, QStringLiteral("2 Würfel"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
+        QVERIFY(!window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.contains(';'));
+    }
+
     // Batch mode writes a workbook for a name ending in .xlsx, the CSV for programs otherwise.
     void batchWritesWorkbooksBySuffix()
     {
@@ -295,22 +389,22 @@ private slots:
         const int count = pages.captured(1).toInt();
         QCOMPARE(count, 4); // the picture, and four tables on three pages
         for (int page = 1; page <= count; ++page) {
-            const QString text = run(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-f"), QString::number(page),
-                                      QStringLiteral("-l"), QString::number(page), pdf,
-                                      QStringLiteral("-")});
+            const QString text =
+                run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), pdf, QStringLiteral("-")});
             QVERIFY2(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(count)),
                      qPrintable(text));
         }
         const QString text =
             run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        for (const char *series : {"tw III + tw IV", "tw III + tw V", "tw IV + tw V",
-                                   "Zwei Zufällige"})
+        for (const char *series :
+             {"tw III + tw IV", "tw III + tw V", "tw IV + tw V", "Zwei Zufällige"})
             QVERIFY2(text.contains(QString::fromUtf8(series) +
                                    QStringLiteral("\nMittelwert: beobachtet")),
                      series);
-        QVERIFY(text.contains(QRegularExpression(
-            QStringLiteral("höchstens +mindestens\n2 +1 +2,78 % +1/36 +2,78 % +2,78 % +100,00 %\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral(
+            "höchstens +mindestens\n2 +1 +2,78 % +1/36 +2,78 % +2,78 % +100,00 %\n"))));
     }
 
     // The line under the picture says what it shows: "alle 3 Würfel" as the box is, and for an
@@ -323,11 +417,10 @@ private slots:
         QTest::addRow("box ticked") << QStringList{"alle 3 Würfel", "0-99-System"}
                                     << "101 Iterationen · Startwert 5 · alle 3 Würfel: ja"
                                     << "alle 3 Würfel: nein";
-        QTest::addRow("box not ticked") << QStringList{"0-99-System"}
-                                        << "101 Iterationen · Startwert 5 · alle 3 Würfel: nein"
-                                        << "alle 3 Würfel: ja";
-        QTest::addRow("empty canvas") << QStringList{"2 Würfel", "putzen"}
-                                      << "Leere Zeichenfläche"
+        QTest::addRow("box not ticked")
+            << QStringList{"0-99-System"} << "101 Iterationen · Startwert 5 · alle 3 Würfel: nein"
+            << "alle 3 Würfel: ja";
+        QTest::addRow("empty canvas") << QStringList{"2 Würfel", "putzen"} << "Leere Zeichenfläche"
                                       << "exakt, alle Kombinationen";
     }
 
@@ -342,9 +435,9 @@ private slots:
         for (const QString &press : presses)
             arguments << "--press" << press;
         QCOMPARE(support::runProgram(arguments).status, 0);
-        const QString text = run(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                                  QStringLiteral("-")});
+        const QString text =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(says), qPrintable(text));
         QVERIFY2(!text.contains(absent), qPrintable(text));
     }

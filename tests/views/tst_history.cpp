@@ -274,37 +274,37 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("caseText");
         QTest::addColumn<QString>("throwText");
-        QTest::addRow("0-99, plain") << "0-99" << QList<int>{4, 6, 1} << 46
-                                     << "Ziffern der Reihe nach"
-                                     << "III 4 · IV 6 · V 1 → 46";
-        QTest::addRow("0-99, third like first") << "0-99" << QList<int>{4, 6, 4} << 6
-                                                << "3. Wurf wie 1. Wurf: Zehner 0"
-                                                << "III 4 · IV 6 · V 4 → 6";
-        QTest::addRow("0-99, third like second") << "0-99" << QList<int>{4, 6, 6} << 40
-                                                 << "3. Wurf wie 2. Wurf: Einer 0"
-                                                 << "III 4 · IV 6 · V 6 → 40";
+        QTest::addRow("0-99, plain")
+            << "0-99" << QList<int>{4, 6, 1} << 46 << "Ziffern der Reihe nach"
+            << "III 4 · IV 6 · V 1 → 46";
+        QTest::addRow("0-99, third like first")
+            << "0-99" << QList<int>{4, 6, 4} << 6 << "3. Wurf wie 1. Wurf: Zehner 0"
+            << "III 4 · IV 6 · V 4 → 6";
+        QTest::addRow("0-99, third like second")
+            << "0-99" << QList<int>{4, 6, 6} << 40 << "3. Wurf wie 2. Wurf: Einer 0"
+            << "III 4 · IV 6 · V 6 → 40";
         QTest::addRow("0-90, all alike") << "0-90" << QList<int>{3, 3, 3} << 0 << "drei gleiche: 0"
                                          << "III 3 · IV 3 · V 3 → 0";
-        QTest::addRow("0-90, nine first") << "0-90" << QList<int>{9, 4, 2} << 40
-                                          << "9 zuerst: 2. Wurf gibt die Zehner"
-                                          << "III 9 · IV 4 · V 2 → 40";
+        QTest::addRow("0-90, nine first")
+            << "0-90" << QList<int>{9, 4, 2} << 40 << "9 zuerst: 2. Wurf gibt die Zehner"
+            << "III 9 · IV 4 · V 2 → 40";
         QTest::addRow("0-80, two nines") << "0-80" << QList<int>{9, 9} << 0 << "zwei Neunen: 0"
                                          << "III 9 · IV 9 → 0";
-        QTest::addRow("0-80, eight first") << "0-80" << QList<int>{8, 5} << 5
-                                           << "8 zuerst: keine Zehner, 2. Wurf gibt die Einer"
-                                           << "III 8 · IV 5 → 5";
-        QTest::addRow("10-90, nine first") << "10-90" << QList<int>{9, 4} << 40
-                                           << "9 zuerst: 2. Wurf gibt die Zehner"
-                                           << "III 9 · IV 4 → 40";
-        QTest::addRow("100-900, nine second") << "100-900" << QList<int>{1, 9, 3} << 130
-                                              << "9 als 2. Wurf: 3. Wurf gibt die Zehner"
-                                              << "III 1 · IV 9 · V 3 → 130";
-        QTest::addRow("100-900, eight leads") << "100-900" << QList<int>{8, 2, 3} << 293
-                                              << "8 zuerst: 2. Wurf gibt die Hunderter"
-                                              << "III 8 · IV 2 · V 3 → 293";
-        QTest::addRow("100-900, nine leads") << "100-900" << QList<int>{9, 2, 3} << 203
-                                             << "9 zuerst: 2. Wurf gibt die Hunderter"
-                                             << "III 9 · IV 2 · V 3 → 203";
+        QTest::addRow("0-80, eight first")
+            << "0-80" << QList<int>{8, 5} << 5 << "8 zuerst: keine Zehner, 2. Wurf gibt die Einer"
+            << "III 8 · IV 5 → 5";
+        QTest::addRow("10-90, nine first")
+            << "10-90" << QList<int>{9, 4} << 40 << "9 zuerst: 2. Wurf gibt die Zehner"
+            << "III 9 · IV 4 → 40";
+        QTest::addRow("100-900, nine second")
+            << "100-900" << QList<int>{1, 9, 3} << 130 << "9 als 2. Wurf: 3. Wurf gibt die Zehner"
+            << "III 1 · IV 9 · V 3 → 130";
+        QTest::addRow("100-900, eight leads")
+            << "100-900" << QList<int>{8, 2, 3} << 293 << "8 zuerst: 2. Wurf gibt die Hunderter"
+            << "III 8 · IV 2 · V 3 → 293";
+        QTest::addRow("100-900, nine leads")
+            << "100-900" << QList<int>{9, 2, 3} << 203 << "9 zuerst: 2. Wurf gibt die Hunderter"
+            << "III 9 · IV 2 · V 3 → 203";
     }
 
     void caseAndThrowTexts()
@@ -319,11 +319,11 @@ private slots:
         r.throws = int(values.size());
         r.drawn.die = {0, 1, 2, 3}; // III, IV, V
         r.values = {0, std::int16_t(a), std::int16_t(b), std::int16_t(c)};
-        r.reading = rule == "0-99"      ? rules::reading0To99(a, b, c)
-                    : rule == "0-90"    ? rules::reading0To90(a, b, c)
-                    : rule == "0-80"    ? rules::reading0To80(a, b)
-                    : rule == "10-90"   ? rules::reading10To90(a, b)
-                                        : rules::reading100To900(a, b, c);
+        r.reading = rule == "0-99"    ? rules::reading0To99(a, b, c)
+                    : rule == "0-90"  ? rules::reading0To90(a, b, c)
+                    : rule == "0-80"  ? rules::reading0To80(a, b)
+                    : rule == "10-90" ? rules::reading10To90(a, b)
+                                      : rules::reading100To900(a, b, c);
         QCOMPARE(r.reading.number, number);
         QCOMPARE(figuretext::caseText(r.reading.why), caseText);
         QCOMPARE(figuretext::throwText(r), throwText);
