@@ -367,6 +367,30 @@ private slots:
         }
     }
 
+    // A run that goes on when the dice change throws the new ones and compares with their
+    // chances: three ordinary dice (1-6) give 0 for the 6 of 216 throws that are all alike,
+    // 1/36, and never 77.
+    void runGoingOnTakesTheNewDicesChances()
+    {
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        window.setRandomSeed(3);
+        support::press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 10; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        QVERIFY(window.currentFigures().front().exact.count(77) > 0); // the own dice carry 7s
+        dice::Faces ordinary{};
+        ordinary.dice = {{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}};
+        window.setFaces(ordinary, false);
+        for (int i = 0; i < 10; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        const rules::Distribution exact = window.currentFigures().front().exact;
+        QCOMPARE(exact.count(77), 0);
+        QCOMPARE(exact.probability(0).reduced(), (rules::Fraction{1, 36}));
+    }
+
     // With all three dice the walk of "0-90-System" passes over 9, 9, 9 as the random "0 - 90"
     // does: one pass counts the 1296 ordered throws less those, and both give the same chances.
     void walkOf0To90PassesTripleNinesOverAsTheRandomRunDoes_data()
@@ -425,6 +449,10 @@ private slots:
         QCOMPARE(dialog.faces(), std::optional(toFaces(kCircle)));
         QVERIFY(dialog.duelsText().contains(
             QStringLiteral("III schlägt IV: 55,56 % (5/9) gegen 44,44 % (4/9)")));
+        // A screen reader hears the duels as they are now.
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("lbl_Zweikaempfe"))
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("III schlägt IV: 55,56 % (5/9) gegen 44,44 % (4/9)")));
         // What was typed stays as typed; the spin boxes show the faces in order.
         QCOMPARE(edit("txt_III")->text(), QStringLiteral("9 9 4 4 2 2"));
         QCOMPARE(dialog.findChild<QSpinBox *>(QStringLiteral("spn_III_1"))->value(), 2);
