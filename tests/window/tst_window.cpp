@@ -234,21 +234,34 @@ private slots:
     // and it is refreshed at most once per display frame.
     // However often the picture changes, the screen follows at most once per frame: a change
     // right after a refresh waits for the rest of the frame, and changes meanwhile join it.
+    // The time is the test's own: a clock it sets, frames of 16 ms.
     void refreshesComeAtMostOncePerFrame()
     {
-        RefreshPacer pacer;
+        qint64 now = 1000;
+        RefreshPacer pacer([&now] { return now; }, 16);
         QSignalSpy refreshes(&pacer, &RefreshPacer::refresh);
-        QElapsedTimer since;
-        since.start();
         pacer.refreshNow();
+        now += 10; // 10 ms into the frame: the refresh waits for its other 6 only
         for (int change = 0; change < 100; ++change)
             pacer.schedule();
         QVERIFY(pacer.timer().isActive());
-        QVERIFY(pacer.timer().interval() >= pacer.interval() - since.elapsed());
+        QCOMPARE(pacer.timer().interval(), 6);
         QTRY_COMPARE(refreshes.size(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(refreshes.size(), 2);
         QVERIFY(!pacer.timer().isActive());
+        // A refresh asked for at once starts the frame again: 3 ms later, 13 ms are left.
+        now += 40;
+        pacer.refreshNow();
+        now += 3;
+        pacer.schedule();
+        QCOMPARE(pacer.timer().interval(), 13);
+        // Long after the last refresh, the next one comes at once.
+        pacer.refreshNow();
+        now += 100;
+        pacer.schedule();
+        QCOMPARE(pacer.timer().interval(), 0);
+        QCOMPARE(refreshes.size(), 4);
     }
 
     void screenFollowsARunAtTheDisplaysPace()
