@@ -75,6 +75,8 @@ private slots:
         QTest::addRow("a read-only file system")
             << QStringList{"--press", "cmd_2_W", "--image", "/proc/bild.png"}
             << "kann nicht geschrieben werden: ";
+        QTest::addRow("an unknown letter")
+            << QStringList{"-x", "--press", "cmd_2_W"} << "unbekannte Option „-x“";
         QTest::addRow("one dash and a word")
             << QStringList{"-bunt", "--press", "cmd_2_W"} << "unbekannte Option „--bunt“";
         QTest::addRow("a value missing")

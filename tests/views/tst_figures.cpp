@@ -535,6 +535,50 @@ private slots:
         QVERIFY(file.readAll().startsWith(start));
     }
 
+    // The figures' file dialog: a name of its own suffix wins over the type offered first (the
+    // workbook); .csv writes the CSV for spreadsheets, with its byte order mark and semicolons.
+    void figuresDialogTakesTheNamesSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addRow(".csv") << "zahlen.csv" << QByteArray("\xEF\xBB\xBF");
+        QTest::addRow(".xlsx") << "zahlen.xlsx" << QByteArray("PK");
+        QTest::addRow("no suffix") << "zahlen" << QByteArray("PK");
+    }
+
+    void figuresDialogTakesTheNamesSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("2 Würfel"));
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                    ->setText(dir.filePath(typed));
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        answer.start(10);
+        window.canvasMenu()
+            ->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"))
+            ->trigger();
+        answer.stop();
+        const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QVERIFY(written[0].startsWith(typed));
+        QFile file(dir.filePath(written[0]));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(start));
+        if (typed.endsWith(QLatin1String(".csv")))
+            QVERIFY(bytes.contains("tw III + tw IV") && bytes.contains(';'));
+    }
+
     // A name typed without its suffix may name a file that exists once the suffix is added: it
     // is replaced only when the user says so, as the file dialog asks for a name typed in full.
     // Declined, the file dialog comes back with the full name and the file stays as it was.
