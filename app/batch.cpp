@@ -202,6 +202,8 @@ void Batch::waitForExpose(int triesLeft)
 
 void Batch::pressNext()
 {
+    if (m_finished) // interrupted: nothing more is pressed
+        return;
     if (m_next >= m_commandLine.presses.size()) {
         finish();
         return;

@@ -444,14 +444,17 @@ private slots:
         environment.insert(QStringLiteral("TMPDIR"), temp.path());
         QStringList arguments{"--headless",          "--duels", dir.filePath("d.csv"), "--counts",
                               dir.filePath("c.csv"), "--image", dir.filePath("b.png")};
-        for (int i = 0; i < 40; ++i)
+        // Far more presses than it can carry out before it is stopped, on any machine.
+        for (int i = 0; i < 1000; ++i)
             arguments << "--press"
                       << "0 - 99";
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TARVO_BINARY), arguments);
         QVERIFY(process.waitForStarted());
-        QTest::qWait(1000);
+        // Started for certain once it has made its runtime folder.
+        const QString runtime = temp.filePath(QStringLiteral("tarvo-wuerfel-%1").arg(::getuid()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(runtime).isDir(), 60000);
         QCOMPARE(process.state(), QProcess::Running);
         process.terminate();
         QVERIFY(process.waitForFinished(30000));

@@ -122,7 +122,7 @@ private slots:
     }
 
     // A batch whose window is closed before it is done ends with status 3, once, and writes
-    // nothing, even when its runs then go on to their end.
+    // nothing, even when its runs then go on to their end; it presses nothing more.
     void closedBatchEndsWithThree()
     {
         QTemporaryDir dir;
@@ -135,11 +135,17 @@ private slots:
         QSignalSpy finished(&batch, &Batch::finished);
         batch.start(window);
         QTRY_VERIFY(!window.runStack().isIdle());
+        QSignalSpy ended(&window.runStack(), &RunStack::runEnded);
         batch.windowClosed();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), kInterrupted);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() && window.runStack().isIdle(), 60000);
+        // What the end of the run set going is carried out: the next press would come now,
+        // and a run it started would end too.
+        for (int pass = 0; pass < 10; ++pass)
+            QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
-        QTest::qWait(50);
+        QCOMPARE(ended.size(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!QFile::exists(counts));
     }

@@ -26,7 +26,8 @@ stage() {
     local name=$1 expected=$2 tempo=$3 actions=$4
     shift 4
     printf '[General]\ntempo=%s\n' "$tempo" >"$XDG_CONFIG_HOME/tarvo-wuerfel/tarvo-wuerfel.conf"
-    "$program" "$@" >/dev/null 2>"$work/stderr" &
+    # Marked, so that a process it leaves is found, and no other copy of the program.
+    TARVO_E2E_STAGE="$work" "$program" "$@" >/dev/null 2>"$work/stderr" &
     local pid=$!
     pids+=($pid)
     window=$(find_window '^Tarvo') || { echo "$name: no window came"; cat "$work/stderr"; exit 1; }
@@ -53,7 +54,10 @@ stage() {
         cat "$work/stderr"
         exit 1
     fi
-    if pgrep -f "^$program" >/dev/null; then echo "$name: a process is left"; exit 1; fi
+    if grep -lsaF "TARVO_E2E_STAGE=$work" /proc/[0-9]*/environ >/dev/null; then
+        echo "$name: a process is left"
+        exit 1
+    fi
     if [[ -n ${said:-} && $(cat "$work/stderr") != "$said" ]]; then
         echo "$name: stderr is not “$said” but:"
         cat "$work/stderr"

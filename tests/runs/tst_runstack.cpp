@@ -146,7 +146,7 @@ private slots:
     void oneHaltEndsADeepNest()
     {
         constexpr int kDepth = 150;
-        MainWindow window;
+        MainWindow window{Settings()};
         RunStack &runs = window.runStack();
         const std::array<const char *, 3> buttons{"cmd_0_80", "cmd_10_90_system", "cmd_0_99"};
         int started = 1;
@@ -174,7 +174,7 @@ private slots:
 
     void eventLoopDrivesRunsAndHalt()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *halt = window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"));
@@ -192,7 +192,7 @@ private slots:
 
     void closingStopsEveryRun()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         RunStack &runs = window.runStack();

@@ -68,7 +68,7 @@ class TestFigures : public QObject
 private slots:
     void menuEntries()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
@@ -163,7 +163,7 @@ private slots:
     // "Zahlen": per series a table, under it mean and spread; it follows the window.
     void figuresDialogForACharts()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         press(window, QStringLiteral("2 Würfel"));
         window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Zahlen"))->trigger();
         FiguresDialog &dialog = window.figuresDialog();
@@ -232,7 +232,7 @@ private slots:
     void figuresDialogKeepsNothingItReplaced()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("QItemSelectionModel")));
-        MainWindow window;
+        MainWindow window{Settings()};
         window.showFiguresDialog();
         FiguresDialog &dialog = window.figuresDialog();
         for (int i = 0; i < 20; ++i) {
@@ -247,7 +247,7 @@ private slots:
 
     void figuresDialogFollowsARandomRun()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.setRandomSeed(7);
         window.runStack().setAutoStep(false);
         window.showFiguresDialog();
@@ -300,7 +300,7 @@ private slots:
             exactSquares += v * v * chance[std::size_t(v)];
         }
 
-        MainWindow window;
+        MainWindow window{Settings()};
         window.setRandomSeed(3);
         window.runStack().setAutoStep(false);
         window.showFiguresDialog();
@@ -355,7 +355,7 @@ private slots:
 
     void whoBeatsWhom()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         // A desktop with a large font: the columns must still all fit.
         const QFont before = QApplication::font();
         QFont large = before;
@@ -450,7 +450,7 @@ private slots:
     void exportsMatchBatchMode()
     {
         QTemporaryDir dir;
-        MainWindow window;
+        MainWindow window{Settings()};
         press(window, QStringLiteral("3 Würfel"));
         const QString csv = dir.filePath("menu.csv");
         QVERIFY(!window.saveFigures(csv));
@@ -508,7 +508,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QByteArray, start);
         QTemporaryDir dir;
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("2 Würfel"));
@@ -610,7 +610,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("alt");
         }
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("2 Würfel"));
@@ -737,7 +737,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         path = path.arg(dir.path());
-        MainWindow window;
+        MainWindow window{Settings()};
         press(window, QStringLiteral("2 Würfel"));
         const std::optional<QString> error = window.savePicture(path);
         QVERIFY(error);

@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QPointF, at);
         QFETCH(QString, text);
-        MainWindow window;
+        MainWindow window{Settings()};
         press(window, caption);
         window.canvasWidget().pointAt(pixel(at.x(), at.y()));
         QCOMPARE(window.canvasWidget().currentText(), text);
@@ -64,7 +64,7 @@ private slots:
     // thin the painted bar.
     void barColumns()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         press(window, QStringLiteral("2 Würfel"));
         CanvasWidget &canvas = window.canvasWidget();
         auto valueAt = [&](double x, double y) {
@@ -90,7 +90,7 @@ private slots:
 
     void keysMoveFromBarToBar()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("2 Würfel"));
@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, percent);
         const qreal zoom = percent / 100.0;
         const QString text = QStringLiteral("tw III + tw IV, Summe 10: 6 von 36 = 16,67 %");
-        MainWindow window;
+        MainWindow window{Settings()};
         window.setZoom(percent, false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -181,7 +181,7 @@ private slots:
     // During a run the bar's figures are live; afterwards they are final, halted or not.
     void runBarTexts()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.setRandomSeed(20261212);
         window.runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 99"));
@@ -217,7 +217,7 @@ private slots:
     // The marks of the expected heights are drawn over the picture, never into it.
     void expectationMarksLieOverThePicture()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("3 Würfel"));
@@ -245,7 +245,7 @@ private slots:
     // far: after 2000 throws of "0 - 99", 42 (7 in 729) expects 19,2, four units each.
     void expectationMarksFollowARun()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.setRandomSeed(11);

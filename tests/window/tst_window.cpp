@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -68,7 +67,7 @@ class TestWindow : public QObject
 private slots:
     void windowProperties()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         QCOMPARE(window.objectName(), QStringLiteral("frm_Tarvosche_Wuerfel"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvo'sche Würfel"));
         QCOMPARE(window.minimumSize(), QSize(694, 442));
@@ -106,7 +105,7 @@ private slots:
 
     void controlsAreBuiltFromTheirEntries()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         QCOMPARE(int(window.findChildren<QAbstractButton *>().size() +
                      window.findChildren<QLineEdit *>().size()),
                  int(controls::kControls.size()));
@@ -139,7 +138,7 @@ private slots:
 
     void tabChainFollowsTheTabIndices()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         std::map<int, QString> byIndex;
         for (const controls::Control &entry : controls::kControls)
             byIndex[entry.tabIndex] = QString::fromUtf8(entry.name);
@@ -165,7 +164,7 @@ private slots:
         using Type = controls::Action::Type;
         for (const controls::Control &entry : controls::kControls) {
             const QByteArray what = entry.name;
-            MainWindow window;
+            MainWindow window{Settings()};
             window.runStack().setAutoStep(false);
             window.setRandomSeed(1);
             QWidget *w = window.findChild<QWidget *>(QString::fromUtf8(entry.name));
@@ -266,7 +265,7 @@ private slots:
 
     void screenFollowsARunAtTheDisplaysPace()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *canvasWidget = window.findChild<CanvasWidget *>();
@@ -309,7 +308,7 @@ private slots:
 
     void checkBoxTogglesOnEveryChange()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         auto *box = window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
         QCOMPARE(window.form().alle_3, true);
@@ -323,7 +322,7 @@ private slots:
 
     void emblemComesWithExposesOnly()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.canvas().Strichbreite(2);
         QVERIFY(!emblemVisible(window.canvas()));
         window.show();
@@ -384,7 +383,7 @@ private slots:
 
     void drawingSurvivesRepaints()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton *>(QStringLiteral("cmd_2_W"))->click();
@@ -402,7 +401,7 @@ private slots:
 
     void putzenClears()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         window.findChild<QPushButton *>(QStringLiteral("cmd_2_W"))->click();
         window.findChild<QPushButton *>(QStringLiteral("cmd_cls"))->click();
         QImage back(694, 442, QImage::Format_RGB32);
@@ -413,7 +412,7 @@ private slots:
 
     void controlsAreFoundByCaptionOrName()
     {
-        MainWindow window;
+        MainWindow window{Settings()};
         QCOMPARE(window.findControl(QStringLiteral("2 Würfel"))->objectName(),
                  QStringLiteral("cmd_2_W"));
         QCOMPARE(window.findControl(QStringLiteral("cmd_2_W"))->objectName(),
