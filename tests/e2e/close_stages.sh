@@ -54,7 +54,7 @@ stage() {
         cat "$work/stderr"
         exit 1
     fi
-    if grep -lsaF "TARVO_E2E_STAGE=$work" /proc/[0-9]*/environ >/dev/null; then
+    if grep -qsaF "TARVO_E2E_STAGE=$work" /proc/[0-9]*/environ; then
         echo "$name: a process is left"
         exit 1
     fi
