@@ -60,6 +60,67 @@ private:
 
 } // namespace
 
+namespace {
+
+// The window's controls as designed, written out: no table of the program's own is read.
+enum class Kind { Button, TextBox, CheckBox };
+struct Designed
+{
+    const char *name;
+    Kind kind;
+    const char *caption;
+    int left, top, width, height; // twips
+    int tabIndex;
+    const char *toolTip;
+};
+const std::vector<Designed> kDesign{
+    {"cmd_2_W", Kind::Button, "2 Würfel", 8160, 120, 975, 375, 1, "Summen zweier Würfel"},
+    {"cmd_3_W", Kind::Button, "3 Würfel", 9360, 120, 855, 375, 12,
+     "Summe + Produkt aller drei Tarvo'scher Würfel"},
+    {"cmd_zufall_Wuerfel", Kind::Button, "zufälliger Würfel", 8160, 600, 2052, 375, 0,
+     "Summe + Produkt dreier zufälliger Tarvo'scher Würfel"},
+    {"cmd_2x_1", Kind::Button, "2 x tw_x : (tw_y + tw_z)", 8160, 1080, 2055, 375, 3,
+     "Das Doppelte eines Würfels zur Summe der beiden übrigen"},
+    {"txt_10_90_offs", Kind::TextBox, "0", 8160, 1800, 735, 345, 19, "offset zu 10-90 allgemein"},
+    {"cmd_10_90_allgemein", Kind::Button, "10-90-Allgem.", 9000, 1800, 1215, 375, 18,
+     "9 * 1.Zahl + 2.Zahl + Konstante"},
+    {"cmd_0_80", Kind::Button, "0 - 80", 8160, 2280, 735, 375, 17,
+     "Zahlen 0 bis 80, mit 2 Würfen, zufällig"},
+    {"cmd_0_80_system", Kind::Button, "0-80-System", 9000, 2280, 1215, 375, 16,
+     "Zahlen 0 bis 80, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, 1er "
+     "= 0, 2. Wurf auch 9: 10er = 0, 1er = 0, dh: Zahl = 0 | 1. Wurf = 8: 10er = 0, 1er = 2. Wurf"},
+    {"cmd_10_90", Kind::Button, "10 - 90", 8160, 2760, 735, 375, 13,
+     "Zahlen 10 bis 90, mit 2 Würfen, zufällig"},
+    {"cmd_10_90_system", Kind::Button, "10-90-System", 9000, 2760, 1215, 375, 14,
+     "Zahlen 10 bis 90, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, "
+     "1er = 0"},
+    {"cmd_0_90", Kind::Button, "0 - 90", 8160, 3240, 735, 375, 9,
+     "Zahlen 0 bis 90, mit 3 Würfen, zufällig"},
+    {"cmd_0_90_system", Kind::Button, "0-90-System", 9000, 3240, 1215, 375, 11,
+     "0 bis 90, 3 Würfe | 1.:= 10er, 2.:= 1er, 3.:= Pasch mit 1. Wurf: 10er = 0 | 3 gleiche: "
+     "Zahl=0 | 1. Wurf = 9: 2. Wurf = 10er, 1er = 0 | alle 3 Würfe 9: Wiederholung"},
+    {"cmd_0_99", Kind::Button, "0 - 99", 8160, 3720, 735, 375, 2,
+     "Zahlen 0 bis 99, mit 3 Würfen zufällig"},
+    {"cmd_0_99_system", Kind::Button, "0-99-System", 9000, 3720, 1215, 375, 10,
+     "Zahlen 0 bis 99, mit 3 Würfen | 1. Wurf = 10er, 2. Wurf = 1er | gibt es einen Pasch mit "
+     "drittem Wurf, ist dieser Wert 0"},
+    {"cmd_0_107_system", Kind::Button, "0-107-System", 9000, 4200, 1215, 375, 20,
+     "Geht aus 0-99 mit Check-Box (alle 3 Würfel)!!! hervor, wenn jeder 7. Wert der zu großen "
+     "Häufigkeiten eines Zehner-Blocks durch eine neue Zahl ersetzt wird, zB: aus "
+     "12/7+13/7+14/7+16/7+17/7+18/7 wird 0"},
+    {"cmd_100_900_system", Kind::Button, "100-900-System", 8160, 4680, 2055, 375, 15,
+     "noch nicht ganz fertig"},
+    {"cmd_Halt", Kind::Button, "halt", 8160, 5760, 975, 615, 7, ""},
+    {"cmd_cls", Kind::Button, "putzen", 9360, 5760, 972, 612, 4, ""},
+    {"txt_Wuerfe", Kind::TextBox, "90000", 4680, 5880, 735, 285, 6,
+     "gewünschte Iterationen, können geändert werden"},
+    {"txt_Wuerfe_ist", Kind::TextBox, "0", 5640, 5880, 855, 285, 8, "aktuelle Iterationen"},
+    {"check_alle_3", Kind::CheckBox, "alle 3 Würfel", 6720, 5880, 1212, 192, 5,
+     "Alle drei Würfel kommen dran"},
+};
+
+} // namespace
+
 class TestWindow : public QObject
 {
     Q_OBJECT
@@ -103,48 +164,57 @@ private slots:
         QTEST(twipsToPixels(twips), "pixels");
     }
 
-    void controlsAreBuiltFromTheirEntries()
+    // The 21 controls as the window's design gives them, written out here: kind, caption,
+    // place and size in twips (15 to a pixel), tab index and tooltip.
+    void controlsStandWhereTheyBelong_data()
     {
+        QTest::addColumn<int>("entry");
+        for (std::size_t i = 0; i < kDesign.size(); ++i)
+            QTest::addRow("%s", kDesign[i].name) << int(i);
+    }
+
+    void controlsStandWhereTheyBelong()
+    {
+        QFETCH(int, entry);
+        const Designed &d = kDesign[std::size_t(entry)];
         MainWindow window{Settings()};
         QCOMPARE(int(window.findChildren<QAbstractButton *>().size() +
                      window.findChildren<QLineEdit *>().size()),
-                 int(controls::kControls.size()));
-        for (const controls::Control &entry : controls::kControls) {
-            auto *w = window.findChild<QWidget *>(QString::fromUtf8(entry.name));
-            QVERIFY2(w, entry.name);
-            const bool kindFits =
-                entry.kind == controls::Kind::Button    ? qobject_cast<QPushButton *>(w) != nullptr
-                : entry.kind == controls::Kind::TextBox ? qobject_cast<QLineEdit *>(w) != nullptr
+                 21);
+        auto *w = window.findChild<QWidget *>(QString::fromUtf8(d.name));
+        QVERIFY2(w, d.name);
+        const bool kindFits = d.kind == Kind::Button    ? qobject_cast<QPushButton *>(w) != nullptr
+                              : d.kind == Kind::TextBox ? qobject_cast<QLineEdit *>(w) != nullptr
                                                         : qobject_cast<QCheckBox *>(w) != nullptr;
-            QVERIFY2(kindFits, entry.name);
-            QCOMPARE(captionOf(w), QString::fromUtf8(entry.caption));
-            const QRect expected(twipsToPixels(entry.left), twipsToPixels(entry.top),
-                                 twipsToPixels(entry.width), twipsToPixels(entry.height));
-            QCOMPARE(w->geometry(), expected);
-            QCOMPARE(w->toolTip(), QString::fromUtf8(entry.toolTip));
-            QVERIFY(QRect(0, 0, 694, 442).contains(w->geometry()));
-            if (auto *button = qobject_cast<QPushButton *>(w)) {
-                // Return must not press a button the user did not focus.
-                QVERIFY(!button->isDefault());
-                QVERIFY(!button->autoDefault());
-            }
+        QVERIFY(kindFits);
+        QCOMPARE(captionOf(w), QString::fromUtf8(d.caption));
+        const auto pixels = [](int twips) { return qRound(twips / 15.0); };
+        QCOMPARE(w->geometry(),
+                 QRect(pixels(d.left), pixels(d.top), pixels(d.width), pixels(d.height)));
+        QCOMPARE(w->toolTip(), QString::fromUtf8(d.toolTip));
+        QVERIFY(QRect(0, 0, 694, 442).contains(w->geometry()));
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            // Return must not press a button the user did not focus.
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
         }
-        auto *offset = window.findChild<QLineEdit *>(QStringLiteral("txt_10_90_offs"));
-        QVERIFY(offset->font().bold());
-        QCOMPARE(offset->font().pointSize(), 12);
-        QCOMPARE(offset->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-        QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->isChecked());
+        if (d.name == std::string_view("txt_10_90_offs")) {
+            QVERIFY(w->font().bold());
+            QCOMPARE(w->font().pointSize(), 12);
+            QCOMPARE(qobject_cast<QLineEdit *>(w)->alignment() & Qt::AlignHCenter,
+                     Qt::AlignHCenter);
+        }
+        if (auto *box = qobject_cast<QCheckBox *>(w))
+            QVERIFY(!box->isChecked());
     }
 
     void tabChainFollowsTheTabIndices()
     {
         MainWindow window{Settings()};
         std::map<int, QString> byIndex;
-        for (const controls::Control &entry : controls::kControls)
-            byIndex[entry.tabIndex] = QString::fromUtf8(entry.name);
+        for (const Designed &d : kDesign)
+            byIndex[d.tabIndex] = QString::fromUtf8(d.name);
         QCOMPARE(int(byIndex.size()), 21); // no two controls share a place
-        QCOMPARE(byIndex.begin()->first, 0);
-        QCOMPARE(byIndex.rbegin()->first, 20);
 
         // Walk the focus chain as Tab does, from the control with tab index 0.
         QWidget *w = window.findChild<QWidget *>(byIndex.at(0));
