@@ -48,11 +48,11 @@ private slots:
         QVERIFY2(help.startsWith(QStringLiteral("Aufruf: tarvo-wuerfel [Optionen]")),
                  qPrintable(help));
         // The columns of the CSV files stand whole, not wrapped in the middle of a word.
-        for (const char *german : {"\nOptionen:\n", "Diese Hilfe zeigen.", "Die Version zeigen.",
-                                   "--scale <F>", "DATEI.csv|DATEI.xlsx",
-                                   "series,value,count,probability\n",
-                                   "throws,die,opponent,wins,draws,losses,total\n",
-                                   "iteration,die1,face1,die2,face2,die3,face3,number,counted\n"})
+        for (const char *german :
+             {"\nOptionen:\n", "Diese Hilfe zeigen.", "Die Version zeigen.", "--scale <F>",
+              "DATEI.csv|DATEI.xlsx", "series,value,count,probability\n",
+              "throws,die,opponent,wins,draws,losses,total\n",
+              "iteration,die1,face1,die2,face2,die3,face3,number,counted\n"})
             QVERIFY2(help.contains(QString::fromUtf8(german)), german);
         for (const char *english : {"Usage", "Options:", "Displays", "<FILE"})
             QVERIFY2(!help.contains(QString::fromUtf8(english)), english);
@@ -320,10 +320,10 @@ private slots:
     {
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("german");
-        QTest::addRow("a full disk") << QString::fromLocal8Bit(std::strerror(ENOSPC))
-                                     << "kein Platz mehr auf dem Gerät";
-        QTest::addRow("a size limit") << QString::fromLocal8Bit(std::strerror(EFBIG))
-                                      << "die Datei ist zu groß";
+        QTest::addRow("a full disk")
+            << QString::fromLocal8Bit(std::strerror(ENOSPC)) << "kein Platz mehr auf dem Gerät";
+        QTest::addRow("a size limit")
+            << QString::fromLocal8Bit(std::strerror(EFBIG)) << "die Datei ist zu groß";
         QTest::addRow("a read-only file, as Qt says it")
             << "Existing file /tmp/zahlen.csv is not writable"
             << "die Datei ist schreibgeschützt";

@@ -106,11 +106,12 @@ private slots:
                                   << QStringList{"gewonnen",       "pari",
                                                  "verloren",       "2xIII<=>(IV+V)",
                                                  "2xIV<=>(III+V)", "2xV<=>(III+IV)"};
-        for (const controls::Control &control : controls::kControls)
-            if (control.action.type == controls::Action::Type::Run)
-                QTest::addRow("%s", control.caption)
-                    << QString::fromUtf8(control.caption)
-                    << QStringList{QString::fromUtf8(control.caption)};
+        // A run's one series is named by the caption of its button, written out here.
+        for (const char *run :
+             {"10-90-Allgem.", "0 - 80", "0-80-System", "10 - 90", "10-90-System", "0 - 90",
+              "0-90-System", "0 - 99", "0-99-System", "0-107-System", "100-900-System"})
+            QTest::addRow("%s", run)
+                << QString::fromUtf8(run) << QStringList{QString::fromUtf8(run)};
     }
 
     void everySeriesHasOneName()

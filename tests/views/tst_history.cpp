@@ -350,37 +350,56 @@ private slots:
         QCOMPARE(rows.data(rows.index(0, 0)).toString(), german.toString(newest.iteration));
         QCOMPARE(rows.data(rows.index(0, 2)).toString(),
                  QString::number(newest.record.reading.number));
-        QCOMPARE(rows.data(rows.index(0, 3)).toString(),
-                 figuretext::caseText(newest.record.reading.why));
+        // The case of the newest throw, from its values by the 0-90 rule written out here.
+        const int a = newest.record.values[1], b = newest.record.values[2],
+                  c = newest.record.values[3];
+        const QString why = a == 9 && b == 9 && c == 9
+                                ? QStringLiteral("drei Neunen: nicht gezählt")
+                            : a == b && b == c ? QStringLiteral("drei gleiche: 0")
+                            : a == 9           ? QStringLiteral("9 zuerst: 2. Wurf gibt die Zehner")
+                            : a == c           ? QStringLiteral("3. Wurf wie 1. Wurf: Zehner 0")
+                                               : QStringLiteral("Ziffern der Reihe nach");
+        QCOMPARE(rows.data(rows.index(0, 3)).toString(), why);
         const std::int64_t n = window.runHistory().counted();
         QVERIFY(history.approachDescription().startsWith(
             QStringLiteral("nach %1 gezählten Zahlen: Mittelwert ").arg(german.toString(n))));
-        // The exact mean of "0 - 90" as its chances give it, written with a decimal comma.
-        const QString mean = figuretext::decimal(window.runHistory().exact().mean(), 1);
+        // The exact mean of "0 - 90", from its 728 counted throws of three nine-valued dice
+        // enumerated here, written with a decimal comma.
+        double total = 0, sum = 0, squares = 0;
+        for (int x = 1; x <= 9; ++x)
+            for (int y = 1; y <= 9; ++y)
+                for (int z = 1; z <= 9; ++z) {
+                    if (x == 9 && y == 9 && z == 9)
+                        continue;
+                    const int number = x == y && y == z   ? 0
+                                       : x == 9 && z != 9 ? 10 * y
+                                       : x == z           ? y
+                                                          : 10 * x + y;
+                    total += 1;
+                    sum += number;
+                    squares += double(number) * number;
+                }
+        const QString mean = german.toString(sum / total, 'f', 1);
         QVERIFY(mean.contains(QLatin1Char(',')));
         QVERIFY2(
             history.approachDescription().contains(QStringLiteral(", exakt ") + mean + ", Band ± "),
             qPrintable(history.approachDescription()));
         QVERIFY(history.sharesDescription().contains(QStringLiteral("von 91 möglichen Zahlen")));
-        // The band's half width, 1.96 standard errors, from the chances worked out here.
-        const rules::Distribution &exact = window.runHistory().exact();
-        double first = 0, second = 0;
-        for (int v = exact.first; v <= exact.last(); ++v) {
-            const double p = double(exact.count(v)) / double(exact.total);
-            first += p * v;
-            second += p * v * v;
-        }
-        const double half = 1.96 * std::sqrt(second - first * first) / std::sqrt(double(n));
+        // The band's half width, 1.96 standard errors of the enumeration above.
+        const double spread = std::sqrt(squares / total - (sum / total) * (sum / total));
+        const double half = 1.96 * spread / std::sqrt(double(n));
         QVERIFY2(history.approachDescription().contains(
                      QStringLiteral(", Band ± ") + german.toString(half, 'f', 1) + "; Abstand "),
                  qPrintable(history.approachDescription()));
-        // A value's tooltip: its count so far and share, beside its chance; 91 cannot come.
+        // A value's tooltip: its count so far and share, beside its chance (0 comes for the 8
+        // throws of three equal values other than 9, 9, 9: 8 of 728 = 1,10 %); 91 cannot come.
         const std::int64_t zeros = window.form().Haeufigkeit[0];
+        const auto percent = [&](double share) {
+            return german.toString(100 * share, 'f', 2) + QStringLiteral(" %");
+        };
         QCOMPARE(history.valueTip(0),
-                 QStringLiteral("0: %1 mal, %2 (exakt %3)")
-                     .arg(german.toString(qlonglong(zeros)),
-                          figuretext::percent(double(zeros) / double(n)),
-                          figuretext::percent(double(exact.count(0)) / double(exact.total))));
+                 QStringLiteral("0: %1 mal, %2 (exakt 1,10 %)")
+                     .arg(german.toString(qlonglong(zeros)), percent(double(zeros) / double(n))));
         QCOMPARE(history.valueTip(95), QString());
     }
 };

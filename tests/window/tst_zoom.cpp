@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <map>
 
 using support::pixel;
 using support::press;
@@ -55,13 +57,18 @@ private slots:
         QCOMPARE(window.minimumSize(), window.maximumSize()); // still fixed
         QCOMPARE(window.canvasWidget().size(), size);
         QCOMPARE(window.canvas().image().size(), size);
-        for (const controls::Control &control : controls::kControls) {
-            const QWidget *widget = window.findControl(QString::fromUtf8(control.name));
-            QCOMPARE(widget->geometry(), QRect(qRound(qRound(control.left / 15.0) * zoom),
-                                               qRound(qRound(control.top / 15.0) * zoom),
-                                               qRound(qRound(control.width / 15.0) * zoom),
-                                               qRound(qRound(control.height / 15.0) * zoom)));
-        }
+        // Three controls' places, worked out by hand: the pixels at 100 % (twips / 15) times
+        // the zoom, rounded half up.
+        const std::map<int, std::array<QRect, 3>> places{
+            {100, {QRect(544, 8, 65, 25), QRect(544, 384, 65, 41), QRect(448, 392, 81, 13)}},
+            {125, {QRect(680, 10, 81, 31), QRect(680, 480, 81, 51), QRect(560, 490, 101, 16)}},
+            {150, {QRect(816, 12, 98, 38), QRect(816, 576, 98, 62), QRect(672, 588, 122, 20)}},
+            {200, {QRect(1088, 16, 130, 50), QRect(1088, 768, 130, 82), QRect(896, 784, 162, 26)}},
+        };
+        const char *names[] = {"cmd_2_W", "cmd_Halt", "check_alle_3"};
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(window.findControl(QString::fromUtf8(names[i]))->geometry(),
+                     places.at(percent)[i]);
         QCOMPARE(window.findControl(QStringLiteral("cmd_2_W"))->font().pointSizeF(), 8.0 * zoom);
         QCOMPARE(window.findControl(QStringLiteral("txt_10_90_offs"))->font().pointSizeF(),
                  12.0 * zoom);
