@@ -12,8 +12,13 @@ std::uint64_t SeededRandom::entropySeed()
     std::random_device device;
     const auto clock = static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    const std::uint64_t fromDevice = (std::uint64_t{device()} << 32) ^ device();
-    return clock ^ fromDevice;
+    const std::uint32_t high = device();
+    return mixSeed(clock, high, device());
+}
+
+std::uint64_t SeededRandom::mixSeed(std::uint64_t clockTicks, std::uint32_t high, std::uint32_t low)
+{
+    return clockTicks ^ ((std::uint64_t{high} << 32) | low);
 }
 
 namespace {

@@ -25,6 +25,9 @@ public:
     explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
     // Seed from the clock and the system's random device.
     static std::uint64_t entropySeed();
+    // How entropySeed() mixes the clock's ticks with two words of the random device: the words
+    // make the upper and the lower half of 64 bits, laid over the ticks.
+    static std::uint64_t mixSeed(std::uint64_t clockTicks, std::uint32_t high, std::uint32_t low);
 
     double next() override
     {

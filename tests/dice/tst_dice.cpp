@@ -193,7 +193,12 @@ private slots:
         SeededRandom a(42), b(42);
         for (int i = 0; i < 100; ++i)
             QCOMPARE(a.next(), b.next());
-        QVERIFY(SeededRandom::entropySeed() != SeededRandom::entropySeed());
+        // A start's seed takes every bit of the clock and of both words of the random device:
+        // two starts differ when any of them does.
+        QCOMPARE(SeededRandom::mixSeed(0x0123456789abcdefULL, 0, 0), 0x0123456789abcdefULL);
+        QCOMPARE(SeededRandom::mixSeed(0, 0xdeadbeefU, 0x12345678U), 0xdeadbeef12345678ULL);
+        QCOMPARE(SeededRandom::mixSeed(0xffffffff00000000ULL, 0xffffffffU, 1), 1ULL);
+        QVERIFY(SeededRandom::mixSeed(1000, 7, 9) != SeededRandom::mixSeed(1001, 7, 9));
         SeededRandom c(0);
         for (int i = 0; i < 100000; ++i) {
             const double r = c.next();

@@ -495,12 +495,14 @@ private slots:
         for (const bool on : {true, false}) {
             withFigures->setChecked(on);
             int pages = -1;
-            QTimer::singleShot(0, this, [&pages] {
+            QPageLayout::Orientation orientation = QPageLayout::Portrait;
+            QTimer::singleShot(0, this, [&pages, &orientation] {
                 auto *preview =
                     qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
                 QTRY_VERIFY(preview);
                 auto *widget = preview->findChild<QPrintPreviewWidget *>();
                 QTRY_VERIFY(widget->pageCount() > 0);
+                orientation = widget->orientation();
                 pages = widget->pageCount();
                 preview->reject();
             });
@@ -511,6 +513,7 @@ private slots:
                 QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
             else
                 QCOMPARE(pages, 1);
+            QCOMPARE(orientation, QPageLayout::Landscape); // the printer's pages too
         }
     }
 };
