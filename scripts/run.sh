@@ -13,7 +13,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 The program is built ($binary), but there is no display to open its window on.
 Without a display, press its buttons in batch mode and look at the picture it saves:
 
-  $binary --headless --press "2 Würfel" --image chart.png --counts chart.csv
+  mkdir -p out   # out/ is ignored by git
+  $binary --headless --press "2 Würfel" --image out/chart.png --counts out/chart.csv
 MSG
     exit 0
 fi
