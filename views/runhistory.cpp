@@ -38,6 +38,7 @@ void RunHistory::start(const QString &caption, const rules::Distribution &exact,
     m_rowCount = 0;
     m_iterations = 0;
     m_counts.assign(exact.counts.size(), 0);
+    m_lastTable.clear();
     m_counted = 0;
     m_sum = 0;
     m_points.clear();
@@ -59,15 +60,14 @@ void RunHistory::addStep(int iteration, std::span<const std::int64_t> table)
 {
     m_iterations = iteration;
     std::int64_t added = 0;
+    m_lastTable.resize(std::max(m_lastTable.size(), table.size()), 0);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const int value = int(i);
-        const std::int64_t before = value >= m_exact.first && value <= m_exact.last()
-                                        ? m_counts[std::size_t(value - m_exact.first)]
-                                        : 0;
+        const std::int64_t before = m_lastTable[i];
         if (table[i] > before) {
             added += table[i] - before;
-            count(value, table[i] - before);
+            count(int(i), table[i] - before);
         }
+        m_lastTable[i] = table[i];
     }
     keep({iteration, {}, added});
     sample();

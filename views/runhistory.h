@@ -80,6 +80,9 @@ private:
     std::size_t m_rowCount = 0;
     int m_iterations = 0;
     std::vector<std::int64_t> m_counts;
+    // A walk's counts table after its last iteration, value by value: what the next one added
+    // is the difference, whatever the chances' range.
+    std::vector<std::int64_t> m_lastTable;
     std::int64_t m_counted = 0;
     double m_sum = 0;
     std::vector<Point> m_points;

@@ -65,7 +65,8 @@ Provenance MainWindow::provenance() const
     about.run = !shown.run.isEmpty();
     about.iterations = m_shownIteration;
     about.seed = m_seed;
-    about.allDice = m_form.alle_3;
+    // As for the figures shown: the box may have changed since their run ended.
+    about.allDice = shown.allDice;
     about.faces = shown.faces;
     about.when = QDateTime::currentDateTime();
     return about;

@@ -76,7 +76,11 @@ Figures FiguresPublisher::runFigures() const
 void FiguresPublisher::publish(Figures figures, const QString &title, const QString &run, bool live)
 {
     // A chart is published right after it was drawn, with the dice in use.
-    m_published = {std::move(figures), title, run, m_shownRun && m_shownRun->random,
-                   m_shownRun ? m_shownRun->faces : m_form.faces};
+    m_published = {std::move(figures),
+                   title,
+                   run,
+                   m_shownRun && m_shownRun->random,
+                   m_shownRun ? m_shownRun->faces : m_form.faces,
+                   m_shownRun ? m_shownRun->allDice : m_form.alle_3};
     emit published(m_published.figures, title, run, m_published.randomRun, live);
 }

@@ -42,6 +42,7 @@ public:
         QString run; // the run's caption, empty for a chart
         bool randomRun = false;
         dice::Faces faces = dice::kOwnFaces; // the dice the figures were made with
+        bool allDice = false;                // and "alle 3 Würfel" as it was for them
     };
     const Published &lastPublished() const { return m_published; }
 

@@ -442,6 +442,31 @@ private slots:
         QVERIFY2(!text.contains(absent), qPrintable(text));
     }
 
+    // The box ticked after a run has ended changes nothing of its figures: what a file says of
+    // "alle 3 Würfel" is what the run was made with.
+    void filesNameTheDiceModeOfTheirFigures()
+    {
+        MainWindow window{Settings()};
+        window.runStack().setAutoStep(false);
+        support::press(window, QStringLiteral("0-99-System"));
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        window.refreshNow();
+        support::press(window, QStringLiteral("alle 3 Würfel"));
+        window.refreshNow();
+        QVERIFY(window.form().alle_3);
+        QVERIFY2(window.printContent(false).provenance.line().contains(
+                     QStringLiteral("alle 3 Würfel: nein")),
+                 qPrintable(window.printContent(false).provenance.line()));
+        // A run started with the box ticked says so.
+        support::press(window, QStringLiteral("0-99-System"));
+        while (!window.runStack().isIdle())
+            window.runStack().stepTop();
+        window.refreshNow();
+        QVERIFY(window.printContent(false).provenance.line().contains(
+            QStringLiteral("alle 3 Würfel: ja")));
+    }
+
     // "Drucken…" into a PDF file writes it whole or says why not, and leaves nothing then.
     void printingIntoAPdfFileSaysWhenItFails_data()
     {

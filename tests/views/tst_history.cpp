@@ -197,6 +197,24 @@ private slots:
         QCOMPARE(history.counts(), (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     }
 
+    // A walk's iteration adds what its table grew by, also for a value its chances leave out
+    // (as new dice can make come): 3 a time, never the whole count again.
+    void walkCountsWhatEachIterationAdded()
+    {
+        RunHistory history;
+        history.start(QStringLiteral("Gang"), table({{1, 1}, {2, 1}}), false);
+        std::vector<std::int64_t> counts(6, 0);
+        for (int iteration = 1; iteration <= 5; ++iteration) {
+            counts[1] += 1;
+            counts[5] += 3; // outside the chances' range 1-2
+            history.addStep(iteration, counts);
+            QCOMPARE(history.newest(0).added, 4);
+            QCOMPARE(history.counted(), 4 * iteration);
+        }
+        QCOMPARE(history.counts(), (std::vector<std::int64_t>{5, 0}));
+        QCOMPARE(history.mean(), (5.0 * 1 + 15.0 * 5) / 20);
+    }
+
     // "Verlauf" follows the run started last, and only it: once a run started on top of another
     // has ended, the throws of the one below do not flow into its history.
     void nestedRunKeepsItsHistory()
