@@ -340,7 +340,7 @@ private slots:
 
     // A batch whose run is cut short, by a halt or by another control pressed in between, says
     // so with status 3 and one line, and leaves no trace or counts that would claim to be the
-    // run (before, it ended with 0 and a trace of a halted run, or of two runs mixed).
+    // run: neither those of a halted run nor those of two runs mixed.
     void interruptedBatchSaysSo_data()
     {
         QTest::addColumn<QString>("what"); // a key, or the caption of a control to click
