@@ -177,7 +177,7 @@ void Batch::watchForInterruptions()
                 if (halted)
                     interrupted(
                         QStringLiteral("der Lauf „%1“ wurde angehalten, bevor er fertig war")
-                            .arg(QString::fromUtf8(controls::captionOf(body.kind()))));
+                            .arg(QString::fromUtf8(runs::caption(body.kind()))));
             });
 }
 
@@ -251,10 +251,11 @@ void Batch::startTrace()
     };
     write(trace::header());
     // The window lives as long as the batch, and the trace is of its last run.
-    m_window->runStack().addIterationObserver([write](const runs::Body &body, int iteration) {
-        if (const runs::ThrowRecord *record = body.lastThrow())
-            write(trace::row(iteration, *record));
-    });
+    m_window->runStack().addIterationObserver(
+        [write, rows = trace::RowWriter()](const runs::Body &body, int iteration) mutable {
+            if (const runs::ThrowRecord *record = body.lastThrow())
+                write(rows.row(iteration, *record));
+        });
 }
 
 void Batch::traceFailed(const QString &reason)
@@ -292,8 +293,8 @@ void Batch::finish()
                  exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png))});
     QString error;
     if (const QString &path = m_commandLine.countsPath; !path.isEmpty()) {
-        const std::optional<QByteArray> file =
-            m_window->figuresFile(spreadsheet::typeOfPath(path), m_window->lastFigures(), &error);
+        const std::optional<QByteArray> file = m_window->figuresFile(
+            spreadsheet::typeOfPath(path), m_window->document().lastResult(), &error);
         if (!file) {
             emit finished(kUsageError, exports::cannotWrite(path, error));
             return;

@@ -1,6 +1,7 @@
 #include "report/figuretable.h"
 
 #include "report/figuretext.h"
+#include "report/numbers.h"
 #include "rules/statistics.h"
 
 namespace figuretable {
@@ -49,12 +50,12 @@ QString summary(const Series &series, bool run, bool randomRun)
         return QStringLiteral("Jeder Würfel gegen seine eigenen %1 Kombinationen.")
             .arg(series.exact.total);
     const rules::Distribution observed{series.firstValue, series.counts, series.total()};
-    QString text = QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
-                                  "Standardabweichung: beobachtet %3, exakt %4.")
-                       .arg(figuretext::decimal(observed.mean(), 3),
-                            figuretext::decimal(series.exact.mean(), 3),
-                            figuretext::decimal(observed.standardDeviation(), 3),
-                            figuretext::decimal(series.exact.standardDeviation(), 3));
+    QString text =
+        QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
+                       "Standardabweichung: beobachtet %3, exakt %4.")
+            .arg(numbers::decimal(observed.mean(), 3), numbers::decimal(series.exact.mean(), 3),
+                 numbers::decimal(observed.standardDeviation(), 3),
+                 numbers::decimal(series.exact.standardDeviation(), 3));
     if (run && randomRun) {
         const auto fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
         if (!fit)
@@ -63,9 +64,9 @@ QString summary(const Series &series, bool run, bool randomRun)
             text += QStringLiteral("\nχ²-Anpassungstest gegen die exakten Wahrscheinlichkeiten: "
                                    "χ² = %1 bei %2 Freiheitsgraden, p = %3 (benachbarte Zahlen "
                                    "zusammengefasst, bis jede Gruppe mindestens 5 erwartet).")
-                        .arg(figuretext::decimal(fit->statistic, 2))
+                        .arg(numbers::decimal(fit->statistic, 2))
                         .arg(fit->degreesOfFreedom)
-                        .arg(figuretext::decimal(fit->pValue, 4));
+                        .arg(numbers::decimal(fit->pValue, 4));
         if (fit && fit->impossible)
             text += QStringLiteral(" %1-mal kam eine unmögliche Zahl.").arg(fit->impossible);
     }

@@ -2,25 +2,14 @@
 
 #include "dice/dice.h"
 #include "dice/faces.h"
+#include "report/numbers.h"
 #include "rules/statistics.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace figuretext {
 
 namespace {
-
-const QLocale &german()
-{
-    static const QLocale locale = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        // Counts are written without grouping ("90001"); so are the decimals beside them.
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return locale;
-}
 
 double share(std::int64_t count, std::int64_t total)
 {
@@ -28,16 +17,6 @@ double share(std::int64_t count, std::int64_t total)
 }
 
 } // namespace
-
-QString percent(double share)
-{
-    return german().toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
-}
-
-QString decimal(double value, int decimals)
-{
-    return german().toString(value, 'f', decimals);
-}
 
 QString fraction(const rules::Fraction &f)
 {
@@ -55,7 +34,7 @@ QString chartBar(const Series &series, int value)
         .arg(series.label, series.valueName(value))
         .arg(count)
         .arg(total)
-        .arg(percent(share(count, total)));
+        .arg(numbers::percent(share(count, total)));
 }
 
 QString runBar(const QString &run, const Series &series, int value)
@@ -67,8 +46,9 @@ QString runBar(const QString &run, const Series &series, int value)
         .arg(run, series.valueName(value))
         .arg(count)
         .arg(counted)
-        .arg(percent(share(count, counted)), fraction(chance), percent(chance.value()),
-             decimal(chance.value() * double(counted), 1));
+        .arg(numbers::percent(share(count, counted)), fraction(chance),
+             numbers::percent(chance.value()),
+             numbers::decimal(chance.value() * double(counted), 1));
 }
 
 QString dieName(int die)
@@ -136,14 +116,8 @@ QString caseText(rules::Case why)
 
 QString percentAndFraction(std::int64_t part, std::int64_t total)
 {
-    return QStringLiteral("%1 (%2)").arg(percent(double(part) / double(total)),
+    return QStringLiteral("%1 (%2)").arg(numbers::percent(double(part) / double(total)),
                                          fraction({part, total}));
-}
-
-QString grouped(std::int64_t count)
-{
-    static const QLocale withGroups(QLocale::German, QLocale::Germany);
-    return withGroups.toString(qlonglong(count));
 }
 
 QString duelVerdict(const std::vector<rules::Duel> &duels)

@@ -9,10 +9,6 @@
 // The figures of one bar as the window writes them, in German.
 namespace figuretext {
 
-// "16,67 %"
-QString percent(double share);
-// "864,2"
-QString decimal(double value, int decimals);
 // "7/729", in lowest terms
 QString fraction(const rules::Fraction &f);
 
@@ -24,8 +20,6 @@ QString runBar(const QString &run, const Series &series, int value);
 
 // A share as a percentage with its exact fraction beside it: "19,44 % (7/36)".
 QString percentAndFraction(std::int64_t part, std::int64_t total);
-// A count with its thousands grouped: "157.464".
-QString grouped(std::int64_t count);
 // Who beats whom in these duels (every ordered pair, as rules::duels gives them), pair by pair,
 // and whether the relation goes round in a circle.
 QString duelVerdict(const std::vector<rules::Duel> &duels);

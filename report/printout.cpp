@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.h"
 #include "report/figuretext.h"
+#include "report/numbers.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -42,13 +43,13 @@ QStringList columnTitles(const figuretable::Table &table)
 QStringList rowTexts(const figuretable::Table &table, const figuretable::Row &row)
 {
     QStringList cells{table.valueText(row), QString::number(row.count),
-                      figuretext::percent(table.share(row.count)), figuretext::fraction(row.chance),
-                      figuretext::percent(row.chance.value())};
+                      numbers::percent(table.share(row.count)), figuretext::fraction(row.chance),
+                      numbers::percent(row.chance.value())};
     if (table.run)
-        cells << figuretext::decimal(table.expected(row), 1);
+        cells << numbers::decimal(table.expected(row), 1);
     if (!table.categorical())
-        cells << figuretext::percent(table.share(row.atMost))
-              << figuretext::percent(table.share(row.atLeast));
+        cells << numbers::percent(table.share(row.atMost))
+              << numbers::percent(table.share(row.atLeast));
     return cells;
 }
 
@@ -58,6 +59,9 @@ public:
     Pages(QPagedPaintDevice &device, QPainter &painter, const Canvas &canvas,
           const Content &content)
         : m_device(device), m_painter(painter), m_canvas(canvas), m_content(content),
+          m_tables(content.withFigures ? figuretable::tablesOf(content.provenance.shown.figures,
+                                                               content.provenance.shown.isRun())
+                                       : std::vector<figuretable::Table>()),
           m_page(QPointF(0, 0), QSizeF(painter.viewport().size())),
           m_point(device.logicalDpiY() / 72.0)
     {
@@ -86,8 +90,8 @@ public:
             m_lines.push_back(line);
             y += line.height;
         };
-        for (int t = 0; t < int(m_content.tables.size()); ++t) {
-            const figuretable::Table &table = m_content.tables[std::size_t(t)];
+        for (int t = 0; t < int(m_tables.size()); ++t) {
+            const figuretable::Table &table = m_tables[std::size_t(t)];
             // A heading stays with its summary, the titles and the first rows.
             place({Line::Kind::Heading, t, -1, 2.2 * lineHeight(m_bold)}, 4 * rowHeight());
             place({Line::Kind::Summary, t, -1, summaryHeight(t)}, 3 * rowHeight());
@@ -132,9 +136,9 @@ private:
     qreal footerHeight() const { return 2 * lineHeight(m_body); }
     qreal summaryHeight(int table) const
     {
-        const QString text =
-            figuretable::summary(m_content.tables[std::size_t(table)].series,
-                                 m_content.tables[std::size_t(table)].run, m_content.randomRun);
+        const QString text = figuretable::summary(m_tables[std::size_t(table)].series,
+                                                  m_tables[std::size_t(table)].run,
+                                                  m_content.provenance.shown.isRandomRun());
         const QRectF bounds =
             QFontMetricsF(m_body, &m_device)
                 .boundingRect(QRectF(0, 0, m_page.width(), 1e6), Qt::TextWordWrap, text);
@@ -175,7 +179,7 @@ private:
 
     void paintLine(const Line &line, qreal y)
     {
-        const figuretable::Table &table = m_content.tables[std::size_t(line.table)];
+        const figuretable::Table &table = m_tables[std::size_t(line.table)];
         const QRectF box(0, y, m_page.width(), line.height);
         switch (line.kind) {
         case Line::Kind::Heading:
@@ -185,7 +189,8 @@ private:
         case Line::Kind::Summary:
             m_painter.setFont(m_body);
             m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                               figuretable::summary(table.series, table.run, m_content.randomRun));
+                               figuretable::summary(table.series, table.run,
+                                                    m_content.provenance.shown.isRandomRun()));
             return;
         case Line::Kind::Columns:
         case Line::Kind::Row: {
@@ -223,6 +228,7 @@ private:
     QPainter &m_painter;
     const Canvas &m_canvas;
     const Content &m_content;
+    std::vector<figuretable::Table> m_tables; // empty: the picture's page alone
     QRectF m_page;
     qreal m_point; // one typographic point in the device's units
     QFont m_body, m_bold;

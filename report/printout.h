@@ -18,8 +18,7 @@ namespace printout {
 struct Content
 {
     Provenance provenance;
-    std::vector<figuretable::Table> tables; // empty: the picture's page alone
-    bool randomRun = false;
+    bool withFigures = false; // the figures' tables on the pages after the picture's
 };
 
 // Draws the pages onto a printer or PDF writer whose page layout is set. Returns how many, or 0

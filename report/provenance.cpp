@@ -1,33 +1,32 @@
 #include "report/provenance.h"
 
 #include "report/figuretext.h"
+#include "report/numbers.h"
 
-#include <QLocale>
 #include <QStringList>
 
-QString Provenance::heading() const
+QString Snapshot::heading() const
 {
-    if (title.isEmpty())
+    if (isEmpty())
         return QStringLiteral("Leere Zeichenfläche");
-    return (run ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(title);
+    return (isRun() ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(caption);
 }
 
-QString Provenance::diceMode() const
+QString Snapshot::diceMode() const
 {
     return allDice ? QStringLiteral("alle 3 Würfel: ja") : QStringLiteral("alle 3 Würfel: nein");
 }
 
 QString Provenance::line() const
 {
-    const QLocale german(QLocale::German, QLocale::Germany);
     QStringList parts;
-    if (run)
-        parts << QStringLiteral("%1 Iterationen").arg(german.toString(iterations));
-    else if (!title.isEmpty())
+    if (shown.isRun())
+        parts << QStringLiteral("%1 Iterationen").arg(numbers::grouped(shown.iterations));
+    else if (!shown.isEmpty())
         parts << QStringLiteral("exakt, alle Kombinationen");
-    parts << QStringLiteral("Startwert %1").arg(seed) << diceMode();
-    if (const QString note = figuretext::facesNote(faces); !note.isEmpty())
+    parts << QStringLiteral("Startwert %1").arg(shown.seed) << shown.diceMode();
+    if (const QString note = figuretext::facesNote(shown.faces); !note.isEmpty())
         parts << note;
-    parts << german.toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
+    parts << numbers::dateTime(when);
     return parts.join(QStringLiteral(" · "));
 }

@@ -1,27 +1,43 @@
 #pragma once
 
 #include "dice/dice.h"
+#include "plot/series.h"
 
 #include <QDateTime>
 #include <QString>
 
-// What a saved or printed picture and its figures show, so that nobody takes them for another:
-// the chart or run, how far the run got, the seed of its throws, the dice mode, the dice and when.
-struct Provenance
+// What the window shows at one moment, as one value: every view, file and printout reads one
+// snapshot, so what it says of the figures (which chart or run, how far it got, the dice and
+// "alle 3 Würfel" they were made with, the seed) belongs to those very figures.
+struct Snapshot
 {
-    QString title; // the chart's or run's caption; empty: nothing drawn
-    bool run = false;
-    qint64 iterations = 0; // a run's iterations so far
-    quint64 seed = 0;
-    bool allDice = false;                // "alle 3 Würfel" ticked
+    enum class Kind { Nothing, Chart, RandomRun, Walk };
+    Kind kind = Kind::Nothing;
+    QString caption; // the chart's or run's caption; empty for nothing
+    Figures figures;
     dice::Faces faces = dice::kOwnFaces; // the faces the figures were made with
-    QDateTime when;
+    bool allDice = false;                // and "alle 3 Würfel" as it was for them
+    qint64 iterations = 0;               // a run's iterations so far
+    quint64 seed = 0;                    // where the random throws started from
 
+    bool isEmpty() const { return kind == Kind::Nothing; }
+    bool isRun() const { return kind == Kind::RandomRun || kind == Kind::Walk; }
+    bool isRandomRun() const { return kind == Kind::RandomRun; }
     // "Lauf „0 - 99“", "Diagramm „2 Würfel“" or "Leere Zeichenfläche".
     QString heading() const;
+    // "alle 3 Würfel: ja" or "… nein".
+    QString diceMode() const;
+};
+
+// What a saved or printed picture and its figures show, so that nobody takes them for another:
+// the snapshot they were made from and when.
+struct Provenance
+{
+    Snapshot shown;
+    QDateTime when;
+
+    QString heading() const { return shown.heading(); }
     // One line under the picture: "90.001 Iterationen · Startwert 7 · alle 3 Würfel: nein ·
     // 13.12.2026 10:45", with the faces before the date when they are not the program's own.
     QString line() const;
-    // "alle 3 Würfel: ja" or "… nein".
-    QString diceMode() const;
 };

@@ -2,8 +2,7 @@
 
 #include "report/exports.h"
 #include "report/figuretext.h"
-#include "rules/distributions.h"
-#include "rules/statistics.h"
+#include "report/numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +18,6 @@ namespace spreadsheet {
 
 namespace {
 
-using figuretable::Table;
-
-const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
-const QString kSpreadsheetCsvFilter = QStringLiteral("CSV für Tabellenkalkulation (*.csv)");
-const QString kMachineCsvFilter = QStringLiteral("CSV für Programme (*.csv)");
-
-// A number as a German spreadsheet reads it: a decimal comma, no grouping, every digit a
-// double holds.
-QString germanNumber(double value)
-{
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString csvText(const Cell &cell)
 {
     switch (cell.kind) {
@@ -42,9 +28,9 @@ QString csvText(const Cell &cell)
     case Cell::Kind::Integer:
         return QString::number(qint64(cell.number));
     case Cell::Kind::Decimal:
-        return germanNumber(cell.number);
+        return numbers::spreadsheet(cell.number);
     case Cell::Kind::Percent:
-        return germanNumber(100.0 * cell.number) + QLatin1Char('%');
+        return numbers::spreadsheet(100.0 * cell.number) + QLatin1Char('%');
     }
     return {};
 }
@@ -67,82 +53,6 @@ QString sheetName(const QString &wanted, QStringList &used)
     }
     used << unique;
     return unique;
-}
-
-Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenance, bool randomRun)
-{
-    Sheet sheet{QStringLiteral("Zusammenfassung"), {}, {}};
-    sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
-    sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
-    if (provenance.run)
-        sheet.addRow(
-            {Cell::ofText(QStringLiteral("Iterationen")), Cell::ofInteger(provenance.iterations)});
-    // A seed has more digits than a spreadsheet's number keeps.
-    sheet.addRow({Cell::ofText(QStringLiteral("Startwert")),
-                  Cell::ofText(QString::number(provenance.seed))});
-    sheet.addRow(
-        {Cell::ofText(QStringLiteral("alle 3 Würfel")),
-         Cell::ofText(provenance.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
-    if (provenance.faces != dice::kOwnFaces)
-        sheet.addRow({Cell::ofText(QStringLiteral("eigene Würfel")),
-                      Cell::ofText(figuretext::facesList(provenance.faces))});
-    sheet.addRow({Cell::ofText(QStringLiteral("Stand")),
-                  Cell::ofText(provenance.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")))});
-    sheet.addRow({});
-    QStringList heading{QStringLiteral("Reihe"), QStringLiteral("Mittelwert (beobachtet)"),
-                        QStringLiteral("Mittelwert (exakt)"),
-                        QStringLiteral("Standardabweichung (beobachtet)"),
-                        QStringLiteral("Standardabweichung (exakt)")};
-    if (randomRun)
-        heading << QStringLiteral("χ²") << QStringLiteral("Freiheitsgrade") << QStringLiteral("p");
-    sheet.addHeading(heading);
-    for (const Table &table : tables) {
-        const Series &series = table.series;
-        if (table.categorical())
-            continue;
-        const rules::Distribution observed{series.firstValue, series.counts, series.total()};
-        std::vector<Cell> row{Cell::ofText(series.label), Cell::ofDecimal(observed.mean()),
-                              Cell::ofDecimal(series.exact.mean()),
-                              Cell::ofDecimal(observed.standardDeviation()),
-                              Cell::ofDecimal(series.exact.standardDeviation())};
-        if (randomRun) {
-            if (const auto fit =
-                    rules::chiSquareTest(series.firstValue, series.counts, series.exact))
-                row.insert(row.end(),
-                           {Cell::ofDecimal(fit->statistic), Cell::ofInteger(fit->degreesOfFreedom),
-                            Cell::ofDecimal(fit->pValue)});
-            else
-                row.push_back(Cell::ofText(QStringLiteral("noch zu wenige Würfe")));
-        }
-        sheet.addRow(std::move(row));
-    }
-    return sheet;
-}
-
-Sheet seriesSheet(const Table &table)
-{
-    Sheet sheet{table.series.label, {}, {}};
-    QStringList heading{table.valueHeader(), QStringLiteral("Anzahl"), QStringLiteral("Anteil"),
-                        QStringLiteral("Wahrscheinlichkeit"),
-                        QStringLiteral("Wahrscheinlichkeit als Bruch")};
-    if (table.run)
-        heading << QStringLiteral("erwartet");
-    if (!table.categorical())
-        heading << QStringLiteral("höchstens") << QStringLiteral("mindestens");
-    sheet.addHeading(heading);
-    for (const figuretable::Row &r : table.rows) {
-        std::vector<Cell> row{
-            table.categorical() ? Cell::ofText(table.valueText(r)) : Cell::ofInteger(r.value),
-            Cell::ofInteger(r.count), Cell::ofPercent(table.share(r.count)),
-            Cell::ofPercent(r.chance.value()), Cell::ofText(figuretext::fraction(r.chance))};
-        if (table.run)
-            row.push_back(Cell::ofDecimal(table.expected(r)));
-        if (!table.categorical())
-            row.insert(row.end(), {Cell::ofPercent(table.share(r.atMost)),
-                                   Cell::ofPercent(table.share(r.atLeast))});
-        sheet.addRow(std::move(row));
-    }
-    return sheet;
 }
 
 // Writes one sheet's cells into the workbook's worksheet.
@@ -180,79 +90,6 @@ void fill(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *bold, lxw_fo
     if (widest > 0)
         worksheet_set_column(worksheet, 0, lxw_col_t(widest - 1), 18, nullptr);
 }
-
-} // namespace
-
-void Sheet::addHeading(const QStringList &texts)
-{
-    headings.insert(rows.size());
-    std::vector<Cell> cells;
-    for (const QString &text : texts)
-        cells.push_back(Cell::ofText(text));
-    rows.push_back(std::move(cells));
-}
-
-std::vector<Sheet> figureSheets(const std::vector<Table> &tables, const Provenance &provenance,
-                                bool randomRun)
-{
-    std::vector<Sheet> sheets{summarySheet(tables, provenance, randomRun)};
-    for (const Table &table : tables)
-        sheets.push_back(seriesSheet(table));
-    return sheets;
-}
-
-std::vector<Sheet> duelSheets(const dice::Faces &faces)
-{
-    std::vector<Sheet> sheets;
-    for (int throws = 1; throws <= 3; ++throws) {
-        Sheet sheet{throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws),
-                    {},
-                    {}};
-        sheet.addHeading({QStringLiteral("Würfel"), QStringLiteral("gegen"),
-                          QStringLiteral("gewinnt"), QStringLiteral("pari"),
-                          QStringLiteral("verliert"), QStringLiteral("von"),
-                          QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)"),
-                          QStringLiteral("gewinnt (Bruch)"), QStringLiteral("verliert (Bruch)")});
-        const std::vector<rules::Duel> duels = rules::duels(faces, throws);
-        for (const rules::Duel &d : duels) {
-            const double total = double(d.total());
-            sheet.addRow({Cell::ofText(figuretext::dieName(d.die)),
-                          Cell::ofText(figuretext::dieName(d.opponent)), Cell::ofInteger(d.wins),
-                          Cell::ofInteger(d.draws), Cell::ofInteger(d.losses),
-                          Cell::ofInteger(d.total()), Cell::ofPercent(double(d.wins) / total),
-                          Cell::ofPercent(double(d.losses) / total),
-                          Cell::ofText(figuretext::fraction({d.wins, d.total()})),
-                          Cell::ofText(figuretext::fraction({d.losses, d.total()}))});
-        }
-        sheet.addRow({});
-        for (const QString &line : figuretext::duelVerdict(duels).split(QLatin1Char('\n')))
-            sheet.addRow({Cell::ofText(line)});
-        if (const QString note = figuretext::facesNote(faces); !note.isEmpty())
-            sheet.addRow({Cell::ofText(note)});
-        sheets.push_back(std::move(sheet));
-    }
-    return sheets;
-}
-
-QByteArray csv(const std::vector<Sheet> &sheets)
-{
-    const QChar separator = QLatin1Char(';');
-    // The byte order mark tells spreadsheets the file is UTF-8.
-    QByteArray out = "\xef\xbb\xbf";
-    for (const Sheet &sheet : sheets) {
-        out += exports::csvField(sheet.name, separator) + "\r\n";
-        for (const auto &row : sheet.rows) {
-            QByteArrayList fields;
-            for (const Cell &cell : row)
-                fields << exports::csvField(csvText(cell), separator);
-            out += fields.join(';') + "\r\n";
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
-namespace {
 
 // libxlsxwriter reports its errors on standard error as well, in English and over several lines;
 // the program says once, in its own words, what went wrong. Standard error is quiet while the
@@ -303,6 +140,24 @@ QString libraryFailure(lxw_error status, int cause, const QString &folder)
 }
 
 } // namespace
+
+QByteArray csv(const std::vector<Sheet> &sheets)
+{
+    const QChar separator = QLatin1Char(';');
+    // The byte order mark tells spreadsheets the file is UTF-8.
+    QByteArray out = "\xef\xbb\xbf";
+    for (const Sheet &sheet : sheets) {
+        out += exports::csvField(sheet.name, separator) + "\r\n";
+        for (const auto &row : sheet.rows) {
+            QByteArrayList fields;
+            for (const Cell &cell : row)
+                fields << exports::csvField(csvText(cell), separator);
+            out += fields.join(';') + "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
 
 std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QString &title,
                                    const QString &comments, QString *error)
@@ -362,35 +217,16 @@ std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, const QStri
     return file.readAll();
 }
 
-QStringList fileFilters(bool withMachineCsv)
-{
-    QStringList filters{kWorkbookFilter, kSpreadsheetCsvFilter};
-    if (withMachineCsv)
-        filters << kMachineCsvFilter;
-    return filters;
-}
-
-Type typeOfFilter(const QString &filter)
-{
-    if (filter == kSpreadsheetCsvFilter)
-        return Type::SpreadsheetCsv;
-    if (filter == kMachineCsvFilter)
-        return Type::MachineCsv;
-    return Type::Workbook;
-}
-
 QString suffixOf(Type type)
 {
     return type == Type::Workbook ? QStringLiteral("xlsx") : QStringLiteral("csv");
 }
 
-std::optional<QByteArray> figuresFile(Type type, const Figures &figures,
-                                      const Provenance &provenance, bool randomRun, QString *error)
+std::optional<QByteArray> figuresFile(Type type, const Provenance &provenance, QString *error)
 {
     if (type == Type::MachineCsv)
-        return exports::figuresCsv(figures);
-    const std::vector<Sheet> sheets =
-        figureSheets(figuretable::tablesOf(figures, provenance.run), provenance, randomRun);
+        return exports::figuresCsv(provenance.shown.figures);
+    const std::vector<Sheet> sheets = figureSheets(provenance);
     if (type == Type::SpreadsheetCsv)
         return csv(sheets);
     return workbook(sheets, provenance.heading(), provenance.line(), error);

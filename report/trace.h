@@ -11,6 +11,17 @@
 namespace trace {
 
 QByteArray header();
-QByteArray row(int iteration, const runs::ThrowRecord &record);
+
+// Makes the rows in one buffer, used again for each: a run of 90,001 throws makes no more than
+// the first row's allocation.
+class RowWriter
+{
+public:
+    // The row of this iteration, valid until the next call.
+    const QByteArray &row(int iteration, const runs::ThrowRecord &record);
+
+private:
+    QByteArray m_line;
+};
 
 } // namespace trace

@@ -108,6 +108,37 @@ constexpr bool isRandom(Kind kind)
            kind == Kind::Random0To99;
 }
 
+// The caption of the button that starts the run of this kind (UTF-8): "0 - 99", "0-99-System", …
+// It names the run wherever the run is shown or saved.
+constexpr const char *caption(Kind kind)
+{
+    switch (kind) {
+    case Kind::Random0To80:
+        return "0 - 80";
+    case Kind::Random10To90:
+        return "10 - 90";
+    case Kind::Random0To90:
+        return "0 - 90";
+    case Kind::Random0To99:
+        return "0 - 99";
+    case Kind::General10To90:
+        return "10-90-Allgem.";
+    case Kind::System10To90:
+        return "10-90-System";
+    case Kind::System0To80:
+        return "0-80-System";
+    case Kind::System0To90:
+        return "0-90-System";
+    case Kind::System0To99:
+        return "0-99-System";
+    case Kind::System0To107:
+        return "0-107-System";
+    case Kind::System100To900:
+        return "100-900-System";
+    }
+    return "";
+}
+
 // The line of seven counts that closes the 0-99 and 0-107 systems.
 void writeSummary(Canvas &canvas, const FormState &form);
 

@@ -88,8 +88,9 @@ void RunStack::stepTop()
         for (const IterationObserver &observe : m_iterationObservers)
             observe(*frame.body, frame.k);
         if (yields) {
-            emit yielded(frame.k); // may start a run: `frame` is not touched again
-            return;                // the yield: back to the event loop
+            if (m_yieldListeners > 0)
+                emit yielded(frame.k); // may start a run: `frame` is not touched again
+            return;                    // the yield: back to the event loop
         }
     }
 }
@@ -159,4 +160,17 @@ void RunStack::updateTimer()
         m_waitingForStep = waiting;
         emit waitsForStepChanged(waiting);
     }
+}
+
+void RunStack::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&RunStack::yielded))
+        ++m_yieldListeners;
+}
+
+void RunStack::disconnectNotify(const QMetaMethod &signal)
+{
+    // An invalid method: every connection went at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&RunStack::yielded))
+        m_yieldListeners = isSignalConnected(QMetaMethod::fromSignal(&RunStack::yielded)) ? 1 : 0;
 }

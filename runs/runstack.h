@@ -2,6 +2,7 @@
 
 #include "runs/runs.h"
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -69,6 +70,12 @@ signals:
     // Whether a run waits for nextStep() has changed.
     void waitsForStepChanged(bool waiting);
 
+protected:
+    // `yielded` is emitted only while somebody listens: per iteration it would cost a run more
+    // than many of its iterations do.
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     struct Frame
     {
@@ -88,4 +95,5 @@ private:
     bool m_autoStep = true;
     Tempo m_tempo = Tempo::Instant;
     bool m_waitingForStep = false;
+    int m_yieldListeners = 0;
 };

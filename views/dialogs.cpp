@@ -22,6 +22,28 @@ namespace dialogs {
 
 namespace {
 
+// The file dialog's types of figures, in order, and the type a chosen filter stands for.
+const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString kSpreadsheetCsvFilter = QStringLiteral("CSV für Tabellenkalkulation (*.csv)");
+const QString kMachineCsvFilter = QStringLiteral("CSV für Programme (*.csv)");
+
+QStringList fileFilters(bool withMachineCsv)
+{
+    QStringList filters{kWorkbookFilter, kSpreadsheetCsvFilter};
+    if (withMachineCsv)
+        filters << kMachineCsvFilter;
+    return filters;
+}
+
+spreadsheet::Type typeOfFilter(const QString &filter)
+{
+    if (filter == kSpreadsheetCsvFilter)
+        return spreadsheet::Type::SpreadsheetCsv;
+    if (filter == kMachineCsvFilter)
+        return spreadsheet::Type::MachineCsv;
+    return spreadsheet::Type::Workbook;
+}
+
 // Where a file was saved last, and who keeps it for the next start.
 struct SaveFolder
 {
@@ -214,7 +236,7 @@ std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &ti
                                               const QString &name, bool machineCsv,
                                               const std::optional<FiguresTarget> &again)
 {
-    const QStringList filters = spreadsheet::fileFilters(machineCsv);
+    const QStringList filters = fileFilters(machineCsv);
     std::optional<FiguresTarget> suggested = again;
     for (;;) {
         // The filters stand in the order of the types.
@@ -228,7 +250,7 @@ std::optional<FiguresTarget> askFiguresTarget(QWidget *parent, const QString &ti
         if (typed.isEmpty())
             return std::nullopt;
         QString path = typed;
-        spreadsheet::Type type = spreadsheet::typeOfFilter(filter);
+        spreadsheet::Type type = typeOfFilter(filter);
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix == QLatin1String("xlsx"))
             type = spreadsheet::Type::Workbook;

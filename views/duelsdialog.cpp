@@ -3,6 +3,7 @@
 #include "dice/dice.h"
 #include "report/exports.h"
 #include "report/figuretext.h"
+#include "report/numbers.h"
 #include "rules/statistics.h"
 #include "views/dialogs.h"
 #include "views/messages.h"
@@ -33,10 +34,10 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
     for (const rules::Duel &d : duels) {
         const QStringList cells{figuretext::dieName(d.die),
                                 figuretext::dieName(d.opponent),
-                                figuretext::grouped(d.wins),
-                                figuretext::grouped(d.draws),
-                                figuretext::grouped(d.losses),
-                                figuretext::grouped(d.total()),
+                                numbers::grouped(d.wins),
+                                numbers::grouped(d.draws),
+                                numbers::grouped(d.losses),
+                                numbers::grouped(d.total()),
                                 figuretext::percentAndFraction(d.wins, d.total()),
                                 figuretext::percentAndFraction(d.losses, d.total())};
         for (int c = 0; c < cells.size(); ++c) {

@@ -2,6 +2,7 @@
 
 #include "dice/faces.h"
 #include "report/figuretext.h"
+#include "report/numbers.h"
 #include "rules/statistics.h"
 #include "views/messages.h"
 
@@ -34,7 +35,7 @@ QString duelsOf(const std::optional<dice::Faces> &faces)
 QString momentsText(const dice::Die &die)
 {
     return QStringLiteral("Mittelwert %1 · Streuung %2")
-        .arg(figuretext::decimal(dice::mean(die), 2), figuretext::decimal(dice::spread(die), 2));
+        .arg(numbers::decimal(dice::mean(die), 2), numbers::decimal(dice::spread(die), 2));
 }
 
 } // namespace

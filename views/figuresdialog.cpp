@@ -2,6 +2,7 @@
 
 #include "report/exports.h"
 #include "report/figuretext.h"
+#include "report/numbers.h"
 #include "rules/statistics.h"
 #include "views/dialogs.h"
 #include "views/messages.h"
@@ -63,7 +64,7 @@ QString SeriesModel::text(int row, int column) const
     const std::int64_t n = m_table.counted;
     const rules::Fraction &chance = r.chance;
     const bool categorical = m_table.categorical();
-    const auto percent = [](double p) { return figuretext::percent(p); };
+    const auto percent = [](double p) { return numbers::percent(p); };
     switch (column) {
     case Value:
         return m_table.valueText(r);
@@ -80,7 +81,7 @@ QString SeriesModel::text(int row, int column) const
     case Expected:
         if (!m_table.run)
             return {};
-        return figuretext::decimal(m_table.expected(r), 1);
+        return numbers::decimal(m_table.expected(r), 1);
     case AtMost:
         return categorical ? QString() : percent(m_table.share(r.atMost));
     case AtLeast:
@@ -175,42 +176,38 @@ FiguresDialog::FiguresDialog(QWidget *parent) : QDialog(parent)
     connect(copyShortcut, &QShortcut::activated, this, &FiguresDialog::copyTable);
 }
 
-void FiguresDialog::setFigures(const Figures &figures, const QString &title, const QString &run,
-                               bool randomRun, bool live)
+void FiguresDialog::setSnapshot(const Snapshot &shown, bool countsOnly)
 {
     // A run refreshes the window up to sixty times a second; a table read by people needs a few.
-    if (live && m_sinceShown.isValid() && m_sinceShown.elapsed() < kLiveInterval) {
-        m_pending = Pending{figures, title, run, randomRun};
+    if (countsOnly && m_sinceShown.isValid() && m_sinceShown.elapsed() < kLiveInterval) {
+        m_pending = shown;
         if (!m_liveTimer.isActive())
             m_liveTimer.start(int(kLiveInterval - m_sinceShown.elapsed()));
         return;
     }
-    showFigures(figures, title, run, randomRun);
+    showSnapshot(shown);
 }
 
 void FiguresDialog::showPending()
 {
     if (m_pending) {
-        const Pending pending = std::move(*m_pending);
+        const Snapshot pending = std::move(*m_pending);
         m_pending.reset();
-        showFigures(pending.figures, pending.title, pending.run, pending.randomRun);
+        showSnapshot(pending);
     }
 }
 
-void FiguresDialog::showFigures(const Figures &figures, const QString &title, const QString &run,
-                                bool randomRun)
+void FiguresDialog::showSnapshot(const Snapshot &shown)
 {
     m_liveTimer.stop();
     m_pending.reset();
     m_sinceShown.start();
-    const bool sameSeries =
-        static_cast<int>(figures.size()) == seriesCount() && title == m_title && run == m_run;
-    m_title = title;
-    m_run = run;
-    m_randomRun = randomRun;
-    m_heading->setText(run.isEmpty() ? QStringLiteral("Diagramm „%1“").arg(title)
-                                     : QStringLiteral("Lauf „%1“").arg(title));
-    setWindowTitle(QStringLiteral("Zahlen – %1").arg(title));
+    const Figures &figures = shown.figures;
+    const bool sameSeries = static_cast<int>(figures.size()) == seriesCount() &&
+                            shown.caption == m_shown.caption && shown.kind == m_shown.kind;
+    m_shown = shown;
+    m_heading->setText(shown.heading());
+    setWindowTitle(QStringLiteral("Zahlen – %1").arg(shown.caption));
     if (!sameSeries) {
         // The old pages go with their views and models: QTabWidget::clear() would only hide
         // them, and every new chart or run would leave a table behind.
@@ -240,13 +237,13 @@ void FiguresDialog::showFigures(const Figures &figures, const QString &title, co
             m_pages.push_back({model, view, summary});
         }
     }
-    const bool isRun = !run.isEmpty();
+    const bool isRun = shown.isRun();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Page &page = m_pages[i];
         const int rows = page.model->rowCount();
         page.model->setSeries(figures[i], isRun);
         page.view->setColumnHidden(SeriesModel::Expected, !isRun);
-        page.summary->setText(figuretable::summary(figures[i], isRun, randomRun));
+        page.summary->setText(figuretable::summary(figures[i], isRun, shown.isRandomRun()));
         // Sized to the contents when the rows change, not on every count: measuring every
         // cell costs more than the rest of a refresh. A column only ever grows.
         if (!sameSeries || rows != page.model->rowCount())
@@ -274,15 +271,9 @@ std::optional<QString> FiguresDialog::saveTables(const QString &path, spreadshee
 {
     if (m_pages.empty())
         return QStringLiteral("Es gibt keine Tabelle zu speichern.");
-    Figures figures;
-    for (const Page &page : m_pages)
-        figures.push_back(page.model->series());
-    Provenance about = m_provenance ? m_provenance() : Provenance{};
-    about.title = m_title;
-    about.run = !m_run.isEmpty();
     QString error;
     const std::optional<QByteArray> file =
-        spreadsheet::figuresFile(type, figures, about, m_randomRun, &error);
+        spreadsheet::figuresFile(type, Provenance{m_shown, QDateTime::currentDateTime()}, &error);
     if (!file)
         return exports::cannotWrite(path, error);
     return exports::writeFile(path, *file);

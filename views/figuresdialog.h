@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,12 +64,11 @@ class FiguresDialog : public QDialog
 public:
     explicit FiguresDialog(QWidget *parent);
 
-    // `run` names the run whose figures these are, or is empty for a chart; a random run gets the
-    // goodness of fit.
-    // `live`: the counts of a run that goes on; they are shown a few times a second at most,
-    // the latest always.
-    void setFigures(const Figures &figures, const QString &title, const QString &run,
-                    bool randomRun, bool live = false);
+    // The figures of this snapshot; a random run gets the goodness of fit. `countsOnly`: the
+    // counts of a run that goes on; they are shown a few times a second at most, the latest
+    // always.
+    void setSnapshot(const Snapshot &shown, bool countsOnly = false);
+    const Snapshot &snapshot() const { return m_shown; }
     // A live update waits for its turn.
     bool updatePending() const { return m_pending.has_value(); }
     int seriesCount() const { return static_cast<int>(m_pages.size()); }
@@ -80,11 +78,6 @@ public:
 
     // Ctrl+C: the table on show, tab-separated, to the clipboard.
     void copyTable();
-    // What the figures show, for the files they are saved to; asked when they are saved.
-    void setProvenanceSource(std::function<Provenance()> source)
-    {
-        m_provenance = std::move(source);
-    }
     // "Speichern…" without the file dialog: every table, as a workbook or CSV.
     std::optional<QString> saveTables(const QString &path, spreadsheet::Type type) const;
 
@@ -96,25 +89,15 @@ private:
         QLabel *summary;
     };
     void askToSave();
-    void showFigures(const Figures &figures, const QString &title, const QString &run,
-                     bool randomRun);
+    void showSnapshot(const Snapshot &shown);
     void showPending();
 
     QLabel *m_heading = nullptr;
     QTabWidget *m_tabs = nullptr;
     std::vector<Page> m_pages;
-    QString m_title;
-    QString m_run;
-    bool m_randomRun = false;
-    std::function<Provenance()> m_provenance;
+    Snapshot m_shown;
     // A live update that came too soon after the last one waits here for its turn.
-    struct Pending
-    {
-        Figures figures;
-        QString title, run;
-        bool randomRun = false;
-    };
-    std::optional<Pending> m_pending;
+    std::optional<Snapshot> m_pending;
     QTimer m_liveTimer;
     QElapsedTimer m_sinceShown;
 };

@@ -1,12 +1,12 @@
 #include "views/historywindow.h"
 
 #include "report/figuretext.h"
+#include "report/numbers.h"
 
 #include <QAbstractTableModel>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,11 +29,6 @@ namespace {
 constexpr int kUpdateMs = 250;
 // The 95 % band: the exact mean ± 1.96 standard errors.
 constexpr double kBandWidth = 1.96;
-
-QString whole(std::int64_t n)
-{
-    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(n));
-}
 
 } // namespace
 
@@ -76,14 +71,14 @@ public:
         const runs::ThrowRecord &record = row.record;
         switch (index.column()) {
         case 0:
-            return whole(row.iteration);
+            return numbers::grouped(row.iteration);
         case 1:
             if (!m_history.random())
                 return QStringLiteral("jede Kombination einmal");
             return figuretext::throwText(record).section(QStringLiteral(" → "), 0, 0);
         case 2:
             if (!m_history.random())
-                return QStringLiteral("%1 gezählt").arg(whole(row.added));
+                return QStringLiteral("%1 gezählt").arg(numbers::grouped(row.added));
             return record.counted ? QString::number(record.reading.number) : QStringLiteral("–");
         case 3:
             if (!m_history.random())
@@ -217,15 +212,13 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
         QToolTip::showText(
             QCursor::pos(),
             QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
-                .arg(whole(std::llround(point.x())), figuretext::decimal(point.y(), 1)),
+                .arg(numbers::grouped(std::llround(point.x())), numbers::decimal(point.y(), 1)),
             m_approachView);
     });
 
     m_updates.setInterval(kUpdateMs);
-    connect(&m_updates, &QTimer::timeout, this, [this] {
-        if (m_history.version() != m_shownVersion)
-            refresh();
-    });
+    connect(&m_updates, &QTimer::timeout, this, &HistoryWindow::refreshShownTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &HistoryWindow::refreshShownTab);
 }
 
 HistoryWindow::~HistoryWindow() = default;
@@ -233,7 +226,8 @@ HistoryWindow::~HistoryWindow() = default;
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    refresh();
+    emit shownChanged(true);
+    refreshShownTab();
     m_updates.start();
 }
 
@@ -241,27 +235,48 @@ void HistoryWindow::hideEvent(QHideEvent *event)
 {
     // Hidden, it reads nothing; shown again, it catches up at once.
     m_updates.stop();
+    emit shownChanged(false);
     QDialog::hideEvent(event);
 }
 
 void HistoryWindow::refresh()
 {
-    m_shownVersion = m_history.version();
     m_throws->reload();
     refreshShares();
     refreshApproach();
+    m_shownVersions.fill(m_history.version());
+}
+
+void HistoryWindow::refreshShownTab()
+{
+    // Only the tab in view is laid out again; another one catches up when it is chosen.
+    const int tab = m_tabs->currentIndex();
+    if (tab < 0 || m_shownVersions[std::size_t(tab)] == m_history.version())
+        return;
+    switch (tab) {
+    case 0:
+        m_throws->reload();
+        break;
+    case 1:
+        refreshShares();
+        break;
+    default:
+        refreshApproach();
+        break;
+    }
+    m_shownVersions[std::size_t(tab)] = m_history.version();
 }
 
 void HistoryWindow::refreshShares()
 {
     const rules::Distribution &exact = m_history.exact();
-    const auto &counts = m_history.counts();
     const double n = double(m_history.counted());
     QList<QPointF> bars, chances, impossible;
     double highest = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        const double x = exact.first + double(i);
-        const double share = n > 0 ? 100.0 * double(counts[i]) / n : 0.0;
+    for (std::size_t i = 0; i < exact.counts.size(); ++i) {
+        const int value = exact.first + int(i);
+        const double x = value;
+        const double share = n > 0 ? 100.0 * double(m_history.count(value)) / n : 0.0;
         const double chance = 100.0 * double(exact.counts[i]) / double(exact.total);
         // Each value's bar is a line up from the axis and down again.
         bars << QPointF(x, 0) << QPointF(x, share) << QPointF(x, 0);
@@ -277,8 +292,9 @@ void HistoryWindow::refreshShares()
     m_sharesX->setRange(exact.first - 0.5, exact.last() + 0.5);
     // The scale grows with the data: the first throw is already a full bar.
     m_sharesY->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    m_sharesView->chart()->setTitle(QStringLiteral("%1: Anteile nach %2 gezählten Zahlen")
-                                        .arg(m_history.caption(), whole(m_history.counted())));
+    m_sharesView->chart()->setTitle(
+        QStringLiteral("%1: Anteile nach %2 gezählten Zahlen")
+            .arg(m_history.caption(), numbers::grouped(m_history.counted())));
     m_sharesView->setAccessibleDescription(sharesDescription());
 }
 
@@ -319,38 +335,40 @@ QString HistoryWindow::valueTip(int value) const
     const rules::Distribution &exact = m_history.exact();
     if (value < exact.first || value > exact.last())
         return {};
-    const std::int64_t count = m_history.counts()[std::size_t(value - exact.first)];
+    const std::int64_t count = m_history.count(value);
     if (exact.count(value) == 0)
         return QStringLiteral("%1: kann nicht kommen").arg(value);
     const double n = double(std::max<std::int64_t>(1, m_history.counted()));
     return QStringLiteral("%1: %2 mal, %3 (exakt %4)")
         .arg(value)
-        .arg(whole(count), figuretext::percent(double(count) / n),
-             figuretext::percent(double(exact.count(value)) / double(exact.total)));
+        .arg(numbers::grouped(count), numbers::percent(double(count) / n),
+             numbers::percent(double(exact.count(value)) / double(exact.total)));
 }
 
 QString HistoryWindow::sharesDescription() const
 {
     const rules::Distribution &exact = m_history.exact();
-    const auto &counts = m_history.counts();
     if (m_history.counted() == 0)
         return QStringLiteral("%1: noch nichts gezählt").arg(m_history.caption());
+    const auto counts = [this, &exact](std::size_t i) {
+        return m_history.count(exact.first + int(i));
+    };
     std::size_t top = 0, came = 0, possible = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        came += counts[i] > 0;
+    for (std::size_t i = 0; i < exact.counts.size(); ++i) {
+        came += counts(i) > 0;
         possible += exact.counts[i] > 0;
-        if (counts[i] > counts[top])
+        if (counts(i) > counts(top))
             top = i;
     }
     const double n = double(m_history.counted());
     return QStringLiteral("nach %1 gezählten Zahlen: %2 von %3 möglichen Zahlen kamen schon; "
                           "am häufigsten %4 mit %5 (exakt %6)")
-        .arg(whole(m_history.counted()))
+        .arg(numbers::grouped(m_history.counted()))
         .arg(came)
         .arg(possible)
         .arg(exact.first + int(top))
-        .arg(figuretext::percent(double(counts[top]) / n),
-             figuretext::percent(double(exact.counts[top]) / double(exact.total)));
+        .arg(numbers::percent(double(counts(top)) / n),
+             numbers::percent(double(exact.counts[top]) / double(exact.total)));
 }
 
 QString HistoryWindow::approachDescription() const
@@ -361,10 +379,8 @@ QString HistoryWindow::approachDescription() const
     const double sigma = m_history.exact().standardDeviation();
     return QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2, exakt %3, Band ± %4; "
                           "Abstand %5")
-        .arg(whole(n), figuretext::decimal(m_history.mean(), 1),
-             figuretext::decimal(m_history.exact().mean(), 1),
-             figuretext::decimal(kBandWidth * sigma / std::sqrt(double(n)), 1),
-             QLocale(QLocale::German, QLocale::Germany)
-                     .toString(100.0 * m_history.distance(), 'f', 1) +
-                 QStringLiteral(" %"));
+        .arg(numbers::grouped(n), numbers::decimal(m_history.mean(), 1),
+             numbers::decimal(m_history.exact().mean(), 1),
+             numbers::decimal(kBandWidth * sigma / std::sqrt(double(n)), 1),
+             numbers::percent(m_history.distance(), 1));
 }

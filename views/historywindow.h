@@ -1,9 +1,10 @@
 #pragma once
 
-#include "views/runhistory.h"
+#include "document/runhistory.h"
 
 #include <QDialog>
 #include <QTimer>
+#include <array>
 
 class QAbstractTableModel;
 class QChart;
@@ -30,7 +31,7 @@ public:
     HistoryWindow(const RunHistory &history, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Shows what the history holds now, not at the next update.
+    // Shows what the history holds now, on every tab, not at the next update.
     void refresh();
     // The screen reader's words for the two plots.
     QString sharesDescription() const;
@@ -38,16 +39,22 @@ public:
     // What the tooltip says of a value on "Häufigkeiten".
     QString valueTip(int value) const;
 
+signals:
+    // Shown or hidden: the history need only be followed while somebody looks at it.
+    void shownChanged(bool shown);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void refreshShownTab();
     void refreshShares();
     void refreshApproach();
 
     const RunHistory &m_history;
-    std::uint64_t m_shownVersion = ~std::uint64_t(0);
+    // The history's version each tab shows: "Würfe", "Häufigkeiten", "Annäherung".
+    std::array<std::uint64_t, 3> m_shownVersions{~0ULL, ~0ULL, ~0ULL};
     QTimer m_updates;
     QTabWidget *m_tabs = nullptr;
     ThrowsModel *m_throws = nullptr;

@@ -18,7 +18,7 @@ void MainWindow::buildCanvasMenu()
                                      {int(RunStack::Tempo::Brisk), "&zügig"},
                                      {int(RunStack::Tempo::Slow), "&langsam"},
                                      {int(RunStack::Tempo::SingleStep), "&Einzelschritt"}},
-                                    int(m_runs->tempo()),
+                                    int(runStack().tempo()),
                                     [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
     };
     const auto zoomMenu = [this](QMenu &menu) {
@@ -83,12 +83,13 @@ void MainWindow::buildCanvasMenu()
         {"menu_Drucken", "Dr&ucken und PDF", {}, {}, {}, printMenu},
         {},
         {"menu_Tempo", "&Tempo", {}, {}, {}, tempoMenu},
-        {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8, [this] { m_runs->nextStep(); }},
+        {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8,
+         [this] { runStack().nextStep(); }},
         {"act_Startwert",
          "Startwe&rt…",
          {},
          [this] {
-             if (const std::optional<quint64> seed = dialogs::askSeed(this, m_seed))
+             if (const std::optional<quint64> seed = dialogs::askSeed(this, randomSeed()))
                  setRandomSeed(*seed);
          }},
         {},
@@ -100,7 +101,7 @@ void MainWindow::buildCanvasMenu()
 
     auto *nextStep = m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
     nextStep->setEnabled(false);
-    connect(m_runs.get(), &RunStack::waitsForStepChanged, nextStep, &QAction::setEnabled);
+    connect(&runStack(), &RunStack::waitsForStepChanged, nextStep, &QAction::setEnabled);
     auto *saveFigures =
         m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"));
     connect(m_canvasMenu, &QMenu::aboutToShow, this,

@@ -17,10 +17,6 @@
 
 namespace {
 
-// Bars right of this stand under the column of buttons, where nobody sees them.
-constexpr double kVisibleRight = 12973;
-// A panel's labels stand under its base line; a point there still belongs to the panel.
-constexpr double kLabelMargin = 300;
 // How often a live run's bar text is told again, in milliseconds.
 constexpr qint64 kLiveTextInterval = 250;
 // The expectation mark: a short line across the bar.
@@ -57,25 +53,27 @@ CanvasWidget::CanvasWidget(const Canvas &canvas, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CanvasWidget::setFigures(const Figures &figures, const QString &title, const QString &run,
-                              bool live)
+void CanvasWidget::setSnapshot(const Snapshot &shown, bool countsOnly)
 {
+    if (shown.isEmpty()) {
+        clearFigures();
+        return;
+    }
     const std::optional<BarRef> current = currentBar();
     // Only what the overlays covered before and cover now is painted again.
     const QRect before = overlayRect();
     const bool sameLayout =
-        m_run == run && m_title == title && figures.size() == m_figures.size() &&
-        std::equal(figures.begin(), figures.end(), m_figures.begin(),
+        m_shown.kind == shown.kind && m_shown.caption == shown.caption &&
+        shown.figures.size() == m_shown.figures.size() &&
+        std::equal(shown.figures.begin(), shown.figures.end(), m_shown.figures.begin(),
                    [](const Series &a, const Series &b) { return a.bars == b.bars; });
-    m_figures = figures;
-    m_title = title;
-    m_run = run;
-    rebuildBars();
-    m_current = sameLayout && current ? indexOf(*current) : std::nullopt;
+    m_shown = shown;
+    if (m_index.update(m_shown.figures, sameLayout))
+        m_current = sameLayout && current ? m_index.indexOf(*current) : std::nullopt;
     update(before | overlayRect());
     // While a run goes on its counts change at every refresh of the screen; the current bar's
     // text follows a few times a second, as fast as anybody reads it.
-    if (live && sameLayout && m_sinceAnnounced.isValid() &&
+    if (countsOnly && sameLayout && m_sinceAnnounced.isValid() &&
         m_sinceAnnounced.elapsed() < kLiveTextInterval)
         return;
     announce();
@@ -86,11 +84,8 @@ void CanvasWidget::setFigures(const Figures &figures, const QString &title, cons
 void CanvasWidget::clearFigures()
 {
     setCurrent(std::nullopt, false);
-    m_figures.clear();
-    m_title.clear();
-    m_run.clear();
-    m_bars.clear();
-    m_panels.clear();
+    m_shown = Snapshot();
+    m_index.clear();
     announce();
     update();
 }
@@ -122,92 +117,19 @@ void CanvasWidget::setExpectationShown(bool on)
     update();
 }
 
-void CanvasWidget::rebuildBars()
-{
-    m_bars.clear();
-    m_panels.clear();
-    for (int s = 0; s < static_cast<int>(m_figures.size()); ++s) {
-        const Series &series = m_figures[std::size_t(s)];
-        const BarLayout &layout = series.bars;
-        auto panel = std::find_if(m_panels.begin(), m_panels.end(), [&](const Panel &p) {
-            return p.top == layout.top && p.base == layout.base;
-        });
-        if (panel == m_panels.end())
-            panel = m_panels.insert(m_panels.end(), Panel{layout.top, layout.base, {}});
-        const int panelIndex = int(panel - m_panels.begin());
-        for (int v = layout.firstDrawn; v <= layout.lastDrawn; ++v) {
-            const double x = layout.barX(v);
-            // A bar nobody can see, or one that neither came nor can come, is skipped.
-            if (x > kVisibleRight || (series.count(v) == 0 && series.exact.count(v) == 0))
-                continue;
-            m_bars.push_back({{s, v}, x, panelIndex});
-        }
-    }
-    std::stable_sort(m_bars.begin(), m_bars.end(), [](const Bar &a, const Bar &b) {
-        return a.panel != b.panel ? a.panel < b.panel : a.x < b.x;
-    });
-    for (int i = 0; i < static_cast<int>(m_bars.size()); ++i)
-        m_panels[std::size_t(m_bars[std::size_t(i)].panel)].bars.push_back(i);
-}
-
-std::optional<int> CanvasWidget::indexOf(const BarRef &ref) const
-{
-    for (int i = 0; i < static_cast<int>(m_bars.size()); ++i)
-        if (m_bars[std::size_t(i)].ref == ref)
-            return i;
-    return std::nullopt;
-}
-
 std::optional<CanvasWidget::BarRef> CanvasWidget::currentBar() const
 {
     if (!m_current)
         return std::nullopt;
-    return m_bars[std::size_t(*m_current)].ref;
+    return m_index.bars()[std::size_t(*m_current)].ref;
 }
 
 std::optional<CanvasWidget::BarRef> CanvasWidget::barAt(QPoint widgetPoint) const
 {
-    // The picture's own pixel under the widget's, and the middle of the widget's across.
-    const QPoint point(int(std::floor((widgetPoint.x() + 0.5) / m_zoom)),
-                       int(std::floor((widgetPoint.y() + 0.5) / m_zoom)));
+    // The picture's own pixel row under the widget's, and the middle of the widget's across.
+    const int row = int(std::floor((widgetPoint.y() + 0.5) / m_zoom));
     const double x = (widgetPoint.x() + 0.5) / m_zoom / Canvas::kPixelsPerUnitX;
-    // A panel holds the rows of pixels its bars are drawn on: below the row of its top (the
-    // row of the panel above's base), down to the row of its base. Its top row is its own at
-    // the top of the canvas.
-    const auto rowOf = [](double y) { return int(std::floor(y * Canvas::kPixelsPerUnitY)); };
-    auto inPanel = [&](bool withLabels) -> const Panel * {
-        for (const Panel &panel : m_panels) {
-            const int above = panel.top <= 0 ? -1 : rowOf(panel.top);
-            const int bottom = rowOf(panel.base + (withLabels ? kLabelMargin : 0.0));
-            if (!panel.bars.empty() && point.y() > above && point.y() <= bottom)
-                return &panel;
-        }
-        return nullptr;
-    };
-    const Panel *panel = inPanel(false);
-    if (!panel)
-        panel = inPanel(true);
-    if (!panel)
-        return std::nullopt;
-
-    // The bar's column reaches halfway to each neighbour; the outer bars reach as far outwards.
-    const std::vector<int> &bars = panel->bars;
-    const auto xOf = [&](std::size_t i) { return m_bars[std::size_t(bars[i])].x; };
-    const auto nearest = std::min_element(bars.begin(), bars.end(), [&](int a, int b) {
-        return std::abs(m_bars[std::size_t(a)].x - x) < std::abs(m_bars[std::size_t(b)].x - x);
-    });
-    const std::size_t i = std::size_t(nearest - bars.begin());
-    double halfGap = 0;
-    if (bars.size() == 1)
-        halfGap =
-            std::abs(m_figures[std::size_t(m_bars[std::size_t(bars[0])].ref.series)].bars.dx) / 2;
-    else if (i == 0 || (i + 1 < bars.size() && x > xOf(i)))
-        halfGap = (xOf(i + 1) - xOf(i)) / 2;
-    else
-        halfGap = (xOf(i) - xOf(i - 1)) / 2;
-    if (std::abs(x - xOf(i)) > halfGap + 1 / Canvas::kPixelsPerUnitX)
-        return std::nullopt;
-    return m_bars[std::size_t(*nearest)].ref;
+    return m_index.at(m_shown.figures, x, row);
 }
 
 QString CanvasWidget::currentText() const
@@ -215,14 +137,14 @@ QString CanvasWidget::currentText() const
     const std::optional<BarRef> bar = currentBar();
     if (!bar)
         return {};
-    const Series &series = m_figures[std::size_t(bar->series)];
-    return m_run.isEmpty() ? figuretext::chartBar(series, bar->value)
-                           : figuretext::runBar(m_run, series, bar->value);
+    const Series &series = m_shown.figures[std::size_t(bar->series)];
+    return m_shown.isRun() ? figuretext::runBar(m_shown.caption, series, bar->value)
+                           : figuretext::chartBar(series, bar->value);
 }
 
 QRect CanvasWidget::barRect(const Bar &bar) const
 {
-    const Series &series = m_figures[std::size_t(bar.ref.series)];
+    const Series &series = m_shown.figures[std::size_t(bar.ref.series)];
     const BarLayout &layout = series.bars;
     const QPointF foot = Canvas::toPixels(bar.x, layout.base);
     const QPointF head =
@@ -233,7 +155,7 @@ QRect CanvasWidget::barRect(const Bar &bar) const
 
 QRect CanvasWidget::currentPictureRect() const
 {
-    return m_current ? barRect(m_bars[std::size_t(*m_current)]) : QRect();
+    return m_current ? barRect(m_index.bars()[std::size_t(*m_current)]) : QRect();
 }
 
 QRect CanvasWidget::currentBarRect() const
@@ -299,7 +221,7 @@ void CanvasWidget::announce()
     m_sinceAnnounced.start();
     QString text = currentText();
     if (text.isEmpty())
-        text = m_title;
+        text = m_shown.caption;
     if (!m_note.isEmpty())
         text = text.isEmpty() ? m_note : m_note + QStringLiteral("; ") + text;
     setAccessibleDescription(text);
@@ -329,7 +251,7 @@ QRect CanvasWidget::noteRect() const
 void CanvasWidget::pointAt(QPoint point)
 {
     const std::optional<BarRef> bar = barAt(point);
-    const std::optional<int> index = bar ? indexOf(*bar) : std::nullopt;
+    const std::optional<int> index = bar ? m_index.indexOf(*bar) : std::nullopt;
     if (index != m_current || (index && !QToolTip::isVisible()))
         setCurrent(index, true);
 }
@@ -363,11 +285,11 @@ void CanvasWidget::keyPressEvent(QKeyEvent *event)
             mapToGlobal(m_current ? currentBarRect().center() : rect().center()));
         return;
     }
-    if (m_bars.empty()) {
+    if (m_index.bars().empty()) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int last = static_cast<int>(m_bars.size()) - 1;
+    const int last = static_cast<int>(m_index.bars().size()) - 1;
     const int at = m_current.value_or(-1);
     std::optional<int> next;
     switch (event->key()) {
@@ -413,7 +335,7 @@ void CanvasWidget::contextMenuEvent(QContextMenuEvent *event)
 
 QPoint CanvasWidget::markAt(const Bar &bar) const
 {
-    const Series &series = m_figures[std::size_t(bar.ref.series)];
+    const Series &series = m_shown.figures[std::size_t(bar.ref.series)];
     const double expected = expectedCount(series, bar.ref.value);
     return Canvas::toPixels(bar.x, series.bars.barTop(expected)).toPoint();
 }
@@ -422,7 +344,7 @@ QRect CanvasWidget::overlayRect() const
 {
     QRect area = currentPictureRect().adjusted(0, 0, 1, 1);
     if (m_expectation)
-        for (const Bar &bar : m_bars) {
+        for (const Bar &bar : m_index.bars()) {
             const QPoint at = markAt(bar);
             area |= QRect(at.x() - kMarkHalfWidth, at.y(), 2 * kMarkHalfWidth + 1, 1);
         }
@@ -432,7 +354,7 @@ QRect CanvasWidget::overlayRect() const
 double CanvasWidget::expectedCount(const Series &series, int value) const
 {
     // A chart's expectation is its own count; a run's, its chance times what it counted so far.
-    const double n = m_run.isEmpty() ? double(series.exact.total) : double(series.total());
+    const double n = m_shown.isRun() ? double(series.total()) : double(series.exact.total);
     return series.exact.probability(value).value() * n;
 }
 
@@ -452,7 +374,7 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
     painter.scale(m_zoom, m_zoom);
     if (m_expectation) {
         painter.setPen(QPen(QColor(palette::kExpectation), 1));
-        for (const Bar &bar : m_bars) {
+        for (const Bar &bar : m_index.bars()) {
             const QPoint at = markAt(bar);
             painter.drawLine(at.x() - kMarkHalfWidth, at.y(), at.x() + kMarkHalfWidth, at.y());
         }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/series.h"
+#include "report/provenance.h"
+#include "window/barindex.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -20,14 +21,13 @@ class CanvasWidget : public QWidget
 public:
     CanvasWidget(const Canvas &canvas, QWidget *parent);
 
-    // The figures behind what the canvas shows. `run` names the run whose bars these are, or is
-    // empty for a chart. Called again with new counts while a run goes on; the current bar stays.
-    // `live`: a run's new counts, told at a reader's pace rather than at every refresh.
-    void setFigures(const Figures &figures, const QString &title, const QString &run,
-                    bool live = false);
+    // What the canvas shows and the figures behind it. Called again with new counts while a run
+    // goes on; the current bar stays. `countsOnly`: a run's new counts, told at a reader's pace
+    // rather than at every refresh. An empty snapshot is "putzen".
+    void setSnapshot(const Snapshot &shown, bool countsOnly = false);
     // Nothing shown has figures any more ("putzen").
     void clearFigures();
-    const Figures &figures() const { return m_figures; }
+    const Figures &figures() const { return m_shown.figures; }
 
     // How much larger than the picture's own size the widget shows it: 1 is 694 x 442. The
     // picture, its overlays, the hit tests and the tooltips all follow.
@@ -45,12 +45,7 @@ public:
     void setNote(const QString &note);
     const QString &note() const { return m_note; }
 
-    struct BarRef
-    {
-        int series = 0;
-        int value = 0;
-        bool operator==(const BarRef &) const = default;
-    };
+    using BarRef = BarIndex::Ref;
     std::optional<BarRef> currentBar() const;
     // The bar whose column holds this point (the widget's pixels), if any.
     std::optional<BarRef> barAt(QPoint point) const;
@@ -74,24 +69,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct Bar
-    {
-        BarRef ref;
-        double x;  // canvas units
-        int panel; // index into m_panels
-    };
-    struct Panel
-    {
-        double top, base;      // canvas units
-        std::vector<int> bars; // indices into m_bars, by x
-    };
+    using Bar = BarIndex::Bar;
 
-    void rebuildBars();
     void setCurrent(std::optional<int> index, bool showTip);
     void announce();
     void showTip();
     void keepTipOffPointer();
-    std::optional<int> indexOf(const BarRef &ref) const;
     // Where the bar stands, in the picture's own pixels.
     QRect barRect(const Bar &bar) const;
     // The current bar's rectangle in the picture's own pixels, or an empty one.
@@ -109,11 +92,8 @@ private:
     QRect noteRect() const;
 
     const Canvas &m_canvas;
-    Figures m_figures;
-    QString m_title;
-    QString m_run;
-    std::vector<Bar> m_bars; // panel by panel, each by x: the order of the keys
-    std::vector<Panel> m_panels;
+    Snapshot m_shown;
+    BarIndex m_index;
     std::optional<int> m_current;
     bool m_hovering = false;
     bool m_expectation = false;

@@ -70,40 +70,41 @@ inline constexpr std::array<Control, 21> kControls{{
      1080, 2055, 375, 3, "Das Doppelte eines Würfels zur Summe der beiden übrigen"},
     {"txt_10_90_offs", Kind::TextBox, "0", does(Action::Type::OffsetBox), 8160, 1800, 735, 345, 19,
      "offset zu 10-90 allgemein"},
-    {"cmd_10_90_allgemein", Kind::Button, "10-90-Allgem.", run(runs::Kind::General10To90), 9000,
-     1800, 1215, 375, 18, "9 * 1.Zahl + 2.Zahl + Konstante"},
-    {"cmd_0_80", Kind::Button, "0 - 80", run(runs::Kind::Random0To80), 8160, 2280, 735, 375, 17,
-     "Zahlen 0 bis 80, mit 2 Würfen, zufällig"},
-    {"cmd_0_80_system", Kind::Button, "0-80-System", run(runs::Kind::System0To80), 9000, 2280, 1215,
-     375, 16,
+    {"cmd_10_90_allgemein", Kind::Button, runs::caption(runs::Kind::General10To90),
+     run(runs::Kind::General10To90), 9000, 1800, 1215, 375, 18, "9 * 1.Zahl + 2.Zahl + Konstante"},
+    {"cmd_0_80", Kind::Button, runs::caption(runs::Kind::Random0To80), run(runs::Kind::Random0To80),
+     8160, 2280, 735, 375, 17, "Zahlen 0 bis 80, mit 2 Würfen, zufällig"},
+    {"cmd_0_80_system", Kind::Button, runs::caption(runs::Kind::System0To80),
+     run(runs::Kind::System0To80), 9000, 2280, 1215, 375, 16,
      "Zahlen 0 bis 80, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, "
      "1er = 0, 2. Wurf auch 9: 10er = 0, 1er = 0, dh: Zahl = 0 | 1. Wurf = 8: 10er = 0, "
      "1er = 2. Wurf"},
-    {"cmd_10_90", Kind::Button, "10 - 90", run(runs::Kind::Random10To90), 8160, 2760, 735, 375, 13,
+    {"cmd_10_90", Kind::Button, runs::caption(runs::Kind::Random10To90),
+     run(runs::Kind::Random10To90), 8160, 2760, 735, 375, 13,
      "Zahlen 10 bis 90, mit 2 Würfen, zufällig"},
-    {"cmd_10_90_system", Kind::Button, "10-90-System", run(runs::Kind::System10To90), 9000, 2760,
-     1215, 375, 14,
+    {"cmd_10_90_system", Kind::Button, runs::caption(runs::Kind::System10To90),
+     run(runs::Kind::System10To90), 9000, 2760, 1215, 375, 14,
      "Zahlen 10 bis 90, 2 Würfe | 1. Wurf = 10er, 2. Wurf = 1er | 1. Wurf = 9 : 10er = 2. Wurf, "
      "1er = 0"},
-    {"cmd_0_90", Kind::Button, "0 - 90", run(runs::Kind::Random0To90), 8160, 3240, 735, 375, 9,
-     "Zahlen 0 bis 90, mit 3 Würfen, zufällig"},
-    {"cmd_0_90_system", Kind::Button, "0-90-System", run(runs::Kind::System0To90), 9000, 3240, 1215,
-     375, 11,
+    {"cmd_0_90", Kind::Button, runs::caption(runs::Kind::Random0To90), run(runs::Kind::Random0To90),
+     8160, 3240, 735, 375, 9, "Zahlen 0 bis 90, mit 3 Würfen, zufällig"},
+    {"cmd_0_90_system", Kind::Button, runs::caption(runs::Kind::System0To90),
+     run(runs::Kind::System0To90), 9000, 3240, 1215, 375, 11,
      "0 bis 90, 3 Würfe | 1.:= 10er, 2.:= 1er, 3.:= Pasch mit 1. Wurf: 10er = 0 | 3 gleiche: "
      "Zahl=0 | 1. Wurf = 9: 2. Wurf = 10er, 1er = 0 | alle 3 Würfe 9: Wiederholung"},
-    {"cmd_0_99", Kind::Button, "0 - 99", run(runs::Kind::Random0To99), 8160, 3720, 735, 375, 2,
-     "Zahlen 0 bis 99, mit 3 Würfen zufällig"},
-    {"cmd_0_99_system", Kind::Button, "0-99-System", run(runs::Kind::System0To99), 9000, 3720, 1215,
-     375, 10,
+    {"cmd_0_99", Kind::Button, runs::caption(runs::Kind::Random0To99), run(runs::Kind::Random0To99),
+     8160, 3720, 735, 375, 2, "Zahlen 0 bis 99, mit 3 Würfen zufällig"},
+    {"cmd_0_99_system", Kind::Button, runs::caption(runs::Kind::System0To99),
+     run(runs::Kind::System0To99), 9000, 3720, 1215, 375, 10,
      "Zahlen 0 bis 99, mit 3 Würfen | 1. Wurf = 10er, 2. Wurf = 1er | gibt es einen Pasch mit "
      "drittem Wurf, ist dieser Wert 0"},
-    {"cmd_0_107_system", Kind::Button, "0-107-System", run(runs::Kind::System0To107), 9000, 4200,
-     1215, 375, 20,
+    {"cmd_0_107_system", Kind::Button, runs::caption(runs::Kind::System0To107),
+     run(runs::Kind::System0To107), 9000, 4200, 1215, 375, 20,
      "Geht aus 0-99 mit Check-Box (alle 3 Würfel)!!! hervor, wenn jeder 7. Wert der zu großen "
      "Häufigkeiten eines Zehner-Blocks durch eine neue Zahl ersetzt wird, zB: aus "
      "12/7+13/7+14/7+16/7+17/7+18/7 wird 0"},
-    {"cmd_100_900_system", Kind::Button, "100-900-System", run(runs::Kind::System100To900), 8160,
-     4680, 2055, 375, 15, "noch nicht ganz fertig"},
+    {"cmd_100_900_system", Kind::Button, runs::caption(runs::Kind::System100To900),
+     run(runs::Kind::System100To900), 8160, 4680, 2055, 375, 15, "noch nicht ganz fertig"},
     {"cmd_Halt", Kind::Button, "halt", does(Action::Type::Halt), 8160, 5760, 975, 615, 7, ""},
     {"cmd_cls", Kind::Button, "putzen", does(Action::Type::Clear), 9360, 5760, 972, 612, 4, ""},
     {"txt_Wuerfe", Kind::TextBox, "90000", does(Action::Type::WantedBox), 4680, 5880, 735, 285, 6,
@@ -122,15 +123,6 @@ constexpr const Control *find(std::string_view captionOrName)
             (control.kind != Kind::TextBox && captionOrName == control.caption))
             return &control;
     return nullptr;
-}
-
-// The caption of the button that starts this run (UTF-8).
-constexpr const char *captionOf(runs::Kind run)
-{
-    for (const Control &control : kControls)
-        if (control.action.type == Action::Type::Run && control.action.run == run)
-            return control.caption;
-    return "";
 }
 
 // A sans-serif with the narrow metrics of the classic dialog fonts, so every caption fits the

@@ -30,13 +30,12 @@
 MainWindow::MainWindow(Settings settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_settings(std::move(settings)), m_seed(dice::SeededRandom::entropySeed()),
-      m_canvas(qApp->devicePixelRatio(), controls::standardFont()),
-      m_random(std::make_unique<dice::SeededRandom>(m_seed))
+      m_settings(std::move(settings)),
+      m_document(qApp->devicePixelRatio(), controls::standardFont())
 {
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
-    m_screenRatio = m_canvas.devicePixelRatio();
-    setFont(m_canvas.font());
+    m_screenRatio = canvas().devicePixelRatio();
+    setFont(canvas().font());
     setWindowTitle(QStringLiteral("Tarvo'sche Würfel"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
     setFixedSize(Canvas::kWidth, Canvas::kHeight);
@@ -45,21 +44,11 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     setPalette(back);
     setAutoFillBackground(true);
 
-    m_runs = std::make_unique<RunStack>(runs::Context{m_canvas, m_form, *m_random, *this});
-    m_publisher = new FiguresPublisher(m_form, *m_runs, this);
-    connect(m_runs.get(), &RunStack::runEnded, this, [this](const runs::Body &body, bool) {
-        m_publisher->runEnded(body);
-        refreshNow();
-    });
-    connect(m_publisher, &FiguresPublisher::published, this, &MainWindow::showFigures);
-    connect(m_runs.get(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
-    m_runs->addIterationObserver(
-        [this](const runs::Body &run, int k) { m_history.observe(run, k, m_form); });
-
-    m_canvasWidget = new CanvasWidget(m_canvas, this);
+    m_canvasWidget = new CanvasWidget(canvas(), this);
     m_canvasWidget->move(0, 0);
     m_canvasWidget->setAccessibleName(QStringLiteral("Diagramm"));
     buildControls();
+    mirrorDocument();
     buildCanvasMenu();
     // The tempo chosen last time.
     setTempo(m_settings.tempo(), false);
@@ -70,23 +59,30 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
                            [this](const QString &folder) { m_settings.setSaveFolder(folder); });
     // The window manager's close works while a dialog of the window is open, too.
     honourCloseRequests(*this);
-
-    connect(&m_pacer, &RefreshPacer::refresh, this, &MainWindow::refresh);
-    m_canvas.setChangeHandler([this] { m_pacer.schedule(); });
 }
 
 MainWindow::~MainWindow()
 {
     dialogs::setSaveFolder(m_settings.saveFolder(), {});
-    m_canvas.setChangeHandler({});
-    m_runs->stopAll();
+    runStack().stopAll();
 }
 
-void MainWindow::setRandomSeed(quint64 seed)
+void MainWindow::mirrorDocument()
 {
-    // The run stack keeps a reference to the generator, so it is reseeded in place.
-    m_seed = seed;
-    *m_random = dice::SeededRandom(seed);
+    connect(&m_document, &Document::shown, this, &MainWindow::showSnapshot);
+    connect(&m_document, &Document::refreshed, this, &MainWindow::refreshed);
+    connect(&runStack(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
+    connect(&m_document, &Document::wantedCountChanged, m_wanted,
+            [this](int wanted) { m_wanted->setText(QString::number(wanted)); });
+    // The offset box and "alle 3 Würfel" are the document's, as typed or ticked; a run that
+    // writes them shows here.
+    connect(m_offset, &QLineEdit::textChanged, &m_document, &Document::setOffsetText);
+    connect(&m_document, &Document::offsetTextChanged, m_offset, [this](const QString &text) {
+        if (m_offset->text() != text)
+            m_offset->setText(text);
+    });
+    connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAllDiceTicked);
+    connect(&m_document, &Document::allDiceTickedChanged, m_alle3, &QCheckBox::setChecked);
 }
 
 void MainWindow::buildControls()
@@ -113,31 +109,19 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
     };
     switch (action.type) {
     case Type::Chart:
-        onClick([this, &control] { drawChart(control); });
+        onClick([this, chart = action.chart, caption] { m_document.drawChart(chart, caption); });
         break;
     case Type::Run:
-        onClick([this, kind = action.run] {
-            m_shownChart = nullptr;
-            m_runs->start(runs::makeBody(kind));
-            m_publisher->followTopRun();
-            m_history.follow(*m_runs->top(), QString::fromUtf8(controls::captionOf(kind)), m_form);
-        });
+        onClick([this, kind = action.run] { m_document.startRun(kind); });
         break;
     case Type::Halt:
         onClick([this] { halt(); });
         break;
     case Type::Clear:
-        onClick([this] {
-            m_shownChart = nullptr;
-            m_canvas.Leeren();
-            m_canvasWidget->clearFigures();
-        });
+        onClick([this] { m_document.clear(); });
         break;
     case Type::AllDice:
         m_alle3 = qobject_cast<QCheckBox *>(widget);
-        // Every change of the ticked state, the program's own included; the state itself is not
-        // read.
-        connect(m_alle3, &QCheckBox::toggled, this, [this] { m_form.alle_3 = !m_form.alle_3; });
         break;
     case Type::WantedBox:
         m_wanted = qobject_cast<QLineEdit *>(widget);
@@ -154,80 +138,60 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
     }
 }
 
-void MainWindow::drawChart(const controls::Control &control)
-{
-    m_shownChart = &control;
-    m_publisher->chartDrawn(control.action.chart(m_canvas, m_form),
-                            QString::fromUtf8(control.caption));
-    refreshNow();
-}
-
 void MainWindow::setFaces(const dice::Faces &faces, bool remember)
 {
     if (remember)
         m_settings.setFaces(faces);
-    const bool changed = faces != m_form.faces;
-    m_form.faces = faces;
     setWindowTitle(faces == dice::kOwnFaces ? QStringLiteral("Tarvo'sche Würfel")
                                             : QStringLiteral("Tarvo'sche Würfel – eigene Würfel"));
-    if (!changed)
+    if (faces == this->faces())
         return;
     if (m_duelsDialog)
         m_duelsDialog->setFaces(faces);
-    // A chart shows the dice it was drawn with: it is drawn again with the new ones. A run that
-    // goes on takes them at its next iteration, and its exact figures follow at the next refresh.
-    if (m_shownChart && !m_runs->top())
-        drawChart(*m_shownChart);
-    else
-        m_publisher->refresh();
+    m_document.setFaces(faces);
 }
 
 void MainWindow::showFacesDialog()
 {
-    if (const std::optional<dice::Faces> faces = FacesDialog::ask(this, m_form.faces))
+    if (const std::optional<dice::Faces> faces = FacesDialog::ask(this, this->faces()))
         setFaces(*faces, true);
 }
 
-void MainWindow::showFigures(const Figures &figures, const QString &title, const QString &run,
-                             bool randomRun, bool live)
+void MainWindow::showSnapshot(const Snapshot &shown, bool countsOnly)
 {
-    m_canvasWidget->setFigures(figures, title, run, live);
-    if (m_figuresDialog && m_figuresDialog->isVisible())
-        m_figuresDialog->setFigures(figures, title, run, randomRun, live);
-}
-
-Figures MainWindow::currentFigures() const
-{
-    return m_publisher->liveFigures().value_or(m_canvasWidget->figures());
+    m_canvasWidget->setSnapshot(shown, countsOnly);
+    // "Zahlen" keeps the figures of a picture that was cleared.
+    if (m_figuresDialog && m_figuresDialog->isVisible() && !shown.isEmpty())
+        m_figuresDialog->setSnapshot(shown, countsOnly);
 }
 
 FiguresDialog &MainWindow::figuresDialog()
 {
-    if (!m_figuresDialog) {
+    if (!m_figuresDialog)
         m_figuresDialog = new FiguresDialog(this);
-        m_figuresDialog->setProvenanceSource([this] { return provenance(); });
-    }
     return *m_figuresDialog;
 }
 
 void MainWindow::showFiguresDialog()
 {
-    const FiguresPublisher::Published &shown = m_publisher->lastPublished();
-    figuresDialog().setFigures(shown.figures, shown.title, shown.run, shown.randomRun);
+    const Snapshot shown = m_document.snapshot();
+    figuresDialog().setSnapshot(shown.isEmpty() ? m_document.lastResult() : shown);
     bringToFront(figuresDialog());
 }
 
 void MainWindow::showDuelsDialog()
 {
     if (!m_duelsDialog)
-        m_duelsDialog = new DuelsDialog(m_form.faces, this);
+        m_duelsDialog = new DuelsDialog(faces(), this);
     bringToFront(*m_duelsDialog);
 }
 
 HistoryWindow &MainWindow::historyWindow()
 {
     if (!m_historyWindow) {
-        m_historyWindow = new HistoryWindow(m_history, this);
+        m_historyWindow = new HistoryWindow(m_document.history(), this);
+        connect(m_historyWindow, &HistoryWindow::shownChanged, &m_document,
+                &Document::setHistoryShown);
         if (!m_settings.historyGeometry().isEmpty())
             m_historyWindow->restoreGeometry(m_settings.historyGeometry());
         connect(m_historyWindow, &QDialog::finished, this,
@@ -250,60 +214,21 @@ void MainWindow::showHelp()
 
 void MainWindow::copyPicture()
 {
-    QGuiApplication::clipboard()->setImage(m_canvas.image());
+    QGuiApplication::clipboard()->setImage(canvas().image());
 }
 
 void MainWindow::halt()
 {
-    m_runs->halt();
+    m_document.halt();
 }
 
 void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
 {
-    m_runs->setTempo(tempo);
+    runStack().setTempo(tempo);
     for (QAction *choice : m_tempoActions->actions())
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
         m_settings.setTempo(tempo);
-}
-
-void MainWindow::setZoom(int percent, bool remember)
-{
-    // Only the sizes the menu offers: a settings file may say 137 or 400. Halfway between two,
-    // the smaller one.
-    percent = *std::min_element(kZoomSteps.begin(), kZoomSteps.end(), [percent](int a, int b) {
-        return std::abs(a - percent) < std::abs(b - percent);
-    });
-    if (remember)
-        m_settings.setZoom(percent);
-    for (QAction *choice : m_zoomActions->actions())
-        choice->setChecked(choice->data().toInt() == percent);
-    if (percent == m_zoom)
-        return;
-    m_zoom = percent;
-    const qreal zoom = percent / 100.0;
-    setFont(controls::standardFont(zoom));
-    for (const controls::Control &control : controls::kControls)
-        controls::place(*findChild<QWidget *>(QString::fromUtf8(control.name)), control, zoom);
-    m_canvas.setDevicePixelRatio(m_screenRatio * zoom);
-    m_canvasWidget->setZoom(zoom);
-    setFixedSize(m_canvasWidget->size());
-    m_canvas.takeDirty(); // all of it is shown anew
-    // Qt declares the window resizable again whenever its size limits change.
-    if (windowHandle() && isVisible())
-        declareFixedFrame(*windowHandle());
-}
-
-void MainWindow::stepZoom(int direction)
-{
-    const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
-                                   [this](int step) { return step > m_zoom; });
-    const auto before = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
-                                     [this](int step) { return step < m_zoom; });
-    if (direction > 0 && next != kZoomSteps.end())
-        setZoom(*next, true);
-    else if (direction < 0 && before != kZoomSteps.rend())
-        setZoom(*before, true);
 }
 
 QWidget *MainWindow::findControl(const QString &captionOrName) const
@@ -320,7 +245,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     declareFixedFrame(*windowHandle());
     if (!m_watchingExposes) {
-        drawEmblemOnExposes(*windowHandle(), m_canvas);
+        drawEmblemOnExposes(*windowHandle(), canvas());
         m_watchingExposes = true;
     }
 }
@@ -328,63 +253,36 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing ends every run at once; nothing is kept but where "Verlauf" stood.
-    m_runs->stopAll();
+    runStack().stopAll();
     if (m_historyWindow && m_historyWindow->isVisible())
         m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
     event->accept();
 }
 
-void MainWindow::refresh()
+void MainWindow::refreshed(const QRect &dirty, std::optional<int> iteration)
 {
-    const QRect dirty = m_canvas.takeDirty();
     if (!dirty.isEmpty())
         m_canvasWidget->updatePicture(dirty);
-    if (m_iterationPending) {
-        m_iterationPending = false;
-        m_iteration->setText(QString::number(m_shownIteration));
-    }
-    // The bars' figures follow a run at the same pace as the picture.
-    m_publisher->refresh();
+    if (iteration)
+        m_iteration->setText(QString::number(*iteration));
     updateNote();
 }
 
 void MainWindow::updateNote()
 {
     // A slow run says what it threw last, and one that waits for its next step says so.
-    const runs::Body *top = m_runs->top();
-    const bool waiting = m_runs->waitsForStep();
+    const runs::Body *top = runStack().top();
+    const bool waiting = runStack().waitsForStep();
     QStringList lines;
     if (top && waiting)
         lines << QStringLiteral("Einzelschritt – F8: nächster Schritt");
     const runs::ThrowRecord *record = top ? top->lastThrow() : nullptr;
-    if (record && record->iteration > 0 && (waiting || m_runs->tempo() == RunStack::Tempo::Slow))
+    if (record && record->iteration > 0 && (waiting || runStack().tempo() == RunStack::Tempo::Slow))
         lines << figuretext::throwText(*record);
     m_canvasWidget->setNote(lines.join(QLatin1Char('\n')));
-}
-
-void MainWindow::setWantedCount(int wanted)
-{
-    m_wanted->setText(QString::number(wanted));
-}
-
-void MainWindow::showIteration(int k)
-{
-    m_shownIteration = k;
-    m_iterationPending = true;
-    m_pacer.schedule();
-}
-
-QString MainWindow::offsetText() const
-{
-    return m_offset->text();
 }
 
 void MainWindow::setOffsetText(const QString &text)
 {
     m_offset->setText(text);
-}
-
-void MainWindow::tickAlle3()
-{
-    m_alle3->setChecked(true);
 }

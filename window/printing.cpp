@@ -26,8 +26,8 @@ QByteArray MainWindow::pictureFile(exports::Format format)
 {
     refreshNow();
     if (format == exports::Format::Pdf)
-        return printout::pdf(m_canvas, printContent(printFigures()));
-    return exports::picture(m_canvas, format, figuretext::facesNote(provenance().faces));
+        return printout::pdf(canvas(), printContent(printFigures()));
+    return exports::picture(canvas(), format, figuretext::facesNote(m_document.snapshot().faces));
 }
 
 std::optional<QString> MainWindow::saveFigures(const QString &path,
@@ -35,17 +35,16 @@ std::optional<QString> MainWindow::saveFigures(const QString &path,
 {
     QString error;
     const std::optional<QByteArray> file =
-        figuresFile(type.value_or(spreadsheet::typeOfPath(path)), currentFigures(), &error);
+        figuresFile(type.value_or(spreadsheet::typeOfPath(path)), m_document.snapshot(), &error);
     if (!file)
         return exports::cannotWrite(path, error);
     return exports::writeFile(path, *file);
 }
 
-std::optional<QByteArray> MainWindow::figuresFile(spreadsheet::Type type, const Figures &figures,
+std::optional<QByteArray> MainWindow::figuresFile(spreadsheet::Type type, const Snapshot &shown,
                                                   QString *error) const
 {
-    return spreadsheet::figuresFile(type, figures, provenance(),
-                                    m_publisher->lastPublished().randomRun, error);
+    return spreadsheet::figuresFile(type, Provenance{shown, QDateTime::currentDateTime()}, error);
 }
 
 void MainWindow::saveFiguresAs()
@@ -57,29 +56,9 @@ void MainWindow::saveFiguresAs()
                          });
 }
 
-Provenance MainWindow::provenance() const
-{
-    const FiguresPublisher::Published &shown = m_publisher->lastPublished();
-    Provenance about;
-    about.title = currentFigures().empty() ? QString() : shown.title; // after "putzen": none
-    about.run = !shown.run.isEmpty();
-    about.iterations = m_shownIteration;
-    about.seed = m_seed;
-    // As for the figures shown: the box may have changed since their run ended.
-    about.allDice = shown.allDice;
-    about.faces = shown.faces;
-    about.when = QDateTime::currentDateTime();
-    return about;
-}
-
 printout::Content MainWindow::printContent(bool withFigures) const
 {
-    printout::Content content;
-    content.provenance = provenance();
-    content.randomRun = m_publisher->lastPublished().randomRun;
-    if (withFigures)
-        content.tables = figuretable::tablesOf(currentFigures(), content.provenance.run);
-    return content;
+    return {provenance(), withFigures};
 }
 
 namespace {
@@ -114,8 +93,8 @@ std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Co
     // write the file in place and say nothing.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return exports::writeFile(printer.outputFileName(),
-                                  printout::pdf(m_canvas, content, printer.pageLayout()));
-    if (printout::paint(printer, m_canvas, content) == 0)
+                                  printout::pdf(canvas(), content, printer.pageLayout()));
+    if (printout::paint(printer, canvas(), content) == 0)
         return QStringLiteral("„%1“ hat die Seiten nicht angenommen.").arg(printer.printerName());
     return std::nullopt;
 }
@@ -133,6 +112,6 @@ void MainWindow::printPreview()
     const QSize room = screen()->availableGeometry().size() * 0.9;
     preview.resize(QSize(1000, 760).boundedTo(room));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &content](QPrinter *target) { printout::paint(*target, m_canvas, content); });
+            [this, &content](QPrinter *target) { printout::paint(*target, canvas(), content); });
     preview.exec();
 }

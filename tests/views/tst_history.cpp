@@ -1,13 +1,15 @@
 // "Verlauf": the history of the run followed, against figures worked out here from the run's own
 // counts, and the window that shows it.
+#include "document/runhistory.h"
 #include "report/figuretext.h"
+#include "support/document.h"
 #include "support/window.h"
 #include "views/historywindow.h"
-#include "views/runhistory.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractItemModel>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,14 +20,6 @@
 using support::press;
 
 namespace {
-
-// Runs the window's run to its end, stepped by hand.
-void finish(MainWindow &window)
-{
-    while (!window.runStack().isIdle())
-        window.runStack().stepTop();
-    window.refreshNow();
-}
 
 // A chance table written out: value, how many outcomes give it.
 rules::Distribution table(std::initializer_list<std::pair<int, std::int64_t>> outcomes)
@@ -60,21 +54,19 @@ private slots:
     // and the last 10,000 throws are kept, the newest last.
     void randomRunIsFollowedThrowByThrow()
     {
-        MainWindow window{Settings()};
-        window.setRandomSeed(20261213);
-        window.runStack().setAutoStep(false);
-        press(window, QStringLiteral("0 - 99"));
-        finish(window);
-        const RunHistory &history = window.runHistory();
-        const auto &table = window.form().Haeufigkeit;
+        support::DocumentFixture f;
+        f.document.setSeed(20261213);
+        f.document.startRun(runs::Kind::Random0To99);
+        f.finish();
+        const RunHistory &history = f.document.history();
+        const auto &table = f.document.form().Haeufigkeit;
         QCOMPARE(history.caption(), QStringLiteral("0 - 99"));
         QVERIFY(history.random());
         QCOMPARE(history.iterations(), 90001);
         QCOMPARE(history.counted(), 90001);
         double sum = 0;
         for (int v = 0; v <= 99; ++v) {
-            QCOMPARE(history.counts()[std::size_t(v - history.exact().first)],
-                     table[std::size_t(v)]);
+            QCOMPARE(history.count(v), table[std::size_t(v)]);
             sum += double(v) * double(table[std::size_t(v)]);
         }
         QVERIFY(std::abs(history.mean() - sum / 90001) < 1e-9);
@@ -97,18 +89,17 @@ private slots:
         QCOMPARE(history.newest(RunHistory::kKeptRows - 1).iteration, 90001 - 9999);
         // The newest row is the throw the run counted last.
         const runs::ThrowRecord &last = history.newest(0).record;
-        const auto &wurf = window.form().Wurf;
+        const auto &wurf = f.document.form().Wurf;
         QCOMPARE(last.reading.number, rules::Zahl_0_99(wurf[1], wurf[2], wurf[3]));
     }
 
     // A walk shows one row per iteration and what it added.
     void walkIsFollowedStepByStep()
     {
-        MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
-        press(window, QStringLiteral("0-99-System"));
-        finish(window);
-        const RunHistory &history = window.runHistory();
+        support::DocumentFixture f;
+        f.document.startRun(runs::Kind::System0To99);
+        f.finish();
+        const RunHistory &history = f.document.history();
         QVERIFY(!history.random());
         QCOMPARE(int(history.rowCount()), 101);
         for (std::size_t i = 0; i < history.rowCount(); ++i) {
@@ -153,8 +144,10 @@ private slots:
         press(window, QStringLiteral("0 - 99"));
         window.showHistoryWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window.historyWindow()));
-        const auto *shares =
+        auto *shares =
             window.historyWindow().findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+        // A tab is drawn when it is chosen, and followed while it is in view.
+        window.historyWindow().findChild<QTabWidget *>()->setCurrentWidget(shares);
         QVERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 0 gezählten Zahlen")));
         for (int i = 0; i < 5; ++i)
             window.runStack().stepTop();
@@ -194,7 +187,8 @@ private slots:
         QCOMPARE(history.points().size(), std::size_t(1));
         QCOMPARE(history.points().front().counted, 1);
         QCOMPARE(history.points().front().mean, 10.0);
-        QCOMPARE(history.counts(), (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+        QCOMPARE(history.count(0), 0);
+        QCOMPARE(history.count(10), 1);
     }
 
     // A walk's iteration adds what its table grew by, also for a value its chances leave out
@@ -211,7 +205,9 @@ private slots:
             QCOMPARE(history.newest(0).added, 4);
             QCOMPARE(history.counted(), 4 * iteration);
         }
-        QCOMPARE(history.counts(), (std::vector<std::int64_t>{5, 0}));
+        QCOMPARE(history.count(1), 5);
+        QCOMPARE(history.count(2), 0);
+        QCOMPARE(history.count(5), 15); // kept by value, should new chances reach it
         QCOMPARE(history.mean(), (5.0 * 1 + 15.0 * 5) / 20);
     }
 
@@ -219,21 +215,18 @@ private slots:
     // has ended, the throws of the one below do not flow into its history.
     void nestedRunKeepsItsHistory()
     {
-        MainWindow window{Settings()};
-        window.setRandomSeed(11);
-        window.runStack().setAutoStep(false);
-        press(window, QStringLiteral("0 - 99"));
-        for (int i = 0; i < 10; ++i)
-            window.runStack().stepTop();
-        press(window, QStringLiteral("10 - 90"));
-        while (window.runStack().depth() > 1)
-            window.runStack().stepTop();
-        const RunHistory &history = window.runHistory();
+        support::DocumentFixture f;
+        f.document.setSeed(11);
+        f.document.startRun(runs::Kind::Random0To99);
+        f.step(10);
+        f.document.startRun(runs::Kind::Random10To90);
+        while (f.document.runStack().depth() > 1)
+            f.document.runStack().stepTop();
+        const RunHistory &history = f.document.history();
         QCOMPARE(history.caption(), QStringLiteral("10 - 90"));
         QCOMPARE(history.iterations(), 90001);
         QCOMPARE(history.counted(), 90001);
-        for (int i = 0; i < 100; ++i)
-            window.runStack().stepTop(); // the outer "0 - 99" goes on
+        f.step(100); // the outer "0 - 99" goes on
         QCOMPARE(history.caption(), QStringLiteral("10 - 90"));
         QCOMPARE(history.iterations(), 90001);
         QCOMPARE(history.counted(), 90001);
@@ -353,10 +346,10 @@ private slots:
         window.setRandomSeed(7);
         window.runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 90"));
+        window.showHistoryWindow();
+        window.showHistoryWindow();
         for (int i = 0; i < 1000; ++i)
             window.runStack().stepTop();
-        window.showHistoryWindow();
-        window.showHistoryWindow();
         QCOMPARE(window.findChildren<HistoryWindow *>().size(), 1);
         HistoryWindow &history = window.historyWindow();
         QVERIFY(!history.isModal());

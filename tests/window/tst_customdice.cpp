@@ -555,8 +555,8 @@ private slots:
                     ->text()
                     .contains(QStringLiteral("Die Beziehung geht im Kreis")));
         QVERIFY(window.provenance().line().contains(QStringLiteral("eigene Würfel: ") + faces));
-        const std::vector<spreadsheet::Sheet> sheets = spreadsheet::figureSheets(
-            figuretable::tablesOf(window.lastFigures(), false), window.provenance(), false);
+        const std::vector<spreadsheet::Sheet> sheets =
+            spreadsheet::figureSheets(window.provenance());
         const auto &summary = sheets.front().rows;
         QVERIFY(std::any_of(summary.begin(), summary.end(), [&](const auto &row) {
             return row.size() == 2 && row[1].text == faces;

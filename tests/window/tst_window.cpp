@@ -1,8 +1,8 @@
+#include "document/refreshpacer.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/emblem.h"
 #include "window/mainwindow.h"
-#include "window/refreshpacer.h"
 
 #include <QApplication>
 #include <QCheckBox>

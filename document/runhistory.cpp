@@ -1,4 +1,4 @@
-#include "views/runhistory.h"
+#include "document/runhistory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,23 +10,48 @@ constexpr double kSampleGrowth = 1.035;
 
 } // namespace
 
-void RunHistory::follow(const runs::Body &run, const QString &caption, const FormState &form)
+void RunHistory::follow(const runs::Body &run, const QString &caption,
+                        const rules::Distribution &exact)
 {
     m_run = &run;
-    start(caption, run.exact(form), run.lastThrow() != nullptr);
+    start(caption, exact, run.lastThrow() != nullptr);
+}
+
+std::span<const std::int64_t> RunHistory::tableOf(const runs::Body &run, const FormState &form)
+{
+    const bool main = run.settings().table == runs::Table::Haeufigkeit;
+    const auto &table = main ? form.Haeufigkeit : form.Haeufigkeit_1000;
+    return std::span(table.data(), std::size_t(run.settings().lastEntry) + 1);
 }
 
 void RunHistory::observe(const runs::Body &run, int iteration, const FormState &form)
 {
     if (&run != m_run)
         return;
-    if (const runs::ThrowRecord *record = run.lastThrow()) {
+    if (const runs::ThrowRecord *record = run.lastThrow())
         addThrow(iteration, *record);
+    else
+        addStep(iteration, tableOf(run, form));
+}
+
+void RunHistory::resume(int iteration, const FormState &form)
+{
+    if (!m_run)
         return;
+    // The run may have ended: its table holds its counts until the next run clears it.
+    const std::span<const std::int64_t> table = tableOf(*m_run, form);
+    m_iterations = iteration;
+    m_counts.assign(table.begin(), table.end());
+    m_lastTable.assign(table.begin(), table.end());
+    m_counted = 0;
+    m_sum = 0;
+    for (std::size_t v = 0; v < table.size(); ++v) {
+        m_counted += table[v];
+        m_sum += double(v) * double(table[v]);
     }
-    const bool main = run.settings().table == runs::Table::Haeufigkeit;
-    const auto &table = main ? form.Haeufigkeit : form.Haeufigkeit_1000;
-    addStep(iteration, std::span(table.data(), std::size_t(run.settings().lastEntry) + 1));
+    m_nextSample = std::max<std::int64_t>(m_counted, 1);
+    sample();
+    ++m_version;
 }
 
 void RunHistory::start(const QString &caption, const rules::Distribution &exact, bool random)
@@ -37,12 +62,18 @@ void RunHistory::start(const QString &caption, const rules::Distribution &exact,
     m_nextRow = 0;
     m_rowCount = 0;
     m_iterations = 0;
-    m_counts.assign(exact.counts.size(), 0);
+    m_counts.clear();
     m_lastTable.clear();
     m_counted = 0;
     m_sum = 0;
     m_points.clear();
     m_nextSample = 1;
+    ++m_version;
+}
+
+void RunHistory::setExact(const rules::Distribution &exact)
+{
+    m_exact = exact;
     ++m_version;
 }
 
@@ -85,9 +116,11 @@ void RunHistory::count(int value, std::int64_t n)
 {
     m_counted += n;
     m_sum += double(value) * double(n);
-    // A value the chances say cannot come is counted nowhere in the shares; the mean has it.
-    if (value >= m_exact.first && value <= m_exact.last())
-        m_counts[std::size_t(value - m_exact.first)] += n;
+    if (value < 0)
+        return; // no run counts below 0; the mean has it all the same
+    if (std::size_t(value) >= m_counts.size())
+        m_counts.resize(std::size_t(value) + 1, 0);
+    m_counts[std::size_t(value)] += n;
 }
 
 double RunHistory::distance() const
@@ -96,10 +129,11 @@ double RunHistory::distance() const
         return 0;
     double sum = 0;
     std::int64_t inRange = 0;
-    for (std::size_t i = 0; i < m_counts.size(); ++i) {
-        inRange += m_counts[i];
-        sum += std::abs(double(m_counts[i]) / double(m_counted) -
-                        double(m_exact.counts[i]) / double(m_exact.total));
+    for (int value = m_exact.first; value <= m_exact.last(); ++value) {
+        const std::int64_t n = count(value);
+        inRange += n;
+        sum += std::abs(double(n) / double(m_counted) -
+                        double(m_exact.count(value)) / double(m_exact.total));
     }
     // Counts outside the chances' range are shares with no chance at all.
     sum += double(m_counted - inRange) / double(m_counted);

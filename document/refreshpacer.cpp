@@ -1,4 +1,4 @@
-#include "window/refreshpacer.h"
+#include "document/refreshpacer.h"
 
 #include <QGuiApplication>
 #include <QScreen>

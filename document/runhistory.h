@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/formstate.h"
 #include "rules/probability.h"
 #include "runs/runs.h"
 
@@ -8,10 +9,11 @@
 #include <span>
 #include <vector>
 
-// What the "Verlauf" window shows of one run: its latest throws (or, for a walk, what each
-// iteration added), the counts so far, and how the running mean and the shares approach the
-// exact figures, at points spaced evenly on a logarithmic axis. Fed one iteration at a time,
-// cheaply: nothing is formatted or drawn here.
+// What "Verlauf" shows of one run: its latest throws (or, for a walk, what each iteration
+// added), the counts so far, and how the running mean and the shares approach the exact figures,
+// at points spaced evenly on a logarithmic axis. Fed one iteration at a time, cheaply: nothing
+// is formatted or drawn here. The counts are kept by value, so chances that change during the
+// run (new dice, "alle 3 Würfel") are set against every number counted so far.
 class RunHistory
 {
 public:
@@ -32,13 +34,19 @@ public:
         double distance = 0; // total variation distance of the shares from the chances, 0-1
     };
 
-    // Follows `run` (just started, with this caption) from now on, and only it.
-    void follow(const runs::Body &run, const QString &caption, const FormState &form);
-    // Called after every iteration of the top run: takes those of the run followed.
+    // Follows `run` (just started, with this caption and these chances) from now on, and only it.
+    void follow(const runs::Body &run, const QString &caption, const rules::Distribution &exact);
+    bool follows(const runs::Body &run) const { return &run == m_run; }
+    // Called after an iteration of the top run: takes those of the run followed.
     void observe(const runs::Body &run, int iteration, const FormState &form);
+    // Takes up the run followed again after iterations it did not see: the counts so far are
+    // those of the run's table; throws and points go on from here.
+    void resume(int iteration, const FormState &form);
 
     // A new run: its caption, its exact chances, whether it throws at random.
     void start(const QString &caption, const rules::Distribution &exact, bool random);
+    // The chances changed during the run (new dice, "alle 3 Würfel").
+    void setExact(const rules::Distribution &exact);
     // One iteration of a run of random throws.
     void addThrow(int iteration, const runs::ThrowRecord &record);
     // One iteration of a walk: the run's counts table after it.
@@ -54,8 +62,12 @@ public:
         return m_rows[(m_nextRow + kKeptRows - 1 - i) % kKeptRows];
     }
     int iterations() const { return m_iterations; }
-    // Counts of the values exact.first, exact.first + 1, ...
-    const std::vector<std::int64_t> &counts() const { return m_counts; }
+    // How often `value` was counted so far.
+    std::int64_t count(int value) const
+    {
+        return value >= 0 && std::size_t(value) < m_counts.size() ? m_counts[std::size_t(value)]
+                                                                  : 0;
+    }
     std::int64_t counted() const { return m_counted; }
     double mean() const { return m_counted ? m_sum / double(m_counted) : 0.0; }
     // The distance of the shares so far from the chances (0-1).
@@ -68,20 +80,23 @@ public:
 private:
     void count(int value, std::int64_t n);
     void sample();
+    void keep(const Row &row);
+    // The part of the form's counts table the run counts into.
+    static std::span<const std::int64_t> tableOf(const runs::Body &run, const FormState &form);
 
     const runs::Body *m_run = nullptr; // compared, never read: it may have ended
     QString m_caption;
     bool m_random = false;
     rules::Distribution m_exact;
-    void keep(const Row &row);
 
     std::vector<Row> m_rows = std::vector<Row>(kKeptRows); // a ring, m_nextRow its end
     std::size_t m_nextRow = 0;
     std::size_t m_rowCount = 0;
     int m_iterations = 0;
+    // Counts by value: m_counts[v] is how often v was counted.
     std::vector<std::int64_t> m_counts;
     // A walk's counts table after its last iteration, value by value: what the next one added
-    // is the difference, whatever the chances' range.
+    // is the difference.
     std::vector<std::int64_t> m_lastTable;
     std::int64_t m_counted = 0;
     double m_sum = 0;

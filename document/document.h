@@ -1,0 +1,144 @@
+#pragma once
+
+#include "canvas/canvas.h"
+#include "dice/random.h"
+#include "document/refreshpacer.h"
+#include "document/runhistory.h"
+#include "plot/formstate.h"
+#include "report/provenance.h"
+#include "runs/runs.h"
+#include "runs/runstack.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+// What the window shows and works on, without the window: the form state, the canvas, the
+// seeded generator, the runs, the history of the run started last, and the figures behind the
+// picture. Its functions are the user's verbs (draw a chart, start a run, "putzen", "halt", new
+// dice, "alle 3 Würfel", a seed); what is shown comes out as one `Snapshot` through `shown`, so
+// every view and file describes one moment. A window mirrors it; tests drive it alone.
+class Document : public QObject, private runs::Host
+{
+    Q_OBJECT
+
+public:
+    using Chart = Figures (*)(Canvas &, const FormState &);
+
+    // The canvas's pixel ratio and text font; the seed is chosen from the clock and the system.
+    Document(qreal devicePixelRatio, const QFont &font, QObject *parent = nullptr);
+    ~Document() override;
+
+    // Draws the chart and shows its figures; drawn again should the dice change.
+    void drawChart(Chart chart, const QString &caption);
+    // Starts the run of this kind on top of any that goes on.
+    void startRun(runs::Kind kind);
+    // "putzen": the picture is cleared; nothing shown has figures, until a run draws again.
+    void clear();
+    // "halt": every run ends, paced ones at once.
+    void halt();
+    // The faces of III, IV and V every throw, walk, chart and duel uses. A chart shown is drawn
+    // again with them; a run that goes on throws them from its next iteration, and its chances
+    // (figures and history alike) are worked out again at once.
+    void setFaces(const dice::Faces &faces);
+    const dice::Faces &faces() const { return m_form.faces; }
+    // The check box "alle 3 Würfel", ticked or not: every change flips the dice mode.
+    void setAllDiceTicked(bool ticked);
+    bool allDiceTicked() const { return m_allDiceTicked; }
+    // Makes every random throw from now on reproducible.
+    void setSeed(quint64 seed);
+    quint64 seed() const { return m_seed; }
+    // The offset box's text, which the free 10-90 system reads.
+    void setOffsetText(const QString &text) override;
+    QString offsetText() const override { return m_offsetText; }
+    // The iterations the last run started wants, and the one it has reached.
+    int wantedCount() const { return m_wanted; }
+    int iteration() const { return m_iteration; }
+
+    // What is shown now: the chart drawn last, the run whose bars grow with its counts as they
+    // stand, the run ended last, or nothing after "putzen".
+    Snapshot snapshot() const;
+    // The chart drawn or run ended last, as it was then; "putzen" leaves it.
+    const Snapshot &lastResult() const { return m_lastResult; }
+    // The snapshot and this moment, for a file or a printout.
+    Provenance provenance() const;
+
+    // "Verlauf" is shown or not: the history follows the run's iterations only while it is,
+    // and takes up the counts so far when it is shown again.
+    void setHistoryShown(bool shown);
+    const RunHistory &history() const { return m_history; }
+
+    // Shows what has been drawn and the current iteration now, not at the next refresh.
+    void refreshNow() { m_pacer.refreshNow(); }
+    const RefreshPacer &pacer() const { return m_pacer; }
+
+    Canvas &canvas() { return m_canvas; }
+    const Canvas &canvas() const { return m_canvas; }
+    FormState &form() { return m_form; }
+    RunStack &runStack() { return *m_runs; }
+    const RunStack &runStack() const { return *m_runs; }
+
+signals:
+    // What is shown changed: a chart was drawn, a run started or ended, "putzen", chances that
+    // changed. `countsOnly`: only a run's counts grew, as at each refresh while it goes on.
+    void shown(const Snapshot &snapshot, bool countsOnly);
+    // At most once per display frame while something is drawn, and at once when asked: the part
+    // of the picture drawn anew (the picture's own pixels) and, if it moved on, the iteration.
+    void refreshed(const QRect &dirty, std::optional<int> iteration);
+    // A run wrote the wanted count, a new offset text, or ticked "alle 3 Würfel".
+    void wantedCountChanged(int wanted);
+    void offsetTextChanged(const QString &text);
+    void allDiceTickedChanged(bool ticked);
+
+private:
+    // runs::Host
+    void setWantedCount(int wanted) override;
+    void showIteration(int k) override;
+    void tickAlle3() override;
+
+    // The run whose bars the picture shows, while it goes on and after it ended.
+    struct ShownRun
+    {
+        QString caption;
+        runs::Settings settings;
+        rules::Distribution exact;
+        bool random = false;
+        bool allDice = false;                // the state of alle_3 the chances were worked out for
+        dice::Faces faces = dice::kOwnFaces; // and the dice
+        quint64 seed = 0;                    // the seed when it started
+    };
+    struct ShownChart
+    {
+        Chart draw;
+        QString caption;
+    };
+    ShownRun shownRunOf(const runs::Body &body) const;
+    Snapshot runSnapshot() const;
+    void followTopRun();
+    void runEnded(const runs::Body &body);
+    // The dice or the dice mode changed: the chances of the run that goes on follow.
+    void chancesChanged();
+    void refresh();
+    void publish(Snapshot snapshot, bool countsOnly);
+
+    FormState m_form;
+    quint64 m_seed = 0;
+    Canvas m_canvas;
+    std::unique_ptr<dice::SeededRandom> m_random;
+    std::unique_ptr<RunStack> m_runs;
+    RefreshPacer m_pacer;
+    RunHistory m_history;
+    bool m_historyShown = false;
+    bool m_historyBehind = false; // the run followed went on while nobody looked
+
+    std::optional<ShownChart> m_chart; // drawn again with new dice; none after a run or "putzen"
+    std::optional<ShownRun> m_shownRun;
+    Snapshot m_shown; // as published last
+    Snapshot m_lastResult;
+
+    bool m_allDiceTicked = false;
+    QString m_offsetText = QStringLiteral("0");
+    int m_wanted = 90000;
+    int m_iteration = 0;
+    bool m_iterationPending = false;
+};

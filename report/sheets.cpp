@@ -1,0 +1,144 @@
+#include "report/sheets.h"
+
+#include "report/figuretext.h"
+#include "report/numbers.h"
+#include "rules/distributions.h"
+#include "rules/statistics.h"
+
+namespace spreadsheet {
+
+namespace {
+
+using figuretable::Table;
+
+Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenance)
+{
+    const Snapshot &shown = provenance.shown;
+    Sheet sheet{QStringLiteral("Zusammenfassung"), {}, {}};
+    sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
+    sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
+    if (shown.isRun())
+        sheet.addRow(
+            {Cell::ofText(QStringLiteral("Iterationen")), Cell::ofInteger(shown.iterations)});
+    // A seed has more digits than a spreadsheet's number keeps.
+    sheet.addRow(
+        {Cell::ofText(QStringLiteral("Startwert")), Cell::ofText(QString::number(shown.seed))});
+    sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
+                  Cell::ofText(shown.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
+    if (shown.faces != dice::kOwnFaces)
+        sheet.addRow({Cell::ofText(QStringLiteral("eigene Würfel")),
+                      Cell::ofText(figuretext::facesList(shown.faces))});
+    sheet.addRow(
+        {Cell::ofText(QStringLiteral("Stand")), Cell::ofText(numbers::dateTime(provenance.when))});
+    sheet.addRow({});
+    QStringList heading{QStringLiteral("Reihe"), QStringLiteral("Mittelwert (beobachtet)"),
+                        QStringLiteral("Mittelwert (exakt)"),
+                        QStringLiteral("Standardabweichung (beobachtet)"),
+                        QStringLiteral("Standardabweichung (exakt)")};
+    if (shown.isRandomRun())
+        heading << QStringLiteral("χ²") << QStringLiteral("Freiheitsgrade") << QStringLiteral("p");
+    sheet.addHeading(heading);
+    for (const Table &table : tables) {
+        const Series &series = table.series;
+        if (table.categorical())
+            continue;
+        const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+        std::vector<Cell> row{Cell::ofText(series.label), Cell::ofDecimal(observed.mean()),
+                              Cell::ofDecimal(series.exact.mean()),
+                              Cell::ofDecimal(observed.standardDeviation()),
+                              Cell::ofDecimal(series.exact.standardDeviation())};
+        if (shown.isRandomRun()) {
+            if (const auto fit =
+                    rules::chiSquareTest(series.firstValue, series.counts, series.exact))
+                row.insert(row.end(),
+                           {Cell::ofDecimal(fit->statistic), Cell::ofInteger(fit->degreesOfFreedom),
+                            Cell::ofDecimal(fit->pValue)});
+            else
+                row.push_back(Cell::ofText(QStringLiteral("noch zu wenige Würfe")));
+        }
+        sheet.addRow(std::move(row));
+    }
+    return sheet;
+}
+
+Sheet seriesSheet(const Table &table)
+{
+    Sheet sheet{table.series.label, {}, {}};
+    QStringList heading{table.valueHeader(), QStringLiteral("Anzahl"), QStringLiteral("Anteil"),
+                        QStringLiteral("Wahrscheinlichkeit"),
+                        QStringLiteral("Wahrscheinlichkeit als Bruch")};
+    if (table.run)
+        heading << QStringLiteral("erwartet");
+    if (!table.categorical())
+        heading << QStringLiteral("höchstens") << QStringLiteral("mindestens");
+    sheet.addHeading(heading);
+    for (const figuretable::Row &r : table.rows) {
+        std::vector<Cell> row{
+            table.categorical() ? Cell::ofText(table.valueText(r)) : Cell::ofInteger(r.value),
+            Cell::ofInteger(r.count), Cell::ofPercent(table.share(r.count)),
+            Cell::ofPercent(r.chance.value()), Cell::ofText(figuretext::fraction(r.chance))};
+        if (table.run)
+            row.push_back(Cell::ofDecimal(table.expected(r)));
+        if (!table.categorical())
+            row.insert(row.end(), {Cell::ofPercent(table.share(r.atMost)),
+                                   Cell::ofPercent(table.share(r.atLeast))});
+        sheet.addRow(std::move(row));
+    }
+    return sheet;
+}
+
+} // namespace
+
+void Sheet::addHeading(const QStringList &texts)
+{
+    headings.insert(rows.size());
+    std::vector<Cell> cells;
+    for (const QString &text : texts)
+        cells.push_back(Cell::ofText(text));
+    rows.push_back(std::move(cells));
+}
+
+std::vector<Sheet> figureSheets(const Provenance &provenance)
+{
+    const std::vector<Table> tables =
+        figuretable::tablesOf(provenance.shown.figures, provenance.shown.isRun());
+    std::vector<Sheet> sheets{summarySheet(tables, provenance)};
+    for (const Table &table : tables)
+        sheets.push_back(seriesSheet(table));
+    return sheets;
+}
+
+std::vector<Sheet> duelSheets(const dice::Faces &faces)
+{
+    std::vector<Sheet> sheets;
+    for (int throws = 1; throws <= 3; ++throws) {
+        Sheet sheet{throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws),
+                    {},
+                    {}};
+        sheet.addHeading({QStringLiteral("Würfel"), QStringLiteral("gegen"),
+                          QStringLiteral("gewinnt"), QStringLiteral("pari"),
+                          QStringLiteral("verliert"), QStringLiteral("von"),
+                          QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)"),
+                          QStringLiteral("gewinnt (Bruch)"), QStringLiteral("verliert (Bruch)")});
+        const std::vector<rules::Duel> duels = rules::duels(faces, throws);
+        for (const rules::Duel &d : duels) {
+            const double total = double(d.total());
+            sheet.addRow({Cell::ofText(figuretext::dieName(d.die)),
+                          Cell::ofText(figuretext::dieName(d.opponent)), Cell::ofInteger(d.wins),
+                          Cell::ofInteger(d.draws), Cell::ofInteger(d.losses),
+                          Cell::ofInteger(d.total()), Cell::ofPercent(double(d.wins) / total),
+                          Cell::ofPercent(double(d.losses) / total),
+                          Cell::ofText(figuretext::fraction({d.wins, d.total()})),
+                          Cell::ofText(figuretext::fraction({d.losses, d.total()}))});
+        }
+        sheet.addRow({});
+        for (const QString &line : figuretext::duelVerdict(duels).split(QLatin1Char('\n')))
+            sheet.addRow({Cell::ofText(line)});
+        if (const QString note = figuretext::facesNote(faces); !note.isEmpty())
+            sheet.addRow({Cell::ofText(note)});
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,221 @@
+// The document without a window: its chances follow the dice and "alle 3 Würfel" during a run,
+// for the figures and the history alike, and a snapshot names the dice mode its figures were
+// made with.
+#include "charts/charts.h"
+#include "report/sheets.h"
+#include "support/document.h"
+
+#include <QTest>
+#include <numeric>
+
+namespace {
+
+// Three plain dice with 1 to 6.
+const dice::Faces kPlainDice{{{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}};
+
+std::int64_t tableTotal(const FormState &form, int lastEntry)
+{
+    return std::accumulate(form.Haeufigkeit.begin(), form.Haeufigkeit.begin() + lastEntry + 1,
+                           std::int64_t(0));
+}
+
+// What a file's summary sheet says of "alle 3 Würfel".
+QString diceModeCell(const Provenance &provenance)
+{
+    for (const auto &row : spreadsheet::figureSheets(provenance).front().rows)
+        if (row.size() == 2 && row[0].text == QStringLiteral("alle 3 Würfel"))
+            return row[1].text;
+    return {};
+}
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // New dice or the box flipped after three iterations, five more after: the history sets its
+    // counts against the chances the figures show, and has counted what the table holds.
+    void chancesFollowDuringARun_data()
+    {
+        QTest::addColumn<runs::Kind>("kind");
+        QTest::addColumn<bool>("allDiceFirst");
+        QTest::addColumn<bool>("newDice"); // or the box flipped
+        // Whether the chances change: a walk without all dice walks the nine values alone.
+        QTest::addColumn<bool>("changes");
+        QTest::addRow("0 - 99, new dice") << runs::Kind::Random0To99 << false << true << true;
+        QTest::addRow("0 - 99, box ticked") << runs::Kind::Random0To99 << false << false << true;
+        QTest::addRow("0-99-System, new dice") << runs::Kind::System0To99 << false << true << false;
+        QTest::addRow("0-99-System, box ticked")
+            << runs::Kind::System0To99 << false << false << true;
+        QTest::addRow("0-99-System, all dice, new dice")
+            << runs::Kind::System0To99 << true << true << true;
+        QTest::addRow("0-99-System, all dice, box unticked")
+            << runs::Kind::System0To99 << true << false << true;
+        QTest::addRow("0-90-System, all dice, new dice")
+            << runs::Kind::System0To90 << true << true << true;
+        // Plain dice first, the program's own after: the range of the chances widens.
+        QTest::addRow("0 - 99, own dice after plain ones")
+            << runs::Kind::Random0To99 << false << true << true;
+    }
+
+    void chancesFollowDuringARun()
+    {
+        QFETCH(runs::Kind, kind);
+        QFETCH(bool, allDiceFirst);
+        QFETCH(bool, newDice);
+        QFETCH(bool, changes);
+        const bool fromPlain = QByteArray(QTest::currentDataTag()).contains("after plain");
+        support::DocumentFixture f;
+        f.document.setSeed(5);
+        if (fromPlain)
+            f.document.setFaces(kPlainDice);
+        f.document.setAllDiceTicked(allDiceFirst);
+        f.document.startRun(kind);
+        f.step(3);
+        const rules::Distribution before = f.document.snapshot().figures.front().exact;
+        if (newDice)
+            f.document.setFaces(fromPlain ? dice::kOwnFaces : kPlainDice);
+        else
+            f.document.setAllDiceTicked(!allDiceFirst);
+        f.step(5);
+        f.document.refreshNow();
+
+        const Snapshot shown = f.document.snapshot();
+        const RunHistory &history = f.document.history();
+        QVERIFY(shown.isRun());
+        QCOMPARE(shown.figures.front().exact != before, changes);
+        QCOMPARE(history.exact(), shown.figures.front().exact);
+        QCOMPARE(shown.allDice, allDiceFirst != !newDice);
+        QCOMPARE(shown.faces, newDice != fromPlain ? kPlainDice : dice::kOwnFaces);
+        const int lastEntry = 99; // each of these runs counts into 0-99
+        QCOMPARE(history.counted(), tableTotal(f.document.form(), lastEntry));
+        QCOMPARE(history.iterations(), 8);
+        // The distance is that of the counts by value from the new chances.
+        double sum = 0;
+        const rules::Distribution &exact = shown.figures.front().exact;
+        const auto &table = f.document.form().Haeufigkeit;
+        const double n = double(history.counted());
+        for (int v = 0; v <= lastEntry; ++v) {
+            // Counted by value, whatever range the chances open.
+            QCOMPARE(history.count(v), table[std::size_t(v)]);
+            sum += std::abs(double(table[std::size_t(v)]) / n -
+                            (exact.total ? double(exact.count(v)) / double(exact.total) : 0.0));
+        }
+        QVERIFY2(std::abs(history.distance() - sum / 2) < 1e-12,
+                 qPrintable(QString::number(history.distance()) + " " + QString::number(sum / 2)));
+    }
+
+    // The walk: every combination of the three dice per iteration, 1,296 of them, three
+    // iterations with the program's dice and five with plain ones: 8 × 1,296 counted, and 99
+    // cannot come with faces up to 6.
+    void walkWithNewDiceCountsEachIterationOnce()
+    {
+        support::DocumentFixture f;
+        f.document.setAllDiceTicked(true);
+        f.document.startRun(runs::Kind::System0To99);
+        f.step(3);
+        f.document.setFaces(kPlainDice);
+        f.step(5);
+        QCOMPARE(tableTotal(f.document.form(), 99), 8 * 1296);
+        QCOMPARE(f.document.history().counted(), 8 * 1296);
+        QCOMPARE(f.document.history().exact().count(99), 0);
+        QCOMPARE(f.document.history().exact().total, 216 * 6); // 6^3 throws of 6 orders
+    }
+
+    // A file's "alle 3 Würfel" is the mode its figures were made with, whatever the box says
+    // since.
+    void fileNamesTheDiceModeOfItsFigures_data()
+    {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<bool>("toggledAfterwards");
+        QTest::addRow("chart") << false << false;
+        QTest::addRow("chart, box ticked afterwards") << false << true;
+        QTest::addRow("finished run") << true << false;
+        QTest::addRow("finished run, box ticked afterwards") << true << true;
+    }
+
+    void fileNamesTheDiceModeOfItsFigures()
+    {
+        QFETCH(bool, run);
+        QFETCH(bool, toggledAfterwards);
+        support::DocumentFixture f;
+        if (run) {
+            f.document.startRun(runs::Kind::System0To80);
+            f.finish();
+        } else {
+            f.document.drawChart(charts::twoDice, QStringLiteral("2 Würfel"));
+        }
+        if (toggledAfterwards)
+            f.document.setAllDiceTicked(true);
+        const Provenance provenance = f.document.provenance();
+        QCOMPARE(provenance.shown.isRun(), run);
+        QCOMPARE(diceModeCell(provenance), QStringLiteral("nein"));
+        QVERIFY(provenance.line().contains(QStringLiteral("alle 3 Würfel: nein")));
+        // What the box says now is what the next figures are made with.
+        if (run) {
+            f.document.startRun(runs::Kind::System0To80);
+            f.finish();
+        } else {
+            f.document.drawChart(charts::twoDice, QStringLiteral("2 Würfel"));
+        }
+        QCOMPARE(diceModeCell(f.document.provenance()),
+                 toggledAfterwards ? QStringLiteral("ja") : QStringLiteral("nein"));
+    }
+
+    // What is shown, moment by moment: nothing, a chart, a run that goes on (its counts as they
+    // stand), the run as it ended; "putzen" shows nothing, and the last result stays.
+    void snapshotSaysWhatIsShown()
+    {
+        support::DocumentFixture f;
+        QVERIFY(f.document.snapshot().isEmpty());
+        QCOMPARE(f.document.snapshot().heading(), QStringLiteral("Leere Zeichenfläche"));
+        f.document.drawChart(charts::twoDice, QStringLiteral("2 Würfel"));
+        QCOMPARE(f.document.snapshot().kind, Snapshot::Kind::Chart);
+        QCOMPARE(f.document.snapshot().heading(), QStringLiteral("Diagramm „2 Würfel“"));
+        f.document.setSeed(9);
+        f.document.startRun(runs::Kind::Random0To80);
+        f.step(10);
+        Snapshot shown = f.document.snapshot();
+        QCOMPARE(shown.kind, Snapshot::Kind::RandomRun);
+        QCOMPARE(shown.heading(), QStringLiteral("Lauf „0 - 80“"));
+        QCOMPARE(shown.figures.front().total(), 10);
+        QCOMPARE(shown.iterations, 10);
+        QCOMPARE(shown.seed, 9ULL);
+        f.finish();
+        QCOMPARE(f.document.snapshot().iterations, 90001);
+        QCOMPARE(f.document.lastResult().figures.front().total(), 90001);
+        f.document.clear();
+        QVERIFY(f.document.snapshot().isEmpty());
+        QCOMPARE(f.document.lastResult().caption, QStringLiteral("0 - 80"));
+        f.document.startRun(runs::Kind::System10To90);
+        QCOMPARE(f.document.snapshot().kind, Snapshot::Kind::Walk);
+    }
+
+    // Without "Verlauf" the history follows nothing; shown mid-run, it takes up the counts so
+    // far from the table and follows from there.
+    void historyFollowsOnlyWhileShown()
+    {
+        support::DocumentFixture f(false);
+        f.document.setSeed(3);
+        f.document.startRun(runs::Kind::Random0To99);
+        f.step(40);
+        QCOMPARE(f.document.history().counted(), 0);
+        QCOMPARE(f.document.history().rowCount(), std::size_t(0));
+        f.document.setHistoryShown(true);
+        QCOMPARE(f.document.history().counted(), 40);
+        QCOMPARE(f.document.history().iterations(), 40);
+        f.step(10);
+        QCOMPARE(f.document.history().counted(), 50);
+        QCOMPARE(f.document.history().rowCount(), std::size_t(10));
+        QCOMPARE(f.document.history().count(f.document.history().newest(0).record.reading.number) >
+                     0,
+                 true);
+        for (int v = 0; v <= 99; ++v)
+            QCOMPARE(f.document.history().count(v), f.document.form().Haeufigkeit[std::size_t(v)]);
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
