@@ -103,8 +103,8 @@ std::string facesText(const Faces &faces)
 
 std::string_view dieName(int d)
 {
-    static constexpr std::string_view kNames[] = {"III", "IV", "V"};
-    return d >= 1 && d <= kDieCount ? kNames[d - 1] : std::string_view{};
+    static constexpr std::string_view kNames[] = {"tw_9", "III", "IV", "V"};
+    return d >= kNineValued && d <= kDieCount ? kNames[d] : std::string_view{};
 }
 
 double mean(const Die &die)

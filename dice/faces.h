@@ -28,7 +28,7 @@ std::string dieText(const Die &die);
 // "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8", as readFaces reads it.
 std::string facesText(const Faces &faces);
 
-// The names of the special dice, by number 1-3: "III", "IV", "V".
+// The names of the dice, by number: "III", "IV", "V" for 1-3, "tw_9" for the nine-valued die (0).
 std::string_view dieName(int d);
 
 // Sums and counts of the faces, for a die's mean and spread.

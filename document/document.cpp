@@ -124,7 +124,7 @@ void Document::tickAlle3()
 Document::ShownRun Document::shownRunOf(const runs::Body &body) const
 {
     return {QString::fromUtf8(runs::caption(body.kind())),
-            body.settings(),
+            body.setup(),
             body.exact(m_form),
             runs::isRandom(body.kind()),
             m_form.alle_3,
@@ -135,8 +135,8 @@ Document::ShownRun Document::shownRunOf(const runs::Body &body) const
 Snapshot Document::runSnapshot() const
 {
     const ShownRun &run = *m_shownRun;
-    const runs::Settings &settings = run.settings;
-    const bool main = settings.table == runs::Table::Haeufigkeit;
+    const runs::Setup &settings = run.settings;
+    const bool main = settings.table == runs::CountsTable::Haeufigkeit;
     const auto &table = main ? m_form.Haeufigkeit : m_form.Haeufigkeit_1000;
     Series series{run.caption, 0, {table.begin(), table.begin() + settings.lastEntry + 1}};
     series.valueLabel = QStringLiteral("Zahl");

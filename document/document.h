@@ -100,7 +100,7 @@ private:
     struct ShownRun
     {
         QString caption;
-        runs::Settings settings;
+        runs::Setup settings;
         rules::Distribution exact;
         bool random = false;
         bool allDice = false;                // the state of alle_3 the chances were worked out for

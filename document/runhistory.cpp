@@ -19,9 +19,9 @@ void RunHistory::follow(const runs::Body &run, const QString &caption,
 
 std::span<const std::int64_t> RunHistory::tableOf(const runs::Body &run, const FormState &form)
 {
-    const bool main = run.settings().table == runs::Table::Haeufigkeit;
+    const bool main = run.setup().table == runs::CountsTable::Haeufigkeit;
     const auto &table = main ? form.Haeufigkeit : form.Haeufigkeit_1000;
-    return std::span(table.data(), std::size_t(run.settings().lastEntry) + 1);
+    return std::span(table.data(), std::size_t(run.setup().lastEntry) + 1);
 }
 
 void RunHistory::observe(const runs::Body &run, int iteration, const FormState &form)

@@ -73,7 +73,7 @@ QByteArray figuresCsv(const Figures &figures)
             const double p = series.exact.probability(v).value();
             // A series of the dice against each other names each die.
             const QByteArray value = series.valueNames.empty() ? QByteArray::number(v)
-                                                               : csvField(figuretext::dieName(v));
+                                                               : csvField(figuretext::dieText(v));
             out += name + ',' + value + ',' +
                    QByteArray::number(static_cast<qlonglong>(series.count(v))) + ',' +
                    QByteArray::number(p, 'g', 15) + '\n';
@@ -87,8 +87,8 @@ QByteArray duelsCsv(const dice::Faces &faces)
     QByteArray out = "throws,die,opponent,wins,draws,losses,total\n";
     for (int throws = 1; throws <= 3; ++throws)
         for (const rules::Duel &duel : rules::duels(faces, throws))
-            out += QByteArray::number(throws) + ',' + figuretext::dieName(duel.die).toUtf8() + ',' +
-                   figuretext::dieName(duel.opponent).toUtf8() + ',' +
+            out += QByteArray::number(throws) + ',' + figuretext::dieText(duel.die).toUtf8() + ',' +
+                   figuretext::dieText(duel.opponent).toUtf8() + ',' +
                    QByteArray::number(qlonglong(duel.wins)) + ',' +
                    QByteArray::number(qlonglong(duel.draws)) + ',' +
                    QByteArray::number(qlonglong(duel.losses)) + ',' +

@@ -51,19 +51,11 @@ QString runBar(const QString &run, const Series &series, int value)
              numbers::decimal(chance.value() * double(counted), 1));
 }
 
-QString dieName(int die)
-{
-    if (die == dice::kNineValued)
-        return QStringLiteral("tw_9");
-    const std::string_view name = dice::dieName(die);
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
 QString facesList(const dice::Faces &faces)
 {
     QStringList names;
     for (int d = 1; d <= dice::kDieCount; ++d)
-        names << dieName(d) + QLatin1Char(' ') +
+        names << dieText(d) + QLatin1Char(' ') +
                      QString::fromStdString(dice::dieText(faces.dice[std::size_t(d - 1)]));
     return names.join(QStringLiteral(" · "));
 }
@@ -79,7 +71,7 @@ QString throwText(const runs::ThrowRecord &record)
 {
     QStringList throws;
     for (int i = 1; i <= record.throws; ++i)
-        throws << dieName(record.drawn.die[std::size_t(i)]) + QLatin1Char(' ') +
+        throws << dieText(record.drawn.die[std::size_t(i)]) + QLatin1Char(' ') +
                       QString::number(record.values[std::size_t(i)]);
     const QString number =
         record.counted ? QString::number(record.reading.number) : QStringLiteral("nicht gezählt");
@@ -127,7 +119,7 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
         // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
         if (d.die == dice::kNineValued || (d.opponent != dice::kNineValued && d.opponent < d.die))
             continue;
-        const QString a = figuretext::dieName(d.die), b = figuretext::dieName(d.opponent);
+        const QString a = figuretext::dieText(d.die), b = figuretext::dieText(d.opponent);
         if (d.wins > d.losses)
             lines << QStringLiteral("%1 schlägt %2: %3 gegen %4.")
                          .arg(a, b, percentAndFraction(d.wins, d.total()),
@@ -143,8 +135,8 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
         QStringList steps;
         for (std::size_t i = 0; i < circle->size(); ++i)
             steps << QStringLiteral("%1 schlägt %2")
-                         .arg(figuretext::dieName((*circle)[i]),
-                              figuretext::dieName((*circle)[(i + 1) % circle->size()]));
+                         .arg(figuretext::dieText((*circle)[i]),
+                              figuretext::dieText((*circle)[(i + 1) % circle->size()]));
         lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
                                 "beste.")
                      .arg(steps.join(QStringLiteral(", ")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/faces.h"
 #include "plot/series.h"
 #include "rules/statistics.h"
 #include "runs/runs.h"
@@ -24,8 +25,11 @@ QString percentAndFraction(std::int64_t part, std::int64_t total);
 // and whether the relation goes round in a circle.
 QString duelVerdict(const std::vector<rules::Duel> &duels);
 
-// "III", "IV", "V", or "tw_9" for the nine-valued die (0).
-QString dieName(int die);
+// "III", "IV", "V", or "tw_9" for the nine-valued die (0), as the program writes it.
+inline QString dieText(int die)
+{
+    return QString::fromLatin1(dice::dieName(die));
+}
 // The faces of the three dice: "III 1 2 5 6 7 9 · IV 1 3 4 5 8 9 · V 2 3 4 6 7 8".
 QString facesList(const dice::Faces &faces);
 // "eigene Würfel: III 2 2 4 4 9 9 · IV 1 1 6 6 8 8 · V 3 3 5 5 7 7", or nothing for the program's

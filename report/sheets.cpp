@@ -123,8 +123,8 @@ std::vector<Sheet> duelSheets(const dice::Faces &faces)
         const std::vector<rules::Duel> duels = rules::duels(faces, throws);
         for (const rules::Duel &d : duels) {
             const double total = double(d.total());
-            sheet.addRow({Cell::ofText(figuretext::dieName(d.die)),
-                          Cell::ofText(figuretext::dieName(d.opponent)), Cell::ofInteger(d.wins),
+            sheet.addRow({Cell::ofText(figuretext::dieText(d.die)),
+                          Cell::ofText(figuretext::dieText(d.opponent)), Cell::ofInteger(d.wins),
                           Cell::ofInteger(d.draws), Cell::ofInteger(d.losses),
                           Cell::ofInteger(d.total()), Cell::ofPercent(double(d.wins) / total),
                           Cell::ofPercent(double(d.losses) / total),

@@ -17,10 +17,6 @@ void appendNumber(QByteArray &line, long long n)
 
 void appendDie(QByteArray &line, int die)
 {
-    if (die == dice::kNineValued) {
-        line.append("tw_9");
-        return;
-    }
     const std::string_view name = dice::dieName(die);
     line.append(name.data(), qsizetype(name.size()));
 }

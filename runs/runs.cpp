@@ -10,10 +10,10 @@ namespace {
 
 using plot::Balken_eintragen;
 
-constexpr Settings kRandom{.wanted = 90000,
+constexpr Setup kRandom{.wanted = 90000,
                            .Skala = 100,
                            .axis = Axis::Scale100,
-                           .table = Table::Haeufigkeit,
+                           .table = CountsTable::Haeufigkeit,
                            .lastEntry = 100,
                            .closing = Closing::Axis};
 
@@ -70,15 +70,15 @@ private:
 };
 
 // "10-90-Allgem.": 9 * first + second + an offset from the box.
-class Allgemein final : public Body
+class General10To90Run final : public Body
 {
 public:
     // It can count up to 150 + 90: clearing all of that keeps no stale bars of an earlier run.
-    Allgemein()
+    General10To90Run()
         : Body({.wanted = 1000,
                 .Skala = 100,
                 .axis = Axis::Scale100,
-                .table = Table::Haeufigkeit,
+                .table = CountsTable::Haeufigkeit,
                 .lastEntry = 240,
                 .closing = Closing::Axis})
     {}
@@ -118,7 +118,7 @@ public:
         : Body({.wanted = 1000,
                 .Skala = 100,
                 .axis = Axis::Scale100,
-                .table = Table::Haeufigkeit,
+                .table = CountsTable::Haeufigkeit,
                 .lastEntry = 100,
                 .closing = Closing::Axis}),
           m_rule(rule)
@@ -155,7 +155,7 @@ class ThreeThrowSystem final : public Body
 public:
     enum class Rule { Upto90, Upto99, Upto107 };
 
-    explicit ThreeThrowSystem(Rule rule) : Body(settingsFor(rule)), m_rule(rule) {}
+    explicit ThreeThrowSystem(Rule rule) : Body(setupFor(rule)), m_rule(rule) {}
 
     void afterClear(Context &c) override
     {
@@ -209,21 +209,21 @@ public:
     }
 
 private:
-    static Settings settingsFor(Rule rule)
+    static Setup setupFor(Rule rule)
     {
         switch (rule) {
         case Rule::Upto90:
             return {.wanted = 100,
                     .Skala = 100,
                     .axis = Axis::Scale100,
-                    .table = Table::Haeufigkeit,
+                    .table = CountsTable::Haeufigkeit,
                     .lastEntry = 100,
                     .closing = Closing::Axis};
         case Rule::Upto99:
             return {.wanted = 100,
                     .Skala = 100,
                     .axis = Axis::Scale100,
-                    .table = Table::Haeufigkeit,
+                    .table = CountsTable::Haeufigkeit,
                     .lastEntry = 100,
                     .closing = Closing::Summary};
         case Rule::Upto107:
@@ -232,7 +232,7 @@ private:
         return {.wanted = 100,
                 .Skala = 110,
                 .axis = Axis::Scale110,
-                .table = Table::Haeufigkeit,
+                .table = CountsTable::Haeufigkeit,
                 .lastEntry = 110,
                 .closing = Closing::Summary};
     }
@@ -249,7 +249,7 @@ public:
         : Body({.wanted = 500,
                 .Skala = 1000,
                 .axis = Axis::Scale100,
-                .table = Table::Haeufigkeit_1000,
+                .table = CountsTable::Haeufigkeit_1000,
                 .lastEntry = 1000,
                 .closing = Closing::Axis})
     {}
@@ -313,7 +313,7 @@ std::unique_ptr<Body> create(Kind kind)
     case Kind::Random0To99:
         return std::make_unique<RandomRun>(rules::Zahl_0_99, rules::reading0To99, 3, false);
     case Kind::General10To90:
-        return std::make_unique<Allgemein>();
+        return std::make_unique<General10To90Run>();
     case Kind::System10To90:
         return std::make_unique<TwoThrowSystem>(rules::Zahl_10_90);
     case Kind::System0To80:

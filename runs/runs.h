@@ -48,15 +48,15 @@ struct Context
 };
 
 enum class Axis { Scale100, Scale110 };
-enum class Table { Haeufigkeit, Haeufigkeit_1000 };
+enum class CountsTable { Haeufigkeit, Haeufigkeit_1000 };
 enum class Closing { Axis, Summary };
 
-struct Settings
+struct Setup
 {
     int wanted; // W: a run carries out W + 1 iterations
     int Skala;
     Axis axis;
-    Table table;
+    CountsTable table;
     int lastEntry; // the run clears and can count into entries 0..lastEntry
     Closing closing;
 };
@@ -76,9 +76,9 @@ struct ThrowRecord
 class Body
 {
 public:
-    explicit Body(Settings settings) : m_settings(settings) {}
+    explicit Body(Setup setup) : m_setup(setup) {}
     virtual ~Body() = default;
-    const Settings &settings() const { return m_settings; }
+    const Setup &setup() const { return m_setup; }
     Kind kind() const { return m_kind; }
 
     // Right after the canvas has been cleared.
@@ -95,7 +95,7 @@ public:
 private:
     friend std::unique_ptr<Body> makeBody(Kind kind);
 
-    Settings m_settings;
+    Setup m_setup;
     Kind m_kind{};
 };
 

@@ -33,7 +33,7 @@ RunStack::RunStack(runs::Context context, QObject *parent) : QObject(parent), m_
 
 RunStack::~RunStack() = default;
 
-void RunStack::drawAxis(const runs::Settings &settings)
+void RunStack::drawAxis(const runs::Setup &settings)
 {
     if (settings.axis == runs::Axis::Scale110)
         plot::Skala_110_zeichnen(m_context.canvas, m_context.form);
@@ -43,7 +43,7 @@ void RunStack::drawAxis(const runs::Settings &settings)
 
 void RunStack::start(std::unique_ptr<runs::Body> body)
 {
-    const runs::Settings settings = body->settings();
+    const runs::Setup settings = body->setup();
     FormState &form = m_context.form;
 
     m_context.canvas.Leeren();
@@ -51,7 +51,7 @@ void RunStack::start(std::unique_ptr<runs::Body> body)
     form.Skala = settings.Skala;
     drawAxis(settings);
     auto &table =
-        settings.table == runs::Table::Haeufigkeit ? form.Haeufigkeit : form.Haeufigkeit_1000;
+        settings.table == runs::CountsTable::Haeufigkeit ? form.Haeufigkeit : form.Haeufigkeit_1000;
     std::fill(table.begin(), table.begin() + settings.lastEntry + 1, 0);
     form.halt_flag = false;
     m_context.host.setWantedCount(settings.wanted);
@@ -71,10 +71,10 @@ void RunStack::stepTop()
     Frame &frame = m_frames.back();
     for (;;) {
         if (frame.k > frame.W) {
-            if (frame.body->settings().closing == runs::Closing::Summary)
+            if (frame.body->setup().closing == runs::Closing::Summary)
                 runs::writeSummary(m_context.canvas, m_context.form);
             else
-                drawAxis(frame.body->settings());
+                drawAxis(frame.body->setup());
             finishTop(false);
             return;
         }

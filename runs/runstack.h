@@ -84,7 +84,7 @@ private:
         int k = 0; // iteration counter
     };
 
-    void drawAxis(const runs::Settings &settings);
+    void drawAxis(const runs::Setup &settings);
     void finishTop(bool halted);
     void updateTimer();
 

@@ -32,8 +32,8 @@ QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     int row = 0;
     for (const rules::Duel &d : duels) {
-        const QStringList cells{figuretext::dieName(d.die),
-                                figuretext::dieName(d.opponent),
+        const QStringList cells{figuretext::dieText(d.die),
+                                figuretext::dieText(d.opponent),
                                 numbers::grouped(d.wins),
                                 numbers::grouped(d.draws),
                                 numbers::grouped(d.losses),

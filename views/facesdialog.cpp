@@ -71,7 +71,7 @@ FacesDialog::FacesDialog(const dice::Faces &faces, QWidget *parent) : QDialog(pa
     auto *grid = new QGridLayout;
     for (int d = 1; d <= dice::kDieCount; ++d) {
         DieRow &row = m_rows[std::size_t(d - 1)];
-        const QString name = figuretext::dieName(d);
+        const QString name = figuretext::dieText(d);
         const int r = d - 1;
         auto *label = new QLabel(name + QLatin1Char(':'), this);
         grid->addWidget(label, r, 0);
@@ -216,7 +216,7 @@ void FacesDialog::showFaces()
             row.moments->setText(momentsText(*die.value));
         } else {
             row.moments->setText(QStringLiteral("–"));
-            problems << figuretext::dieName(d) + QStringLiteral(": ") +
+            problems << figuretext::dieText(d) + QStringLiteral(": ") +
                             QString::fromStdString(die.problem);
         }
     }
