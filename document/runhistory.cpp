@@ -13,15 +13,16 @@ constexpr double kSampleGrowth = 1.035;
 void RunHistory::follow(const runs::Body &run, const QString &caption,
                         const rules::Distribution &exact)
 {
-    m_run = &run;
     start(caption, exact, run.lastThrow() != nullptr);
+    m_run = &run;
+    m_setup = run.setup();
 }
 
-std::span<const std::int64_t> RunHistory::tableOf(const runs::Body &run, const FormState &form)
+std::span<const std::int64_t> RunHistory::tableOf(const runs::Setup &setup, const FormState &form)
 {
-    const bool main = run.setup().table == runs::CountsTable::Haeufigkeit;
+    const bool main = setup.table == runs::CountsTable::Haeufigkeit;
     const auto &table = main ? form.Haeufigkeit : form.Haeufigkeit_1000;
-    return std::span(table.data(), std::size_t(run.setup().lastEntry) + 1);
+    return std::span(table.data(), std::size_t(setup.lastEntry) + 1);
 }
 
 void RunHistory::observe(const runs::Body &run, int iteration, const FormState &form)
@@ -31,15 +32,15 @@ void RunHistory::observe(const runs::Body &run, int iteration, const FormState &
     if (const runs::ThrowRecord *record = run.lastThrow())
         addThrow(iteration, *record);
     else
-        addStep(iteration, tableOf(run, form));
+        addStep(iteration, tableOf(run.setup(), form));
 }
 
 void RunHistory::resume(int iteration, const FormState &form)
 {
-    if (!m_run)
+    if (!m_setup)
         return;
     // The run may have ended: its table holds its counts until the next run clears it.
-    const std::span<const std::int64_t> table = tableOf(*m_run, form);
+    const std::span<const std::int64_t> table = tableOf(*m_setup, form);
     m_iterations = iteration;
     m_counts.assign(table.begin(), table.end());
     m_lastTable.assign(table.begin(), table.end());
@@ -56,6 +57,8 @@ void RunHistory::resume(int iteration, const FormState &form)
 
 void RunHistory::start(const QString &caption, const rules::Distribution &exact, bool random)
 {
+    m_run = nullptr;
+    m_setup.reset();
     m_caption = caption;
     m_random = random;
     m_exact = exact;

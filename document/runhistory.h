@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -81,10 +82,11 @@ private:
     void count(int value, std::int64_t n);
     void sample();
     void keep(const Row &row);
-    // The part of the form's counts table the run counts into.
-    static std::span<const std::int64_t> tableOf(const runs::Body &run, const FormState &form);
+    // The part of the form's counts table a run of this setup counts into.
+    static std::span<const std::int64_t> tableOf(const runs::Setup &setup, const FormState &form);
 
-    const runs::Body *m_run = nullptr; // compared, never read: it may have ended
+    const runs::Body *m_run = nullptr;  // compared, never read: it may have ended
+    std::optional<runs::Setup> m_setup; // the run's, kept for after it ended
     QString m_caption;
     bool m_random = false;
     rules::Distribution m_exact;

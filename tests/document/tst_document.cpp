@@ -214,6 +214,16 @@ private slots:
                  true);
         for (int v = 0; v <= 99; ++v)
             QCOMPARE(f.document.history().count(v), f.document.form().Haeufigkeit[std::size_t(v)]);
+
+        // Hidden again, a walk runs to its end; shown after it ended, its counts are there.
+        f.document.setHistoryShown(false);
+        f.document.startRun(runs::Kind::System10To90);
+        f.finish();
+        f.document.setHistoryShown(true);
+        QCOMPARE(f.document.history().caption(), QStringLiteral("10-90-System"));
+        QCOMPARE(f.document.history().counted(),
+                 tableTotal(f.document.form(), 100)); // it counts into 0-100
+        QVERIFY(f.document.history().counted() > 0);
     }
 };
 
