@@ -3,11 +3,9 @@
 // names its figures shows here first. TARVO_WRITE_GOLDEN=1 writes the files anew instead, for a
 // change that means to alter them (and the changelog says so).
 #include "report/exports.h"
-#include "support/window.h"
+#include "support/document.h"
 #include "window/controls.h"
-#include "window/mainwindow.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QTest>
 
@@ -27,16 +25,16 @@ QByteArray allFigures(bool allDice)
         const auto type = control.action.type;
         if (type != controls::Action::Type::Chart && type != controls::Action::Type::Run)
             continue;
-        MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
-        if (allDice)
-            window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->click();
-        window.setRandomSeed(1);
-        support::press(window, QString::fromUtf8(control.caption));
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        out +=
-            "# " + QByteArray(control.caption) + '\n' + exports::figuresCsv(window.lastFigures());
+        support::DocumentFixture f(false);
+        f.document.setAllDiceTicked(allDice);
+        f.document.setSeed(1);
+        if (type == controls::Action::Type::Chart)
+            f.document.drawChart(control.action.chart, QString::fromUtf8(control.caption));
+        else
+            f.document.startRun(control.action.run);
+        f.finish();
+        out += "# " + QByteArray(control.caption) + '\n' +
+               exports::figuresCsv(f.document.lastResult().figures);
     }
     return out;
 }
