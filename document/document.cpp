@@ -9,8 +9,11 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
     m_runs = std::make_unique<RunStack>(runs::Context{m_canvas, m_form, *m_random, *this});
     connect(m_runs.get(), &RunStack::runEnded, this,
             [this](const runs::Body &body, bool) { runEnded(body); });
+    // The history follows while "Verlauf" is shown, and whenever the runs are paced: a run at
+    // "zügig", "langsam" or "Einzelschritt" has all the time it needs, and whoever opens
+    // "Verlauf" then finds every throw.
     m_runs->addIterationObserver([this](const runs::Body &run, int k) {
-        if (m_historyShown)
+        if (m_historyShown || m_runs->tempo() != RunStack::Tempo::Instant)
             m_history.observe(run, k, m_form);
         else
             m_historyBehind = true;

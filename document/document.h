@@ -63,8 +63,8 @@ public:
     // The snapshot and this moment, for a file or a printout.
     Provenance provenance() const;
 
-    // "Verlauf" is shown or not: the history follows the run's iterations only while it is,
-    // and takes up the counts so far when it is shown again.
+    // "Verlauf" is shown or not: the history follows the run's iterations only while it is (or
+    // while the runs are paced), and takes up the counts so far when it is shown again.
     void setHistoryShown(bool shown);
     const RunHistory &history() const { return m_history; }
 

@@ -224,6 +224,14 @@ private slots:
         QCOMPARE(f.document.history().counted(),
                  tableTotal(f.document.form(), 100)); // it counts into 0-100
         QVERIFY(f.document.history().counted() > 0);
+
+        // A paced run is followed throw by throw all the same: there is time for it.
+        f.document.setHistoryShown(false);
+        f.document.runStack().setTempo(RunStack::Tempo::SingleStep);
+        f.document.startRun(runs::Kind::Random0To80);
+        for (int i = 0; i < 3; ++i)
+            f.document.runStack().stepTop();
+        QCOMPARE(f.document.history().rowCount(), std::size_t(3));
     }
 };
 
