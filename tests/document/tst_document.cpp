@@ -22,7 +22,8 @@ std::int64_t tableTotal(const FormState &form, int lastEntry)
 // What a file's summary sheet says of "alle 3 Würfel".
 QString diceModeCell(const Provenance &provenance)
 {
-    for (const auto &row : spreadsheet::figureSheets(provenance).front().rows)
+    const std::vector<spreadsheet::Sheet> sheets = spreadsheet::figureSheets(provenance);
+    for (const auto &row : sheets.front().rows)
         if (row.size() == 2 && row[0].text == QStringLiteral("alle 3 Würfel"))
             return row[1].text;
     return {};
