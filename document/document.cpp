@@ -192,10 +192,8 @@ void Document::runEnded(const runs::Body &body)
 void Document::chancesChanged()
 {
     const runs::Body *top = m_runs->top();
-    if (!top || !m_shownRun) {
-        refresh();
-        return;
-    }
+    if (!top || !m_shownRun)
+        return; // a chart or an ended run keeps the chances it was made with
     m_shownRun->exact = top->exact(m_form);
     m_shownRun->allDice = m_form.alle_3;
     m_shownRun->faces = m_form.faces;

@@ -170,7 +170,9 @@ void RunStack::connectNotify(const QMetaMethod &signal)
 
 void RunStack::disconnectNotify(const QMetaMethod &signal)
 {
-    // An invalid method: every connection went at once.
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&RunStack::yielded))
-        m_yieldListeners = isSignalConnected(QMetaMethod::fromSignal(&RunStack::yielded)) ? 1 : 0;
+    // Qt holds its connection lock here, so the count is kept by hand rather than asked for. A
+    // disconnection of every signal at once (an invalid method) leaves it as it is: a signal sent
+    // to nobody costs time, never a missed call.
+    if (signal == QMetaMethod::fromSignal(&RunStack::yielded) && m_yieldListeners > 0)
+        --m_yieldListeners;
 }
