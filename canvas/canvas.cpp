@@ -68,16 +68,14 @@ bool Canvas::fillArea(Shape shape, double x1, double y1, double x2, double y2, i
 {
     const double sx = kPixelsPerUnitX * m_dpr;
     const double sy = kPixelsPerUnitY * m_dpr;
-    pixels::Span span{};
+    std::optional<pixels::Span> span;
     if (shape == Shape::Point)
         span = pixels::point(x1 * sx, y1 * sy, deviceWidth);
-    else if (shape == Shape::Line && x1 == x2)
-        span = pixels::vertical(x1 * sx, y1 * sy, y2 * sy, deviceWidth);
-    else if (shape == Shape::Line && y1 == y2)
-        span = pixels::horizontal(x1 * sx, x2 * sx, y1 * sy, deviceWidth);
-    else
+    else if (shape == Shape::Line)
+        span = pixels::line(x1 * sx, y1 * sy, x2 * sx, y2 * sy, deviceWidth);
+    if (!span)
         return false;
-    fillDevice(span.x0, span.y0, span.x1, span.y1, colour);
+    fillDevice(span->x0, span->y0, span->x1, span->y1, colour);
     return true;
 }
 
@@ -253,18 +251,15 @@ void Canvas::Linie(double x1, double y1, double x2, double y2, QRgb colour)
         record(Op::Kind::Linie, {x1, y1, x2, y2}, colour);
     const double sx = kPixelsPerUnitX * m_dpr;
     const double sy = kPixelsPerUnitY * m_dpr;
-    if (x1 == x2) {
+    // A bar, a vertical line, goes into the scene as one that a later bar from its foot covers.
+    if (x1 == x2)
         m_scene.addBar(float(x1), float(y1), float(y2), colour);
-        const pixels::Span span = pixels::vertical(x1 * sx, y1 * sy, y2 * sy, m_deviceLineWidth);
-        fillDevice(span.x0, span.y0, span.x1, span.y1, colour);
-    } else if (y1 == y2) {
+    else
         m_scene.add(Shape::Line, colour, {float(x1), float(y1), float(x2), float(y2), 0});
-        const pixels::Span span = pixels::horizontal(x1 * sx, x2 * sx, y1 * sy, m_deviceLineWidth);
-        fillDevice(span.x0, span.y0, span.x1, span.y1, colour);
-    } else {
-        m_scene.add(Shape::Line, colour, {float(x1), float(y1), float(x2), float(y2), 0});
+    if (const auto span = pixels::line(x1 * sx, y1 * sy, x2 * sx, y2 * sy, m_deviceLineWidth))
+        fillDevice(span->x0, span->y0, span->x1, span->y1, colour);
+    else
         paint(Shape::Line, {x1, y1, x2, y2, 0}, colour);
-    }
 }
 
 void Canvas::Punkt(double x, double y)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <optional>
 
 // Where a drawing lands on a grid of pixels, worked out once for the image and for the vector
 // export alike: `scale` pixels per logical pixel, lines `width` pixels wide.
@@ -45,6 +46,17 @@ inline Span point(double x, double y, int width)
 {
     const int c0 = bandStart(x, width), r0 = bandStart(y, width);
     return {c0, r0, c0 + width, r0 + width};
+}
+
+// A line from (x1, y1) to (x2, y2), in pixels, as the pixels it fills when it is axis-parallel;
+// nothing for a slanted line, which a painter draws. The image and the export decide here alike.
+inline std::optional<Span> line(double x1, double y1, double x2, double y2, int width)
+{
+    if (x1 == x2)
+        return vertical(x1, y1, y2, width);
+    if (y1 == y2)
+        return horizontal(x1, x2, y1, width);
+    return std::nullopt;
 }
 
 } // namespace pixels

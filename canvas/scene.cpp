@@ -217,10 +217,10 @@ void Scene::replay(QPainter &painter, const QFont &font) const
             fill({0, 0, Canvas::kWidth, Canvas::kHeight}, drawing.colour);
         } else if (drawing.shape == Shape::Point) {
             fill(pixels::point(a.x(), a.y(), w), drawing.colour);
-        } else if (drawing.shape == Shape::Line && a.x() == b.x()) {
-            fill(pixels::vertical(a.x(), a.y(), b.y(), w), drawing.colour);
-        } else if (drawing.shape == Shape::Line && a.y() == b.y()) {
-            fill(pixels::horizontal(a.x(), b.x(), a.y(), w), drawing.colour);
+        } else if (const auto span = drawing.shape == Shape::Line
+                                         ? pixels::line(a.x(), a.y(), b.x(), b.y(), w)
+                                         : std::nullopt) {
+            fill(*span, drawing.colour);
         } else {
             flush();
             filling = -1;

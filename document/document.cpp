@@ -120,6 +120,9 @@ void Document::showIteration(int k)
 
 void Document::tickAlle3()
 {
+    // A box already ticked stays so: nothing flips.
+    if (m_allDiceTicked)
+        return;
     setAllDiceTicked(true);
     emit allDiceTickedChanged(true);
 }

@@ -44,20 +44,33 @@ std::vector<Table> tablesOf(const Figures &figures, bool run)
     return tables;
 }
 
+Summary summaryOf(const Series &series, bool randomRun)
+{
+    const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+    Summary summary{observed.mean(),
+                    series.exact.mean(),
+                    observed.standardDeviation(),
+                    series.exact.standardDeviation(),
+                    randomRun,
+                    std::nullopt};
+    if (randomRun)
+        summary.fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+    return summary;
+}
+
 QString summary(const Series &series, bool run, bool randomRun)
 {
     if (!series.valueNames.empty())
         return QStringLiteral("Jeder Würfel gegen seine eigenen %1 Kombinationen.")
             .arg(series.exact.total);
-    const rules::Distribution observed{series.firstValue, series.counts, series.total()};
+    const Summary figures = summaryOf(series, run && randomRun);
     QString text =
         QStringLiteral("Mittelwert: beobachtet %1, exakt %2. "
                        "Standardabweichung: beobachtet %3, exakt %4.")
-            .arg(numbers::decimal(observed.mean(), 3), numbers::decimal(series.exact.mean(), 3),
-                 numbers::decimal(observed.standardDeviation(), 3),
-                 numbers::decimal(series.exact.standardDeviation(), 3));
-    if (run && randomRun) {
-        const auto fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+            .arg(numbers::decimal(figures.mean, 3), numbers::decimal(figures.exactMean, 3),
+                 numbers::decimal(figures.spread, 3), numbers::decimal(figures.exactSpread, 3));
+    if (figures.fitTested) {
+        const std::optional<rules::ChiSquare> &fit = figures.fit;
         if (!fit)
             text += QStringLiteral("\nχ²-Anpassungstest: noch zu wenige Würfe.");
         else

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "plot/series.h"
+#include "rules/statistics.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One series as a table, the same for "Zahlen", the printed pages and the spreadsheets: a row
@@ -45,8 +47,18 @@ struct Table
 Table tableOf(const Series &series, bool run);
 std::vector<Table> tablesOf(const Figures &figures, bool run);
 
-// Mean and spread, observed and exact, and for a random run how well the counts fit the exact
-// chances, as written under the table.
+// Mean and spread of a series, observed and exact, and for a random run how well the counts fit
+// the exact chances: worked out here once, written under the table and into the summary sheet.
+struct Summary
+{
+    double mean = 0, exactMean = 0;
+    double spread = 0, exactSpread = 0;  // standard deviations
+    bool fitTested = false;              // a random run's counts are tested against the chances
+    std::optional<rules::ChiSquare> fit; // nothing while too few throws came
+};
+Summary summaryOf(const Series &series, bool randomRun);
+
+// The summary as written under the table; for the dice of a comparison, what the shares are of.
 QString summary(const Series &series, bool run, bool randomRun);
 
 } // namespace figuretable

@@ -42,14 +42,12 @@ Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenanc
         const Series &series = table.series;
         if (table.categorical())
             continue;
-        const rules::Distribution observed{series.firstValue, series.counts, series.total()};
-        std::vector<Cell> row{Cell::ofText(series.label), Cell::ofDecimal(observed.mean()),
-                              Cell::ofDecimal(series.exact.mean()),
-                              Cell::ofDecimal(observed.standardDeviation()),
-                              Cell::ofDecimal(series.exact.standardDeviation())};
-        if (shown.isRandomRun()) {
-            if (const auto fit =
-                    rules::chiSquareTest(series.firstValue, series.counts, series.exact))
+        const figuretable::Summary figures = figuretable::summaryOf(series, shown.isRandomRun());
+        std::vector<Cell> row{Cell::ofText(series.label), Cell::ofDecimal(figures.mean),
+                              Cell::ofDecimal(figures.exactMean), Cell::ofDecimal(figures.spread),
+                              Cell::ofDecimal(figures.exactSpread)};
+        if (figures.fitTested) {
+            if (const std::optional<rules::ChiSquare> &fit = figures.fit)
                 row.insert(row.end(),
                            {Cell::ofDecimal(fit->statistic), Cell::ofInteger(fit->degreesOfFreedom),
                             Cell::ofDecimal(fit->pValue)});

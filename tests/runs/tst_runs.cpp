@@ -79,8 +79,9 @@ private slots:
             QCOMPARE(nonZero(f.form().Haeufigkeit_1000), expected);
             QCOMPARE(total(f.form().Haeufigkeit), 0LL);
             QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("501"));
-            QCOMPARE(f.window.lastFigures().front().label, QStringLiteral("100-900-System"));
-            QCOMPARE(int(f.window.lastFigures().front().counts.size()), 1001);
+            QCOMPARE(f.document.lastResult().figures.front().label,
+                     QStringLiteral("100-900-System"));
+            QCOMPARE(int(f.document.lastResult().figures.front().counts.size()), 1001);
         }
     }
 
@@ -105,9 +106,9 @@ private slots:
         f.tick(alle3);
         f.press(button.constData());
         f.step(f.text("txt_Wuerfe").toInt() + 1);
-        f.window.canvas().setRecording(true);
+        f.document.canvas().setRecording(true);
         f.finish(); // the closing step only
-        const auto &ops = f.window.canvas().ops();
+        const auto &ops = f.document.canvas().ops();
         QCOMPARE(int(ops.size()), 2);
         QCOMPARE(ops[0].kind, Kind::Punkt);
         QCOMPARE(ops[0].v[0], 200.0);
@@ -159,16 +160,16 @@ private slots:
         QCOMPARE(nonZero(g.form().Haeufigkeit), perIteration({}, 0, 10, 90, 1, 1001));
         // The bar colour follows the box at every count: 11 is now bright green.
         const QPoint bar(int((100 + 1100) * 0.629 / 15), int(8000 * 0.5415 / 15));
-        QCOMPARE(g.window.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 255, 0));
+        QCOMPARE(g.document.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 255, 0));
     }
 
     void zeroToHundredSevenTicksTheBox()
     {
         Fixture f;
-        auto *box = f.window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
-        QSignalSpy toggled(box, &QCheckBox::toggled);
+        // The window ticks its box when the document says so.
+        QSignalSpy toggled(&f.document, &Document::allDiceTickedChanged);
         f.press("cmd_0_107_system");
-        QVERIFY(box->isChecked());
+        QVERIFY(f.document.allDiceTicked());
         QVERIFY(f.form().alle_3);
         QCOMPARE(toggled.count(), 1);
         f.finish();
@@ -214,7 +215,7 @@ private slots:
         QTEST(f.text("txt_10_90_offs"), "shown");
         f.finish();
         QCOMPARE(nonZero(f.form().Haeufigkeit), perIteration({}, 0, first, first + 80, 1, 1001));
-        const Series &series = f.window.lastFigures().front();
+        const Series &series = f.document.lastResult().figures.front();
         QCOMPARE(series.label, QStringLiteral("10-90-Allgem."));
         QCOMPARE(int(series.counts.size()), 241);
     }
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(f.form().Haeufigkeit[12], FormState::Count(36003));
         QCOMPARE(f.form().Haeufigkeit[10], FormState::Count(2 * (1001 + 11 * 1000)));
         // Its bar is cut at the canvas's top edge.
-        QCOMPARE(f.window.canvas().image().pixel(int(1300 * 0.629 / 15), 0) | 0xff000000,
+        QCOMPARE(f.document.canvas().image().pixel(int(1300 * 0.629 / 15), 0) | 0xff000000,
                  qRgb(0, 255, 0));
     }
 
@@ -277,7 +278,7 @@ private slots:
         QFETCH(bool, alle3);
         QFETCH(std::vector<double>, probability);
         Fixture f;
-        f.window.setRandomSeed(20261212);
+        f.document.setSeed(20261212);
         f.tick(alle3);
         f.press(button.constData());
         f.finish();
@@ -310,7 +311,7 @@ private slots:
         FormState::Counts first{};
         for (int i = 0; i < 2; ++i) {
             Fixture f;
-            f.window.setRandomSeed(7);
+            f.document.setSeed(7);
             f.press("cmd_0_99");
             f.finish();
             if (i == 0)

@@ -27,12 +27,12 @@ private slots:
     void runStartsInOrder()
     {
         Fixture f;
-        f.window.canvas().setRecording(true);
+        f.document.canvas().setRecording(true);
         f.form().Haeufigkeit[100] = 5;
         f.form().Haeufigkeit[101] = 5;
         f.form().halt_flag = true;
         f.press("cmd_0_99");
-        const auto &ops = f.window.canvas().ops();
+        const auto &ops = f.document.canvas().ops();
         QCOMPARE(ops.front().kind, Kind::Leeren);
         QCOMPARE(ops[1].kind, Kind::Strichbreite); // the axis follows at once
         QCOMPARE(f.form().Skala, 100);
@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(f.form().Haeufigkeit[101], 5); // beyond the run's range
         QVERIFY(!f.form().halt_flag);
         QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("90000"));
-        QCOMPARE(f.window.runStack().depth(), 1);
+        QCOMPARE(f.document.runStack().depth(), 1);
     }
 
     void haltEndsTheRunAtTheNextIteration()
@@ -49,13 +49,13 @@ private slots:
         f.press("cmd_0_99_system");
         f.step(3);
         f.press("cmd_Halt");
-        f.window.canvas().setRecording(true);
+        f.document.canvas().setRecording(true);
         f.step();
-        QVERIFY(f.window.runStack().isIdle());
-        f.window.refreshNow();
+        QVERIFY(f.document.runStack().isIdle());
+        f.document.refreshNow();
         QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("4"));
         QCOMPARE(total(f.form().Haeufigkeit), 3 * 729LL);
-        QVERIFY(f.window.canvas().ops().empty()); // no summary line, no closing axis
+        QVERIFY(f.document.canvas().ops().empty()); // no summary line, no closing axis
         QVERIFY(f.form().halt_flag);
     }
 
@@ -65,12 +65,12 @@ private slots:
         f.press("cmd_0_90_system");
         f.step(101);
         f.press("cmd_Halt");
-        f.window.canvas().setRecording(true);
+        f.document.canvas().setRecording(true);
         f.finish();
         QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
         QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("101"));
-        QVERIFY(!f.window.canvas().ops().empty()); // the closing axis is drawn
-        QVERIFY(f.form().halt_flag);               // until the next run clears it
+        QVERIFY(!f.document.canvas().ops().empty()); // the closing axis is drawn
+        QVERIFY(f.form().halt_flag);                 // until the next run clears it
         f.press("cmd_0_90_system");
         QVERIFY(!f.form().halt_flag);
     }
@@ -81,27 +81,27 @@ private slots:
         f.press("cmd_0_99");
         f.step(5);
         f.press("cmd_0_107_system"); // started during the yield of iteration 5
-        QCOMPARE(f.window.runStack().depth(), 2);
+        QCOMPARE(f.document.runStack().depth(), 2);
         QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
         QVERIFY(f.form().alle_3);
-        QCOMPARE(f.window.currentFigures().front().label, QStringLiteral("0-107-System"));
+        QCOMPARE(f.document.snapshot().figures.front().label, QStringLiteral("0-107-System"));
         f.step(102); // 101 iterations and the closing summary
-        QCOMPARE(f.window.runStack().depth(), 1);
+        QCOMPARE(f.document.runStack().depth(), 1);
         QCOMPARE(f.form().Skala, 110);
         QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL);
         // The inner run's figures are kept; the figures shown follow the outer run again.
-        QCOMPARE(f.window.lastFigures().front().label, QStringLiteral("0-107-System"));
-        QCOMPARE(f.window.currentFigures().front().label, QStringLiteral("0 - 99"));
-        QCOMPARE(f.window.canvasWidget().figures().front().label, QStringLiteral("0 - 99"));
+        QCOMPARE(f.document.lastResult().figures.front().label, QStringLiteral("0-107-System"));
+        QCOMPARE(f.document.snapshot().figures.front().label, QStringLiteral("0 - 99"));
+        QCOMPARE(f.published.figures.front().label, QStringLiteral("0 - 99"));
 
-        f.window.canvas().setRecording(true);
+        f.document.canvas().setRecording(true);
         f.finish();
         // The outer run counted its remaining 89996 throws on top of the inner run's counts.
         QCOMPARE(total(f.form().Haeufigkeit), 101 * 1296LL + 89996);
         QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("90001"));
         QCOMPARE(f.text("txt_Wuerfe"), QStringLiteral("100"));
         // Its closing axis finds Skala 110 and writes no labels.
-        const auto &ops = f.window.canvas().ops();
+        const auto &ops = f.document.canvas().ops();
         QVERIFY(std::none_of(ops.begin(), ops.end(),
                              [](const Canvas::Op &op) { return op.kind == Kind::Ausgabe; }));
         QCOMPARE(ops.back().v[1], 1000.0); // the top line comes last
@@ -115,13 +115,13 @@ private slots:
         f.press("cmd_cls");
         const QPoint bar(int(2100 * 0.629 / 15), int(10050 * 0.5415 / 15));  // the bar of 20
         const QPoint tick(int(1100 * 0.629 / 15), int(10150 * 0.5415 / 15)); // the axis
-        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(192, 192, 192));
+        QCOMPARE(f.document.canvas().image().pixel(bar) | 0xff000000, qRgb(192, 192, 192));
         f.step();
-        QCOMPARE(f.window.runStack().depth(), 1);
-        QCOMPARE(f.window.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 0, 255));
-        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(192, 192, 192));
+        QCOMPARE(f.document.runStack().depth(), 1);
+        QCOMPARE(f.document.canvas().image().pixel(bar) | 0xff000000, qRgb(0, 0, 255));
+        QCOMPARE(f.document.canvas().image().pixel(tick) | 0xff000000, qRgb(192, 192, 192));
         f.finish();
-        QCOMPARE(f.window.canvas().image().pixel(tick) | 0xff000000, qRgb(0, 0, 255));
+        QCOMPARE(f.document.canvas().image().pixel(tick) | 0xff000000, qRgb(0, 0, 255));
         QCOMPARE(total(f.form().Haeufigkeit), 101 * 728LL);
     }
 
@@ -134,10 +134,10 @@ private slots:
         f.step(2);
         f.press("cmd_Halt");
         f.step();
-        QCOMPARE(f.window.runStack().depth(), 1);
+        QCOMPARE(f.document.runStack().depth(), 1);
         f.step();
-        QVERIFY(f.window.runStack().isIdle());
-        f.window.refreshNow();
+        QVERIFY(f.document.runStack().isIdle());
+        f.document.refreshNow();
         QCOMPARE(f.text("txt_Wuerfe_ist"), QStringLiteral("3")); // the outer run's own counter
     }
 

@@ -1,15 +1,13 @@
 #pragma once
 
-// What the run tests share: a window whose runs are stepped by hand, scripted throws, a host
+// What the run tests share: a document whose runs are stepped by hand, scripted throws, a host
 // that records, and tables of counts.
 
+#include "document/document.h"
 #include "support/numbers.h"
-#include "window/mainwindow.h"
+#include "window/controls.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QTest>
 #include <map>
 #include <set>
 #include <vector>
@@ -50,40 +48,76 @@ inline long long total(const FormState::Counts &counts)
     return std::accumulate(counts.begin(), counts.end(), 0LL);
 }
 
-// A window whose runs are stepped by hand, one iteration (and its yield) per step.
+// A document whose runs are stepped by hand, one iteration (and its yield) per step, driven by
+// the names of the controls as the window's table gives them.
 struct Fixture
 {
-    MainWindow window;
-    Fixture() { window.runStack().setAutoStep(false); }
+    Document document{1.0, controls::standardFont()};
+    Snapshot published; // what the document told its views last
 
+    Fixture()
+    {
+        document.runStack().setAutoStep(false);
+        QObject::connect(&document, &Document::shown, &document,
+                         [this](const Snapshot &shown, bool) { published = shown; });
+    }
+
+    // What a click on the control of this name does.
     void press(const char *name)
     {
-        window.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+        const controls::Control *control = controls::find(name);
+        QVERIFY2(control, name);
+        using Type = controls::Action::Type;
+        switch (control->action.type) {
+        case Type::Chart:
+            document.drawChart(control->action.chart, QString::fromUtf8(control->caption));
+            break;
+        case Type::Run:
+            document.startRun(control->action.run);
+            break;
+        case Type::Halt:
+            document.halt();
+            break;
+        case Type::Clear:
+            document.clear();
+            break;
+        case Type::AllDice:
+            document.setAllDiceTicked(!document.allDiceTicked());
+            break;
+        default:
+            QFAIL(name);
+        }
     }
     void step(int iterations = 1)
     {
         for (int i = 0; i < iterations; ++i)
-            window.runStack().stepTop();
+            document.runStack().stepTop();
     }
     void finish()
     {
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
+        while (!document.runStack().isIdle())
+            document.runStack().stepTop();
+        document.refreshNow();
     }
+    // What the text box of this name says.
     QString text(const char *name) const
     {
-        return window.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+        const QByteArray box(name);
+        if (box == "txt_Wuerfe")
+            return QString::number(document.wantedCount());
+        if (box == "txt_Wuerfe_ist")
+            return QString::number(document.iteration());
+        return document.offsetText();
     }
+    // Types into a text box: the offset box is the document's; what is typed into the others
+    // the next run writes over, so the document keeps none of it.
     void setText(const char *name, const QString &text)
     {
-        window.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
+        if (QByteArray(name) == "txt_10_90_offs")
+            document.setOffsetText(text);
     }
-    void tick(bool on)
-    {
-        window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->setChecked(on);
-    }
-    FormState &form() { return window.form(); }
+    void tick(bool on) { document.setAllDiceTicked(on); }
+    FormState &form() { return document.form(); }
 };
 
 inline Table zero099(long long k)

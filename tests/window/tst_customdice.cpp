@@ -6,6 +6,7 @@
 #include "report/figuretext.h"
 #include "report/spreadsheet.h"
 #include "rules/rules.h"
+#include "support/runs.h"
 #include "support/window.h"
 #include "views/duelsdialog.h"
 #include "views/facesdialog.h"
@@ -277,12 +278,6 @@ QString describeDifference(const std::map<int, rules::Fraction> &actual,
 }
 
 // Presses the control and carries out its run, if any, to its end.
-void pressAndFinish(MainWindow &window, const QString &caption)
-{
-    support::press(window, caption);
-    while (!window.runStack().isIdle())
-        window.runStack().stepTop();
-}
 
 } // namespace
 
@@ -326,15 +321,15 @@ private slots:
         QFETCH(QString, caption);
         const Expected expected = expectedFor(caption, faces, allDice);
 
-        MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
-        window.setFaces(toFaces(faces), false);
+        support::Fixture f;
+        f.document.setFaces(toFaces(faces));
         if (allDice)
-            window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->click();
-        window.setRandomSeed(1);
-        pressAndFinish(window, caption);
+            f.tick(true);
+        f.document.setSeed(1);
+        f.press(caption.toUtf8().constData());
+        f.finish();
 
-        const Figures &figures = window.lastFigures();
+        const Figures &figures = f.document.lastResult().figures;
         QCOMPARE(figures.size(), expected.exact.size());
         for (std::size_t i = 0; i < figures.size(); ++i) {
             const Series &series = figures[i];
@@ -372,21 +367,20 @@ private slots:
     // 1/36, and never 77.
     void runGoingOnTakesTheNewDicesChances()
     {
-        MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
-        window.setRandomSeed(3);
-        support::press(window, QStringLiteral("0 - 99"));
+        support::Fixture f;
+        f.document.setSeed(3);
+        f.press("0 - 99");
         for (int i = 0; i < 10; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
-        QVERIFY(window.currentFigures().front().exact.count(77) > 0); // the own dice carry 7s
+            f.document.runStack().stepTop();
+        f.document.refreshNow();
+        QVERIFY(f.document.snapshot().figures.front().exact.count(77) > 0); // the own dice carry 7s
         dice::Faces ordinary{};
         ordinary.dice = {{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}};
-        window.setFaces(ordinary, false);
+        f.document.setFaces(ordinary);
         for (int i = 0; i < 10; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
-        const rules::Distribution exact = window.currentFigures().front().exact;
+            f.document.runStack().stepTop();
+        f.document.refreshNow();
+        const rules::Distribution exact = f.document.snapshot().figures.front().exact;
         QCOMPARE(exact.count(77), 0);
         QCOMPARE(exact.probability(0).reduced(), (rules::Fraction{1, 36}));
     }
@@ -410,17 +404,18 @@ private slots:
     {
         QFETCH(Faces, faces);
         QFETCH(std::int64_t, counted);
-        MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
-        window.setFaces(toFaces(faces), false);
-        window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->click();
-        window.setRandomSeed(1);
-        pressAndFinish(window, QStringLiteral("0-90-System"));
-        const Series walk = window.lastFigures().front();
+        support::Fixture f;
+        f.document.setFaces(toFaces(faces));
+        f.tick(true);
+        f.document.setSeed(1);
+        f.press("0-90-System");
+        f.finish();
+        const Series walk = f.document.lastResult().figures.front();
         QCOMPARE(walk.total(), 101 * counted);
         QCOMPARE(walk.exact.total, counted);
-        pressAndFinish(window, QStringLiteral("0 - 90"));
-        const Series random = window.lastFigures().front();
+        f.press("0 - 90");
+        f.finish();
+        const Series random = f.document.lastResult().figures.front();
         QCOMPARE(chances(walk.exact), chances(random.exact));
     }
 

@@ -333,6 +333,35 @@ private slots:
         QCOMPARE(refreshes.size(), 4);
     }
 
+    // The boxes show what the document holds: the wanted count a run writes, the iteration at
+    // the next refresh, the offset typed (and as the run rewrites it), and "alle 3 Würfel" as a
+    // run ticks it; a click on the box flips the document's dice mode.
+    void boxesMirrorTheDocument()
+    {
+        MainWindow window{Settings()};
+        Document &document = window.document();
+        window.runStack().setAutoStep(false);
+        const auto box = [&](const char *name) {
+            return window.findChild<QLineEdit *>(QString::fromLatin1(name));
+        };
+        auto *alle3 = window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
+        box("txt_10_90_offs")->setText(QStringLiteral("37"));
+        QCOMPARE(document.offsetText(), QStringLiteral("37"));
+        alle3->click();
+        QVERIFY(document.allDiceTicked() && document.form().alle_3);
+        alle3->click();
+        QVERIFY(!document.allDiceTicked() && !document.form().alle_3);
+
+        window.findChild<QPushButton *>(QStringLiteral("cmd_0_107_system"))->click();
+        QCOMPARE(box("txt_Wuerfe")->text(), QStringLiteral("100"));
+        QVERIFY(alle3->isChecked()); // the run ticked it
+        QVERIFY(document.form().alle_3);
+        for (int i = 0; i < 7; ++i)
+            window.runStack().stepTop();
+        window.refreshNow();
+        QCOMPARE(box("txt_Wuerfe_ist")->text(), QStringLiteral("7"));
+    }
+
     void screenFollowsARunAtTheDisplaysPace()
     {
         MainWindow window{Settings()};
