@@ -112,6 +112,14 @@ QString percentAndFraction(std::int64_t part, std::int64_t total)
                                          fraction({part, total}));
 }
 
+QStringList duelColumns()
+{
+    return {QStringLiteral("Würfel"),           QStringLiteral("gegen"),
+            QStringLiteral("gewinnt"),          QStringLiteral("pari"),
+            QStringLiteral("verliert"),         QStringLiteral("von"),
+            QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)")};
+}
+
 QString duelVerdict(const std::vector<rules::Duel> &duels)
 {
     QStringList lines;

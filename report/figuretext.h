@@ -6,6 +6,7 @@
 #include "runs/runs.h"
 
 #include <QString>
+#include <QStringList>
 
 // The figures of one bar as the window writes them, in German.
 namespace figuretext {
@@ -21,6 +22,9 @@ QString runBar(const QString &run, const Series &series, int value);
 
 // A share as a percentage with its exact fraction beside it: "19,44 % (7/36)".
 QString percentAndFraction(std::int64_t part, std::int64_t total);
+// The columns of a table of duels, as the window shows it and the workbook begins it: the die,
+// its opponent, wins, draws, losses, of how many, and the shares of wins and losses.
+QStringList duelColumns();
 // Who beats whom in these duels (every ordered pair, as rules::duels gives them), pair by pair,
 // and whether the relation goes round in a circle.
 QString duelVerdict(const std::vector<rules::Duel> &duels);

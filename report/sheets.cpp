@@ -113,11 +113,8 @@ std::vector<Sheet> duelSheets(const dice::Faces &faces)
         Sheet sheet{throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws),
                     {},
                     {}};
-        sheet.addHeading({QStringLiteral("Würfel"), QStringLiteral("gegen"),
-                          QStringLiteral("gewinnt"), QStringLiteral("pari"),
-                          QStringLiteral("verliert"), QStringLiteral("von"),
-                          QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)"),
-                          QStringLiteral("gewinnt (Bruch)"), QStringLiteral("verliert (Bruch)")});
+        sheet.addHeading(figuretext::duelColumns() << QStringLiteral("gewinnt (Bruch)")
+                                                   << QStringLiteral("verliert (Bruch)"));
         const std::vector<rules::Duel> duels = rules::duels(faces, throws);
         for (const rules::Duel &d : duels) {
             const double total = double(d.total());

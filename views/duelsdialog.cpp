@@ -20,11 +20,7 @@ namespace {
 
 QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
 {
-    const QStringList header{
-        QStringLiteral("Würfel"),           QStringLiteral("gegen"),
-        QStringLiteral("gewinnt"),          QStringLiteral("pari"),
-        QStringLiteral("verliert"),         QStringLiteral("von"),
-        QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)")};
+    const QStringList header = figuretext::duelColumns();
     auto *table = new QTableWidget(int(duels.size()), int(header.size()), parent);
     table->setHorizontalHeaderLabels(header);
     table->verticalHeader()->hide();
