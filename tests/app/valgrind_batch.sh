@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a batch that presses every control under valgrind's memcheck: no invalid access, no use of
-# an undefined value, no block definitely lost. (No suppressions are needed so far; any added
-# later must name a system library and give the reason.)
+# an undefined value, no block definitely lost. The suppressions beside this script each name a
+# system library and give the reason.
 # Usage: valgrind_batch.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -18,6 +18,7 @@ done
 status=0
 XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen valgrind --leak-check=full \
     --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=30 \
+    --suppressions="$(dirname "$0")/valgrind.supp" \
     "$program" --headless --seed 1 "${presses[@]}" --counts "$work/c.csv" --image "$work/b.svg" \
     >"$work/log" 2>&1 || status=$?
 grep -E 'ERROR SUMMARY|definitely lost' "$work/log" | sed 's/^==[0-9]*== /  /'
