@@ -174,7 +174,8 @@ void Batch::watchForInterruptions()
     }
     connect(&m_window->runStack(), &RunStack::runEnded, this,
             [this](const runs::Body &body, bool halted) {
-                if (halted)
+                // "--stop-after" halts a run as "halt" would, and that is what was asked for.
+                if (halted && !m_window->document().stoppedAtLimit())
                     interrupted(
                         QStringLiteral("der Lauf „%1“ wurde angehalten, bevor er fertig war")
                             .arg(QString::fromUtf8(runs::caption(body.kind()))));

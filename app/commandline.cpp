@@ -170,6 +170,11 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                                    QStringLiteral("Den Knopf mit dieser Aufschrift oder diesem "
                                                   "Namen drücken (mehrmals möglich)."),
                                    QStringLiteral("AUFSCHRIFT"));
+    const QCommandLineOption stopAfter(
+        QStringLiteral("stop-after"),
+        QStringLiteral("Jeden Lauf mit Zufallswürfen nach so vielen Würfen anhalten, wie es "
+                       "„halt“ in dem Moment täte (wie „Anhalten nach“ im Fenster)."),
+        QStringLiteral("N"));
     const QCommandLineOption image(
         QStringLiteral("image"),
         QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG, SVG oder PDF-Seite nach "
@@ -195,8 +200,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         QStringLiteral("Jeden Wurf des letzten Laufs als CSV schreiben, während er läuft "
                        "(Spalten oben); der letzte Knopf muss ein Lauf mit Zufallswürfen sein."),
         QStringLiteral("DATEI.csv"));
-    parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, image, scale,
-                       counts, duels, trace});
+    parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
+                       image, scale, counts, duels, trace});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);
@@ -274,6 +279,19 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return std::nullopt;
         }
         result.imageZoom = qRound(factor * 100);
+    }
+    if (parser.isSet(stopAfter)) {
+        bool ok = false;
+        result.stopAfter = parser.value(stopAfter).trimmed().toInt(&ok);
+        if (!ok || result.stopAfter < 1) {
+            *error = QStringLiteral("--stop-after erwartet eine ganze Zahl ab 1, nicht „%1“.")
+                         .arg(parser.value(stopAfter));
+            return std::nullopt;
+        }
+        if (!parser.isSet(press)) {
+            *error = QStringLiteral("--stop-after gilt den Läufen und braucht ein --press.");
+            return std::nullopt;
+        }
     }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);

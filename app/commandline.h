@@ -14,6 +14,7 @@ struct CommandLine
     std::optional<QString> offset;
     std::optional<dice::Faces> faces; // --dice
     QStringList presses;
+    int stopAfter = 0; // --stop-after: each random run halts after so many throws; 0: never
     QString imagePath;
     int imageZoom = 100; // --scale, in percent
     QString countsPath;

@@ -175,6 +175,8 @@ int main(int argc, char *argv[])
     MainWindow window(batch ? Settings() : Settings::user());
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
+    if (commandLine->stopAfter > 0)
+        window.setStopAfter(commandLine->stopAfter, false);
     if (commandLine->offset)
         window.setOffsetText(*commandLine->offset);
     // Dice given on the command line are for this run of the program; the chosen ones stay.

@@ -17,6 +17,11 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
             m_history.observe(run, k, m_form);
         else
             m_historyBehind = true;
+        if (m_stopAfter > 0 && k == m_stopAfter && runs::isRandom(run.kind()) &&
+            !m_form.halt_flag) {
+            m_stoppedAtLimit = true;
+            m_runs->halt();
+        }
     });
     connect(&m_pacer, &RefreshPacer::refresh, this, &Document::refresh);
     m_canvas.setChangeHandler([this] { m_pacer.schedule(); });
@@ -47,6 +52,7 @@ void Document::drawChart(Chart chart, const QString &caption)
 void Document::startRun(runs::Kind kind)
 {
     m_chart.reset();
+    m_stoppedAtLimit = false;
     m_runs->start(runs::makeBody(kind));
     const runs::Body *run = m_runs->top();
     followTopRun();
@@ -65,6 +71,7 @@ void Document::clear()
 
 void Document::halt()
 {
+    m_stoppedAtLimit = false;
     m_runs->halt();
 }
 

@@ -10,6 +10,7 @@
 #include "runs/runstack.h"
 
 #include <QObject>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,13 @@ public:
     const Snapshot &lastResult() const { return m_lastResult; }
     // The snapshot and this moment, for a file or a printout.
     Provenance provenance() const;
+
+    // "Anhalten nach": each run of random throws halts after this many throws, as if "halt" were
+    // pressed right after that throw; 0: runs go as far as they are told.
+    void setStopAfter(int throws) { m_stopAfter = std::max(0, throws); }
+    int stopAfter() const { return m_stopAfter; }
+    // Whether the runs last halted were halted by that limit rather than by "halt".
+    bool stoppedAtLimit() const { return m_stoppedAtLimit; }
 
     // "Verlauf" is shown or not: the history follows the run's iterations only while it is (or
     // while the runs are paced), and takes up the counts so far when it is shown again.
@@ -128,6 +136,8 @@ private:
     std::unique_ptr<RunStack> m_runs;
     RefreshPacer m_pacer;
     RunHistory m_history;
+    int m_stopAfter = 0;
+    bool m_stoppedAtLimit = false;
     bool m_historyShown = false;
     bool m_historyBehind = false; // the run followed went on while nobody looked
 

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -94,9 +95,10 @@ private:
 };
 
 HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
-    : QDialog(parent), m_history(history)
+    : QWidget(parent, Qt::Window), m_history(history)
 {
     setObjectName(QStringLiteral("dlg_Verlauf"));
+    setAccessibleName(QStringLiteral("Verlauf"));
     setWindowTitle(QStringLiteral("Verlauf – Tarvo'sche Würfel"));
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
@@ -189,7 +191,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &HistoryWindow::closeClicked);
     layout->addWidget(buttons);
 
     // Tooltips: a value's share and chance, or the figures after so many numbers.
@@ -223,9 +225,20 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
+void HistoryWindow::setPanel(QWidget *window)
+{
+    setParent(window, Qt::Widget);
+    setAutoFillBackground(true);
+}
+
+void HistoryWindow::setOwnWindow(QWidget *owner)
+{
+    setParent(owner, Qt::Window);
+}
+
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    QWidget::showEvent(event);
     emit shownChanged(true);
     refreshShownTab();
     m_updates.start();
@@ -236,7 +249,17 @@ void HistoryWindow::hideEvent(QHideEvent *event)
     // Hidden, it reads nothing; shown again, it catches up at once.
     m_updates.stop();
     emit shownChanged(false);
-    QDialog::hideEvent(event);
+    QWidget::hideEvent(event);
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes its own window as it closes a dialog (while no run goes: then Esc is "halt").
+    if (isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit closeClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HistoryWindow::refresh()

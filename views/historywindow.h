@@ -2,8 +2,8 @@
 
 #include "document/runhistory.h"
 
-#include <QDialog>
 #include <QTimer>
+#include <QWidget>
 #include <array>
 
 class QAbstractTableModel;
@@ -22,8 +22,8 @@ class ThrowsModel;
 // exact chances, on a scale that grows with the data; "Annäherung" shows the running mean
 // settling into its 95 % band and the distance of the shares from the chances, over the
 // iterations on a logarithmic axis. It reads the history a few times a second, only while it is
-// shown.
-class HistoryWindow : public QDialog
+// shown. It is a window of its own, or a panel inside another window.
+class HistoryWindow : public QWidget
 {
     Q_OBJECT
 
@@ -39,13 +39,21 @@ public:
     // What the tooltip says of a value on "Häufigkeiten".
     QString valueTip(int value) const;
 
+    // As a panel inside another window, or as a window of its own.
+    void setPanel(QWidget *window);
+    void setOwnWindow(QWidget *owner);
+    bool isPanel() const { return !isWindow(); }
+
 signals:
+    // "Schließen" was pressed.
+    void closeClicked();
     // Shown or hidden: the history need only be followed while somebody looks at it.
     void shownChanged(bool shown);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refreshShownTab();

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QShortcut>
 
 // The canvas's context menu, one row per entry: what each entry says, its shortcut and what it
 // does. Its shortcuts work from anywhere in the window.
@@ -20,6 +19,16 @@ void MainWindow::buildCanvasMenu()
                                      {int(RunStack::Tempo::SingleStep), "&Einzelschritt"}},
                                     int(runStack().tempo()),
                                     [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
+    };
+    const auto stopAfterMenu = [this](QMenu &menu) {
+        m_stopAfterActions =
+            addChoices(menu,
+                       {{0, "&nie"},
+                        {10, "&10 Würfen"},
+                        {100, "10&0 Würfen"},
+                        {1000, "1.&000 Würfen"},
+                        {10000, "10.00&0 Würfen"}},
+                       stopAfter(), [this](int throws) { setStopAfter(throws, true); });
     };
     const auto zoomMenu = [this](QMenu &menu) {
         m_zoomActions =
@@ -62,6 +71,11 @@ void MainWindow::buildCanvasMenu()
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
         {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
+        {"act_Verlauf_neben_dem_Bild",
+         "Verlauf neben &dem Bild",
+         Qt::Key_F9,
+         {},
+         [this](bool on) { setHistoryPanelShown(on, true); }},
         {"act_Eigene_Wuerfel", "E&igene Würfel…", {}, [this] { showFacesDialog(); }},
         {"act_Erwartung",
          "&Erwartung einblenden",
@@ -85,6 +99,7 @@ void MainWindow::buildCanvasMenu()
         {"menu_Tempo", "&Tempo", {}, {}, {}, tempoMenu},
         {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8,
          [this] { runStack().nextStep(); }},
+        {"menu_Anhalten_nach", "&Anhalten nach", {}, {}, {}, stopAfterMenu},
         {"act_Startwert",
          "Startwe&rt…",
          {},
@@ -108,9 +123,30 @@ void MainWindow::buildCanvasMenu()
             [this, saveFigures] { saveFigures->setEnabled(!currentFigures().empty()); });
     connect(m_canvasWidget, &CanvasWidget::contextMenuRequested, this,
             [this](QPoint at) { m_canvasMenu->popup(at); });
+    m_panelAction =
+        m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Verlauf_neben_dem_Bild"));
     // Shortcuts work without the menu open, from anywhere in the window.
     addActions(m_canvasMenu->actions());
-    // Esc is "halt" anywhere in the window.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &MainWindow::halt);
+
+    // Esc is "halt" anywhere in the program while a run goes; otherwise it is left to the
+    // window it is pressed in, where it closes a dialog.
+    auto *escape = new QAction(this);
+    escape->setObjectName(QStringLiteral("act_Halt"));
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setEnabled(false);
+    connect(escape, &QAction::triggered, this, &MainWindow::halt);
+    const auto running = [this, escape] { escape->setEnabled(!runStack().isIdle()); };
+    connect(&m_document, &Document::shown, escape, running);
+    connect(&runStack(), &RunStack::becameIdle, escape, running);
+    addAction(escape);
+    // The keys a lesson needs work from each of the program's windows as from this one.
+    m_sharedKeys = {escape, nextStep, m_panelAction};
+    for (const char *name : {"act_Hilfe", "act_Groesser", "act_Kleiner"})
+        m_sharedKeys << m_canvasMenu->findChild<QAction *>(QString::fromUtf8(name));
+    m_sharedKeys << m_zoomActions->actions().constFirst();
+}
+
+void MainWindow::shareKeys(QWidget &window)
+{
+    window.addActions(m_sharedKeys);
 }

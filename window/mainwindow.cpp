@@ -12,6 +12,7 @@
 #include "window/controls.h"
 #include "window/emblem.h"
 #include "window/framehints.h"
+#include "window/placement.h"
 #include "window/windowsystem.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -53,6 +55,11 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     // The tempo chosen last time.
     setTempo(m_settings.tempo(), false);
     setZoom(m_settings.zoom(), false);
+    // A count the menu does not offer (a settings file may say 37) is taken for "nie".
+    const int stopAfter = m_settings.stopAfter();
+    setStopAfter(std::ranges::count(kStopAfterSteps, stopAfter) ? stopAfter : 0, false);
+    if (m_settings.historyPanel())
+        setHistoryPanelShown(true, false);
     setFaces(m_settings.faces(), false);
     // The file dialogs open where a file was saved last, this time or before.
     dialogs::setSaveFolder(m_settings.saveFolder(),
@@ -167,8 +174,10 @@ void MainWindow::showSnapshot(const Snapshot &shown, bool countsOnly)
 
 FiguresDialog &MainWindow::figuresDialog()
 {
-    if (!m_figuresDialog)
+    if (!m_figuresDialog) {
         m_figuresDialog = new FiguresDialog(this);
+        shareKeys(*m_figuresDialog);
+    }
     return *m_figuresDialog;
 }
 
@@ -181,8 +190,10 @@ void MainWindow::showFiguresDialog()
 
 void MainWindow::showDuelsDialog()
 {
-    if (!m_duelsDialog)
+    if (!m_duelsDialog) {
         m_duelsDialog = new DuelsDialog(faces(), this);
+        shareKeys(*m_duelsDialog);
+    }
     bringToFront(*m_duelsDialog);
 }
 
@@ -190,25 +201,90 @@ HistoryWindow &MainWindow::historyWindow()
 {
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(m_document.history(), this);
-        connect(m_historyWindow, &HistoryWindow::shownChanged, &m_document,
-                &Document::setHistoryShown);
+        shareKeys(*m_historyWindow);
+        connect(m_historyWindow, &HistoryWindow::shownChanged, this, [this](bool shown) {
+            m_document.setHistoryShown(shown);
+            // Where its own window stood, for the next time it opens.
+            if (!shown && !m_historyPanel)
+                m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
+        });
         if (!m_settings.historyGeometry().isEmpty())
             m_historyWindow->restoreGeometry(m_settings.historyGeometry());
-        connect(m_historyWindow, &QDialog::finished, this,
-                [this] { m_settings.setHistoryGeometry(m_historyWindow->saveGeometry()); });
+        connect(m_historyWindow, &HistoryWindow::closeClicked, this, [this] {
+            if (m_historyWindow->isPanel())
+                setHistoryPanelShown(false, true);
+            else
+                m_historyWindow->close();
+        });
     }
     return *m_historyWindow;
 }
 
 void MainWindow::showHistoryWindow()
 {
-    bringToFront(historyWindow());
+    HistoryWindow &history = historyWindow();
+    if (history.isPanel()) {
+        history.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!history.isVisible()) {
+        // Beside the window, never over it: the picture stays in view. It is a window of its
+        // own, not one that keeps in front of this one or is minimised with it.
+        history.winId();
+        if (QWindow *handle = history.windowHandle())
+            handle->setTransientParent(nullptr);
+        const QRect screen = this->screen()->availableGeometry();
+        const QRect frame = history.frameGeometry();
+        if (m_settings.historyGeometry().isEmpty() || frame.intersects(frameGeometry()) ||
+            !screen.contains(frame))
+            history.move(placement::beside(frameGeometry(), frame.size(), screen));
+    }
+    bringToFront(history);
+}
+
+void MainWindow::setHistoryPanelShown(bool on, bool remember)
+{
+    if (remember)
+        m_settings.setHistoryPanel(on);
+    m_panelAction->setChecked(on);
+    if (on == m_historyPanel)
+        return;
+    HistoryWindow &history = historyWindow();
+    history.hide(); // its own window keeps its place as it goes; the panel has none to keep
+    m_historyPanel = on;
+    if (on) {
+        history.setPanel(this);
+    } else {
+        history.setOwnWindow(this);
+        if (!m_settings.historyGeometry().isEmpty())
+            history.restoreGeometry(m_settings.historyGeometry());
+    }
+    layoutWindow();
+    if (on)
+        history.show();
+}
+
+void MainWindow::layoutWindow()
+{
+    QSize size = m_canvasWidget->size();
+    if (m_historyPanel) {
+        const QRect panel(QPoint(size.width(), 0),
+                          QSize(qRound(kPanelSize.width() * m_zoom / 100.0), size.height()));
+        m_historyWindow->setGeometry(panel);
+        size.rwidth() += panel.width();
+    }
+    setFixedSize(size);
+    // Qt declares the window resizable again whenever its size limits change.
+    if (windowHandle() && isVisible())
+        declareFixedFrame(*windowHandle());
 }
 
 void MainWindow::showHelp()
 {
-    if (!m_help)
+    if (!m_help) {
         m_help = dialogs::makeHelp(this);
+        shareKeys(*m_help);
+    }
     bringToFront(*m_help);
 }
 
@@ -229,6 +305,15 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
         m_settings.setTempo(tempo);
+}
+
+void MainWindow::setStopAfter(int throws, bool remember)
+{
+    if (remember)
+        m_settings.setStopAfter(throws);
+    m_document.setStopAfter(throws);
+    for (QAction *choice : m_stopAfterActions->actions())
+        choice->setChecked(choice->data().toInt() == throws);
 }
 
 QWidget *MainWindow::findControl(const QString &captionOrName) const
@@ -254,7 +339,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing ends every run at once; nothing is kept but where "Verlauf" stood.
     runStack().stopAll();
-    if (m_historyWindow && m_historyWindow->isVisible())
+    if (m_historyWindow && m_historyWindow->isVisible() && !m_historyWindow->isPanel())
         m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
     event->accept();
 }

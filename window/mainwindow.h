@@ -65,6 +65,12 @@ public:
     // The pace of the runs; `remember` keeps it for the next start.
     void setTempo(RunStack::Tempo tempo, bool remember);
 
+    // "Anhalten nach": each run of random throws halts after this many throws (one of
+    // kStopAfterSteps, or 0: never); `remember` keeps it for the next start.
+    static constexpr std::array<int, 4> kStopAfterSteps{10, 100, 1000, 10000};
+    void setStopAfter(int throws, bool remember);
+    int stopAfter() const { return m_document.stopAfter(); }
+
     // How large the window is shown, in percent of its own size: controls, fonts and the
     // picture, drawn again at the new size. The menu offers kZoomSteps; `remember` keeps it for
     // the next start.
@@ -115,6 +121,13 @@ public:
     HistoryWindow &historyWindow();
     void showHistoryWindow();
     const RunHistory &runHistory() const { return m_document.history(); }
+    // "Verlauf neben dem Bild": "Verlauf" as a panel right of the controls, the window wider by
+    // it, so that the picture, the controls and the live plots are one view; closed, the window
+    // is as without it. `remember` keeps it for the next start.
+    void setHistoryPanelShown(bool on, bool remember);
+    bool historyPanelShown() const { return m_historyPanel; }
+    // The panel's size at 100 %; it grows with the zoom as the picture does.
+    static constexpr QSize kPanelSize{560, 442};
     void showHelp();
 
     // Shows what has been drawn and the current iteration now, not at the next refresh.
@@ -135,6 +148,11 @@ private:
     // The document's changes shown: the picture, the boxes, the figures.
     void mirrorDocument();
     void buildCanvasMenu();
+    // The keys that work from every window of the program: F8, F1, Esc, F9 and the zoom's; they
+    // are added to each window as it is made.
+    void shareKeys(QWidget &window);
+    // The window's fixed size: the picture, and the panel beside it when shown.
+    void layoutWindow();
     // Saves to the path and as the type the user chose, if any, and warns when that fails.
     void saveFiguresAs();
     void showSnapshot(const Snapshot &shown, bool countsOnly);
@@ -153,11 +171,15 @@ private:
     QMenu *m_canvasMenu = nullptr;
     QActionGroup *m_tempoActions = nullptr;
     QActionGroup *m_zoomActions = nullptr;
+    QActionGroup *m_stopAfterActions = nullptr;
+    QList<QAction *> m_sharedKeys;
+    QAction *m_panelAction = nullptr;
     QLineEdit *m_wanted = nullptr;    // txt_Wuerfe
     QLineEdit *m_iteration = nullptr; // txt_Wuerfe_ist
     QLineEdit *m_offset = nullptr;    // txt_10_90_offs
     QCheckBox *m_alle3 = nullptr;     // check_alle_3
     qreal m_screenRatio = 1.0;        // the screen's device pixel ratio
     int m_zoom = 100;
+    bool m_historyPanel = false;
     bool m_watchingExposes = false;
 };

@@ -38,6 +38,8 @@ Settings::Settings(QString path) : m_path(std::move(path))
     m_tempo = RunStack::Tempo(read(file, kTempo));
     m_zoom = read(file, kZoom);
     m_printFigures = read(file, kPrintFigures) != 0;
+    m_historyPanel = read(file, kHistoryPanel) != 0;
+    m_stopAfter = read(file, kStopAfter);
     m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
     m_saveFolder = file.value(QLatin1String(kSaveFolder)).toString();
     const dice::Read<dice::Faces> faces =
@@ -105,6 +107,22 @@ void Settings::setFaces(const dice::Faces &faces)
         return;
     m_faces = faces;
     write(kFaces, QString::fromStdString(dice::facesText(faces)));
+}
+
+void Settings::setHistoryPanel(bool on)
+{
+    if (on == m_historyPanel)
+        return;
+    m_historyPanel = on;
+    write(kHistoryPanel.key, int(on));
+}
+
+void Settings::setStopAfter(int throws)
+{
+    if (throws == m_stopAfter)
+        return;
+    m_stopAfter = throws;
+    write(kStopAfter.key, throws);
 }
 
 void Settings::setHistoryGeometry(const QByteArray &geometry)

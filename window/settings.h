@@ -42,6 +42,12 @@ public:
     // file that do not read as dice are taken for the program's own.
     const dice::Faces &faces() const { return m_faces; }
     void setFaces(const dice::Faces &faces);
+    // Whether "Verlauf" is shown as a panel beside the picture.
+    bool historyPanel() const { return m_historyPanel; }
+    void setHistoryPanel(bool on);
+    // "Anhalten nach": after how many throws each random run halts; 0: never.
+    int stopAfter() const { return m_stopAfter; }
+    void setStopAfter(int throws);
     // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
@@ -60,6 +66,8 @@ private:
 
     static constexpr IntSetting kZoom{"zoom", 100, 100, 400};
     static constexpr IntSetting kPrintFigures{"printFigures", 1, 0, 1};
+    static constexpr IntSetting kHistoryPanel{"verlauf/panel", 0, 0, 1};
+    static constexpr IntSetting kStopAfter{"stopAfter", 0, 0, 10000};
     static constexpr const char *kSaveFolder = "saveFolder";
     static constexpr const char *kFaces = "dice";
     static constexpr const char *kHistoryGeometry = "verlauf/geometry";
@@ -74,6 +82,8 @@ private:
     RunStack::Tempo m_tempo = RunStack::Tempo(kTempo.fallback);
     int m_zoom = kZoom.fallback;
     bool m_printFigures = kPrintFigures.fallback != 0;
+    bool m_historyPanel = kHistoryPanel.fallback != 0;
+    int m_stopAfter = kStopAfter.fallback;
     QString m_saveFolder;
     dice::Faces m_faces = dice::kOwnFaces;
     QByteArray m_historyGeometry;

@@ -30,11 +30,8 @@ void MainWindow::setZoom(int percent, bool remember)
         controls::place(*findChild<QWidget *>(QString::fromUtf8(control.name)), control, zoom);
     canvas().setDevicePixelRatio(m_screenRatio * zoom);
     m_canvasWidget->setZoom(zoom);
-    setFixedSize(m_canvasWidget->size());
     canvas().takeDirty(); // all of it is shown anew
-    // Qt declares the window resizable again whenever its size limits change.
-    if (windowHandle() && isVisible())
-        declareFixedFrame(*windowHandle());
+    layoutWindow();
 }
 
 void MainWindow::stepZoom(int direction)

@@ -277,6 +277,26 @@ private slots:
         QCOMPARE(sum, 90001LL);
     }
 
+    // "--stop-after": the run halts after so many throws, and what it threw so far is written,
+    // as a finished run's would be.
+    void stopAfterWritesTheThrowsSoFar()
+    {
+        QTemporaryDir dir;
+        const QString counts = dir.filePath("c.csv"), trace = dir.filePath("t.csv");
+        const auto result = runProgram({"--seed", "5", "--stop-after", "250", "--press", "0 - 80",
+                                        "--counts", counts, "--trace", trace});
+        QCOMPARE(result.status, 0);
+        const QStringList throws = readLines(trace).mid(1);
+        QCOMPARE(throws.size(), 250);
+        QCOMPARE(throws.constLast().section(QLatin1Char(','), 0, 0), QStringLiteral("250"));
+        long long counted = 0, sum = 0;
+        for (const QString &line : throws)
+            counted += line.section(QLatin1Char(','), 8, 8) == QLatin1String("1");
+        for (const QString &line : readLines(counts).mid(1))
+            sum += line.section(QLatin1Char(','), 2, 2).toLongLong();
+        QCOMPARE(sum, counted);
+    }
+
     void duels()
     {
         QTemporaryDir dir;

@@ -61,6 +61,14 @@ private slots:
                 << image + QStringList{bad} << "--scale erwartet eine Zahl von 1 bis 4";
         QTest::addRow("scale without an image")
             << QStringList{"--press", "cmd_2_W", "--scale", "2"} << "braucht --image";
+        QTest::addRow("stop after 10")
+            << QStringList{"--stop-after", "10", "--press", "0 - 99"} << QString();
+        for (const char *bad : {"0", "-5", "zehn", "1e3", "99999999999", ""})
+            QTest::addRow("stop after %s", bad)
+                << QStringList{"--stop-after", bad, "--press", "0 - 99"}
+                << "--stop-after erwartet eine ganze Zahl ab 1";
+        QTest::addRow("stop after without a press")
+            << QStringList{"--stop-after", "10", "--duels", "-"} << "braucht ein --press";
         QTest::addRow("standard output twice")
             << QStringList{"--press", "cmd_2_W", "--counts", "-", "--image", "-"}
             << "schon eine andere";

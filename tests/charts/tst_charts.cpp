@@ -170,7 +170,7 @@ private slots:
         const Figures figures = nine ? charts::nineValuedDice(canvas, FormState{})
                                      : charts::threeDice(canvas, FormState{});
         QCOMPARE(figures[0].label, nine ? QStringLiteral("tw_9 + tw_9 + tw_9")
-                                       : QStringLiteral("tw_III + tw_IV + tw_V"));
+                                        : QStringLiteral("tw_III + tw_IV + tw_V"));
         QCOMPARE(figures[0].firstValue, 1);
         QCOMPARE(int(figures[0].counts.size()), 27);
         QTEST(nonZero(figures[0]), "expected");

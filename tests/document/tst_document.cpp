@@ -5,6 +5,7 @@
 #include "report/sheets.h"
 #include "support/document.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <numeric>
 
@@ -233,6 +234,58 @@ private slots:
         for (int i = 0; i < 3; ++i)
             f.document.runStack().stepTop();
         QCOMPARE(f.document.history().rowCount(), std::size_t(3));
+    }
+
+    // "Anhalten nach N": a run of random throws ends after its N-th throw exactly as a press of
+    // "halt" right after that throw ends it; walks are not throws and go to their end.
+    void stopAfterHaltsAsHaltWould_data()
+    {
+        QTest::addColumn<runs::Kind>("kind");
+        QTest::addColumn<int>("limit");
+        QTest::addRow("0 - 99 nach 10") << runs::Kind::Random0To99 << 10;
+        QTest::addRow("0 - 80 nach 100") << runs::Kind::Random0To80 << 100;
+        QTest::addRow("0 - 90 nach 1000") << runs::Kind::Random0To90 << 1000;
+    }
+
+    void stopAfterHaltsAsHaltWould()
+    {
+        QFETCH(runs::Kind, kind);
+        QFETCH(int, limit);
+        support::DocumentFixture byHand, limited;
+        byHand.document.runStack().addIterationObserver([&](const runs::Body &, int k) {
+            if (k == limit)
+                byHand.document.halt();
+        });
+        limited.document.setStopAfter(limit);
+        for (support::DocumentFixture *f : {&byHand, &limited}) {
+            f->document.setSeed(11);
+            f->document.startRun(kind);
+            QSignalSpy ended(&f->document.runStack(), &RunStack::runEnded);
+            f->finish();
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(ended.at(0).at(1).toBool(), true); // halted, as by "halt"
+        }
+        QVERIFY(limited.document.stoppedAtLimit());
+        QVERIFY(!byHand.document.stoppedAtLimit());
+        QCOMPARE(limited.document.history().iterations(), limit);
+        const Snapshot shown = limited.document.lastResult();
+        QCOMPARE(shown.iterations, byHand.document.lastResult().iterations);
+        QVERIFY(shown.figures == byHand.document.lastResult().figures);
+        QCOMPARE(limited.document.iteration(), byHand.document.iteration());
+        // Every throw but three nines is counted: at most `limit`, and nearly all of them.
+        const std::int64_t counted = limited.document.history().counted();
+        QVERIFY(counted <= limit && counted >= limit - limit / 50 - 1);
+        QCOMPARE(counted, shown.figures.front().total());
+
+        // A walk throws nothing and runs to its end; off again, a run goes on past the limit.
+        limited.document.startRun(runs::Kind::System10To90);
+        limited.finish();
+        QVERIFY(limited.document.lastResult().iterations > limit);
+        QVERIFY(!limited.document.stoppedAtLimit());
+        limited.document.setStopAfter(0);
+        limited.document.startRun(kind);
+        limited.step(limit + 5);
+        QVERIFY(!limited.document.runStack().isIdle());
     }
 };
 

@@ -72,12 +72,26 @@ private slots:
         QStringList texts;
         for (const QAction *action : window.canvasMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts,
-                 (QStringList{"&Zahlen…", "&Wer schlägt wen?…", "&Verlauf…", "E&igene Würfel…",
-                              "&Erwartung einblenden", "&Größe", "|", "Bild &speichern…",
-                              "Bild &kopieren", "&Häufigkeiten speichern…", "Dr&ucken und PDF", "|",
-                              "&Tempo", "&Nächster Schritt", "Startwe&rt…", "|", "Hi&lfe",
-                              "Ü&ber Tarvo'sche Würfel"}));
+        QCOMPARE(texts, (QStringList{"&Zahlen…",
+                                     "&Wer schlägt wen?…",
+                                     "&Verlauf…",
+                                     "Verlauf neben &dem Bild",
+                                     "E&igene Würfel…",
+                                     "&Erwartung einblenden",
+                                     "&Größe",
+                                     "|",
+                                     "Bild &speichern…",
+                                     "Bild &kopieren",
+                                     "&Häufigkeiten speichern…",
+                                     "Dr&ucken und PDF",
+                                     "|",
+                                     "&Tempo",
+                                     "&Nächster Schritt",
+                                     "&Anhalten nach",
+                                     "Startwe&rt…",
+                                     "|",
+                                     "Hi&lfe",
+                                     "Ü&ber Tarvo'sche Würfel"}));
         // The accelerator letters are unique within the menu, as keyboard users need them.
         QStringList letters;
         for (const QString &text : texts)

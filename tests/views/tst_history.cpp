@@ -4,15 +4,19 @@
 #include "report/figuretext.h"
 #include "support/document.h"
 #include "support/window.h"
+#include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractItemModel>
+#include <QDialogButtonBox>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
 #include <cmath>
@@ -163,10 +167,83 @@ private slots:
             MainWindow window{Settings(path)};
             window.showHistoryWindow();
             window.historyWindow().resize(700, 520);
-            window.historyWindow().reject(); // "Schließen"
+            window.historyWindow().close();
         }
         MainWindow again{Settings(path)};
         QCOMPARE(again.historyWindow().size(), QSize(700, 520));
+    }
+
+    // "Verlauf neben dem Bild": a panel right of the controls, toggled by F9 and remembered; the
+    // window is wider by it and exactly as large as without it when it closes. Its own window
+    // opens beside the main one, never over it.
+    void panelBesideThePicture()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
+        {
+            MainWindow window{Settings(path)};
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QCOMPARE(window.size(), QSize(694, 442));
+            QTest::keyClick(&window, Qt::Key_F9);
+            QVERIFY(window.historyPanelShown());
+            QCOMPARE(window.size(), QSize(694 + 560, 442));
+            HistoryWindow &panel = window.historyWindow();
+            QVERIFY(panel.isPanel() && panel.isVisible());
+            QCOMPARE(panel.geometry(), QRect(694, 0, 560, 442));
+            window.setZoom(125, false);
+            QCOMPARE(window.size(), QSize(868 + 700, 553));
+            window.setZoom(100, false);
+            // "Schließen" in the panel closes it.
+            panel.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
+            QVERIFY(!window.historyPanelShown() && !panel.isVisible());
+            QCOMPARE(window.size(), QSize(694, 442));
+            QTest::keyClick(&window, Qt::Key_F9);
+        }
+        MainWindow again{Settings(path)};
+        QVERIFY(again.historyPanelShown());
+        again.setHistoryPanelShown(false, true);
+        again.showHistoryWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&again.historyWindow()));
+        QVERIFY(again.historyWindow().isWindow());
+        // A window of its own: not kept in front of the main one, nor minimised with it.
+        QCOMPARE(again.historyWindow().windowHandle()->transientParent(), nullptr);
+    }
+
+    // F8, Esc, F1, F9 and the zoom's keys work from each window of the program as from the
+    // main one; Esc closes a dialog while no run goes.
+    void keysWorkFromEveryWindow()
+    {
+        MainWindow window{Settings()};
+        window.setTempo(RunStack::Tempo::SingleStep, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, QStringLiteral("0 - 99"));
+        window.showHistoryWindow();
+        window.showFiguresDialog();
+        for (QWidget *other : {static_cast<QWidget *>(&window.historyWindow()),
+                               static_cast<QWidget *>(&window.figuresDialog())}) {
+            other->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+            const int before = window.runHistory().iterations();
+            QTest::keyClick(other, Qt::Key_F8);
+            QCOMPARE(window.runHistory().iterations(), before + 1);
+            const int zoom = window.zoom();
+            QTest::keyClick(other, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(window.zoom(), 125);
+            QTest::keyClick(other, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(window.zoom(), zoom);
+        }
+        QTest::keyClick(&window.figuresDialog(), Qt::Key_Escape);
+        QVERIFY(window.runStack().isIdle() || window.form().halt_flag);
+        QVERIFY(window.figuresDialog().isVisible()); // Esc halted the run and closed nothing
+        QTRY_VERIFY(window.runStack().isIdle());
+        QTest::keyClick(&window.figuresDialog(), Qt::Key_Escape);
+        QVERIFY(!window.figuresDialog().isVisible());
+        window.historyWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.historyWindow()));
+        QTest::keyClick(&window.historyWindow(), Qt::Key_F9);
+        QVERIFY(window.historyPanelShown());
     }
 
     // One window, beside the main one; its rows, newest on top, and its words for a screen

@@ -5,6 +5,7 @@
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
+#include "window/placement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -37,6 +38,53 @@ class TestZoom : public QObject
 
 private slots:
     // Every control, its font and the picture grow by the zoom; at 100 % all is as it was.
+    // Where a window goes: beside the main window where there is room, never over it when it
+    // fits anywhere; a window is moved back onto the screen, never resized.
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("beside");
+        const QSize panel(600, 400);
+        QTest::addRow("right") << QRect(0, 0, 700, 450) << panel << QPoint(700, 0);
+        QTest::addRow("right, exactly") << QRect(0, 0, 766, 300) << panel << QPoint(766, 0);
+        QTest::addRow("right, top kept on screen")
+            << QRect(100, 500, 600, 250) << panel << QPoint(700, 368);
+        QTest::addRow("left") << QRect(766, 100, 600, 400) << QSize(500, 300) << QPoint(266, 100);
+        QTest::addRow("below") << QRect(0, 0, 1366, 400) << QSize(500, 300) << QPoint(0, 400);
+        QTest::addRow("above") << QRect(0, 400, 1366, 368) << QSize(500, 300) << QPoint(0, 100);
+        QTest::addRow("nowhere whole: the roomiest side, on screen")
+            << QRect(500, 0, 700, 450) << panel << QPoint(0, 0);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, beside);
+        const QRect screen(0, 0, 1366, 768);
+        QCOMPARE(placement::beside(main, size, screen), beside);
+    }
+
+    void placedOnScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("onScreen");
+        QTest::addRow("on it") << QRect(10, 20, 694, 442) << QPoint(10, 20);
+        QTest::addRow("off right and below") << QRect(1000, 500, 694, 442) << QPoint(672, 326);
+        QTest::addRow("off left and above") << QRect(-300, -40, 694, 442) << QPoint(0, 0);
+        QTest::addRow("larger than the screen") << QRect(-50, -20, 1400, 900) << QPoint(0, 0);
+        QTest::addRow("on a second screen's part")
+            << QRect(1500, 100, 694, 442) << QPoint(672, 100);
+    }
+
+    void placedOnScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, onScreen);
+        QCOMPARE(placement::onScreen(frame, QRect(0, 0, 1366, 768)), onScreen);
+    }
+
     void wholeWindowScales_data()
     {
         QTest::addColumn<int>("percent");
