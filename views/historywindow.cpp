@@ -2,12 +2,14 @@
 
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "views/axes.h"
 
 #include <QAbstractTableModel>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +32,10 @@ namespace {
 constexpr int kUpdateMs = 250;
 // The 95 % band: the exact mean ± 1.96 standard errors.
 constexpr double kBandWidth = 1.96;
+// What the distance is, in one sentence a class understands.
+const QString kDistanceMeaning = QStringLiteral(
+    "Abstand: wie viel Prozent der gezählten Zahlen anders hätten fallen müssen, damit ihre "
+    "Anteile genau die exakten Wahrscheinlichkeiten wären – je mehr Würfe, desto näher an 0.");
 
 } // namespace
 
@@ -129,13 +135,18 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_impossible->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_impossible->setMarkerSize(5);
     m_impossible->setColor(Qt::gray);
+    m_latest = new QScatterSeries;
+    m_latest->setName(QStringLiteral("eben gezählt"));
+    m_latest->setMarkerSize(11);
+    m_latest->setColor(QColor(200, 0, 0));
     for (QAbstractSeries *series :
          {static_cast<QAbstractSeries *>(m_shares), static_cast<QAbstractSeries *>(m_chances),
-          static_cast<QAbstractSeries *>(m_impossible)})
+          static_cast<QAbstractSeries *>(m_impossible), static_cast<QAbstractSeries *>(m_latest)})
         shares->addSeries(series);
+    shares->legend()->markers(m_latest).constFirst()->setVisible(false);
+    axes::speakGerman(*shares);
     m_sharesX = new QValueAxis;
     m_sharesX->setTitleText(QStringLiteral("Zahl"));
-    m_sharesX->setLabelFormat(QStringLiteral("%d"));
     m_sharesY = new QValueAxis;
     m_sharesY->setTitleText(QStringLiteral("Anteil (%)"));
     shares->addAxis(m_sharesX, Qt::AlignBottom);
@@ -151,7 +162,6 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_tabs->addTab(m_sharesView, QStringLiteral("&Häufigkeiten"));
 
     auto *approach = new QChart;
-    approach->setTitle(QStringLiteral("Mittelwert und Abstand über die Würfe"));
     m_mean = new QLineSeries;
     m_mean->setName(QStringLiteral("Mittelwert"));
     m_exactMean = new QLineSeries;
@@ -162,32 +172,55 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     QPen band(Qt::darkGray, 1, Qt::DashLine);
     m_bandHigh->setPen(band);
     m_bandLow->setPen(band);
-    m_distance = new QLineSeries;
-    m_distance->setName(QStringLiteral("Abstand (%)"));
-    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow, m_distance})
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow})
         approach->addSeries(series);
     approach->legend()->markers(m_bandLow).constFirst()->setVisible(false);
+    axes::speakGerman(*approach);
     m_iterationsAxis = new QLogValueAxis;
     m_iterationsAxis->setTitleText(QStringLiteral("gezählte Zahlen"));
-    m_iterationsAxis->setLabelFormat(QStringLiteral("%g"));
-    m_iterationsAxis->setBase(10);
     m_meanAxis = new QValueAxis;
     m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
-    m_distanceAxis = new QValueAxis;
-    m_distanceAxis->setTitleText(QStringLiteral("Abstand (%)"));
-    m_distanceAxis->setRange(0, 100);
     approach->addAxis(m_iterationsAxis, Qt::AlignBottom);
     approach->addAxis(m_meanAxis, Qt::AlignLeft);
-    approach->addAxis(m_distanceAxis, Qt::AlignRight);
-    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow, m_distance}) {
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow}) {
         series->attachAxis(m_iterationsAxis);
-        series->attachAxis(series == m_distance ? m_distanceAxis : m_meanAxis);
+        series->attachAxis(m_meanAxis);
     }
     m_approachView = new QChartView(approach, this);
     m_approachView->setObjectName(QStringLiteral("plot_Annaeherung"));
     m_approachView->setAccessibleName(QStringLiteral("Annäherung"));
     m_approachView->setRenderHint(QPainter::Antialiasing);
     m_tabs->addTab(m_approachView, QStringLiteral("&Annäherung"));
+
+    // The distance in a plot of its own, with a sentence saying what it is.
+    auto *distance = new QChart;
+    m_distance = new QLineSeries;
+    m_distance->setName(QStringLiteral("Abstand (%)"));
+    distance->addSeries(m_distance);
+    distance->legend()->hide();
+    axes::speakGerman(*distance);
+    m_distanceIterations = new QLogValueAxis;
+    m_distanceIterations->setTitleText(QStringLiteral("gezählte Zahlen"));
+    m_distanceAxis = new QValueAxis;
+    m_distanceAxis->setTitleText(QStringLiteral("Abstand (%)"));
+    distance->addAxis(m_distanceIterations, Qt::AlignBottom);
+    distance->addAxis(m_distanceAxis, Qt::AlignLeft);
+    m_distance->attachAxis(m_distanceIterations);
+    m_distance->attachAxis(m_distanceAxis);
+    m_distanceView = new QChartView(distance, this);
+    m_distanceView->setObjectName(QStringLiteral("plot_Abstand"));
+    m_distanceView->setAccessibleName(QStringLiteral("Abstand"));
+    m_distanceView->setRenderHint(QPainter::Antialiasing);
+    auto *distancePage = new QWidget(this);
+    auto *distanceLayout = new QVBoxLayout(distancePage);
+    distanceLayout->setContentsMargins(0, 0, 0, 0);
+    distanceLayout->addWidget(m_distanceView, 1);
+    auto *explanation = new QLabel(kDistanceMeaning, distancePage);
+    explanation->setObjectName(QStringLiteral("lbl_Abstand"));
+    explanation->setTextFormat(Qt::PlainText);
+    explanation->setWordWrap(true);
+    distanceLayout->addWidget(explanation);
+    m_tabs->addTab(distancePage, QStringLiteral("A&bstand"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
@@ -267,6 +300,7 @@ void HistoryWindow::refresh()
     m_throws->reload();
     refreshShares();
     refreshApproach();
+    refreshDistance();
     m_shownVersions.fill(m_history.version());
 }
 
@@ -283,23 +317,48 @@ void HistoryWindow::refreshShownTab()
     case 1:
         refreshShares();
         break;
-    default:
+    case 2:
         refreshApproach();
+        break;
+    default:
+        refreshDistance();
         break;
     }
     m_shownVersions[std::size_t(tab)] = m_history.version();
+}
+
+void HistoryWindow::setLatestMarked(bool on)
+{
+    if (on == m_latestMarked)
+        return;
+    m_latestMarked = on;
+    m_shownVersions[1] = ~0ULL;
+    refreshShownTab();
+}
+
+std::optional<int> HistoryWindow::latestValue() const
+{
+    if (!m_latestMarked || !m_history.random() || m_history.rowCount() == 0)
+        return std::nullopt;
+    const runs::ThrowRecord &record = m_history.newest(0).record;
+    if (!record.counted)
+        return std::nullopt;
+    return record.reading.number;
 }
 
 void HistoryWindow::refreshShares()
 {
     const rules::Distribution &exact = m_history.exact();
     const double n = double(m_history.counted());
-    QList<QPointF> bars, chances, impossible;
+    const auto shareOf = [this, n](int value) {
+        return n > 0 ? 100.0 * double(m_history.count(value)) / n : 0.0;
+    };
+    QList<QPointF> bars, chances, impossible, latest;
     double highest = 0;
     for (std::size_t i = 0; i < exact.counts.size(); ++i) {
         const int value = exact.first + int(i);
         const double x = value;
-        const double share = n > 0 ? 100.0 * double(m_history.count(value)) / n : 0.0;
+        const double share = shareOf(value);
         const double chance = 100.0 * double(exact.counts[i]) / double(exact.total);
         // Each value's bar is a line up from the axis and down again.
         bars << QPointF(x, 0) << QPointF(x, share) << QPointF(x, 0);
@@ -309,48 +368,71 @@ void HistoryWindow::refreshShares()
             impossible << QPointF(x, 0);
         highest = std::max({highest, share, chance});
     }
+    // At a pace one follows with the eyes, the bar just hit is marked.
+    if (const std::optional<int> value = latestValue())
+        latest << QPointF(*value, shareOf(*value));
     m_shares->replace(bars);
     m_chances->replace(chances);
     m_impossible->replace(impossible);
-    m_sharesX->setRange(exact.first - 0.5, exact.last() + 0.5);
+    m_latest->replace(latest);
+    axes::setValues(*m_sharesX, exact.first, exact.last());
     // The scale grows with the data: the first throw is already a full bar.
-    m_sharesY->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    axes::setScale(*m_sharesY, axes::roundScale(highest));
     m_sharesView->chart()->setTitle(
         QStringLiteral("%1: Anteile nach %2 gezählten Zahlen")
             .arg(m_history.caption(), numbers::grouped(m_history.counted())));
     m_sharesView->setAccessibleDescription(sharesDescription());
 }
 
+std::vector<RunHistory::Point> HistoryWindow::approachPoints() const
+{
+    std::vector<RunHistory::Point> points = m_history.points();
+    if (m_history.counted() > 0 && (points.empty() || points.back().counted != m_history.counted()))
+        points.push_back({m_history.counted(), m_history.mean(), m_history.distance()});
+    return points;
+}
+
 void HistoryWindow::refreshApproach()
 {
     const double mu = m_history.exact().mean(), sigma = m_history.exact().standardDeviation();
-    QList<QPointF> mean, exactMean, high, low, distance;
-    auto points = m_history.points();
-    if (m_history.counted() > 0 && (points.empty() || points.back().counted != m_history.counted()))
-        points.push_back({m_history.counted(), m_history.mean(), m_history.distance()});
-    double lowest = mu, highest = mu;
-    for (const RunHistory::Point &p : points) {
+    QList<QPointF> mean, exactMean, high, low;
+    double highest = mu;
+    for (const RunHistory::Point &p : approachPoints()) {
         const double x = double(p.counted);
         const double half = kBandWidth * sigma / std::sqrt(x);
         mean << QPointF(x, p.mean);
         exactMean << QPointF(x, mu);
         high << QPointF(x, mu + half);
-        low << QPointF(x, mu - half);
-        distance << QPointF(x, 100.0 * p.distance);
-        lowest = std::min({lowest, p.mean, mu - half});
+        low << QPointF(x, mu - half); // what falls below 0 lies under the axis
         highest = std::max({highest, p.mean, mu + half});
     }
     m_mean->replace(mean);
     m_exactMean->replace(exactMean);
     m_bandHigh->replace(high);
     m_bandLow->replace(low);
-    m_distance->replace(distance);
-    m_iterationsAxis->setRange(1, std::max(10.0, double(m_history.counted())));
-    const double margin = std::max(1.0, (highest - lowest) * 0.05);
-    m_meanAxis->setRange(lowest - margin, highest + margin);
+    axes::setDecades(*m_iterationsAxis, double(m_history.counted()));
+    // No number is negative: the axis starts at 0.
+    axes::setScale(*m_meanAxis, axes::roundScale(highest));
     m_approachView->chart()->setTitle(
-        QStringLiteral("%1: Mittelwert und Abstand über die Würfe").arg(m_history.caption()));
+        QStringLiteral("%1: Mittelwert über die Würfe").arg(m_history.caption()));
     m_approachView->setAccessibleDescription(approachDescription());
+}
+
+void HistoryWindow::refreshDistance()
+{
+    QList<QPointF> distance;
+    double highest = 0;
+    for (const RunHistory::Point &p : approachPoints()) {
+        distance << QPointF(double(p.counted), 100.0 * p.distance);
+        highest = std::max(highest, 100.0 * p.distance);
+    }
+    m_distance->replace(distance);
+    axes::setDecades(*m_distanceIterations, double(m_history.counted()));
+    axes::setScale(*m_distanceAxis, axes::roundScale(std::min(100.0, highest)));
+    m_distanceView->chart()->setTitle(
+        QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten")
+            .arg(m_history.caption()));
+    m_distanceView->setAccessibleDescription(distanceDescription());
 }
 
 QString HistoryWindow::valueTip(int value) const
@@ -392,6 +474,15 @@ QString HistoryWindow::sharesDescription() const
         .arg(exact.first + int(top))
         .arg(numbers::percent(double(counts(top)) / n),
              numbers::percent(double(exact.counts[top]) / double(exact.total)));
+}
+
+QString HistoryWindow::distanceDescription() const
+{
+    const std::int64_t n = m_history.counted();
+    if (n == 0)
+        return QStringLiteral("%1: noch nichts gezählt").arg(m_history.caption());
+    return QStringLiteral("nach %1 gezählten Zahlen: Abstand %2. %3")
+        .arg(numbers::grouped(n), numbers::percent(m_history.distance(), 1), kDistanceMeaning);
 }
 
 QString HistoryWindow::approachDescription() const

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <vector>
 
 class QAbstractTableModel;
 class QChart;
@@ -36,6 +38,9 @@ public:
     // The screen reader's words for the two plots.
     QString sharesDescription() const;
     QString approachDescription() const;
+    QString distanceDescription() const;
+    // Marks the bar just hit on "Häufigkeiten": at a pace one follows with the eyes.
+    void setLatestMarked(bool on);
     // What the tooltip says of a value on "Häufigkeiten".
     QString valueTip(int value) const;
 
@@ -59,10 +64,16 @@ private:
     void refreshShownTab();
     void refreshShares();
     void refreshApproach();
+    void refreshDistance();
+    // The points of "Annäherung" and "Abstand", the latest count among them.
+    std::vector<RunHistory::Point> approachPoints() const;
+    // The value counted last, when it is marked.
+    std::optional<int> latestValue() const;
 
     const RunHistory &m_history;
-    // The history's version each tab shows: "Würfe", "Häufigkeiten", "Annäherung".
-    std::array<std::uint64_t, 3> m_shownVersions{~0ULL, ~0ULL, ~0ULL};
+    // The history's version each tab shows: "Würfe", "Häufigkeiten", "Annäherung", "Abstand".
+    std::array<std::uint64_t, 4> m_shownVersions{~0ULL, ~0ULL, ~0ULL, ~0ULL};
+    bool m_latestMarked = false;
     QTimer m_updates;
     QTabWidget *m_tabs = nullptr;
     ThrowsModel *m_throws = nullptr;
@@ -71,6 +82,7 @@ private:
     QLineSeries *m_shares = nullptr;
     QScatterSeries *m_chances = nullptr;
     QScatterSeries *m_impossible = nullptr;
+    QScatterSeries *m_latest = nullptr;
     QValueAxis *m_sharesX = nullptr;
     QValueAxis *m_sharesY = nullptr;
     QChartView *m_approachView = nullptr;
@@ -81,5 +93,7 @@ private:
     QLineSeries *m_distance = nullptr;
     QLogValueAxis *m_iterationsAxis = nullptr;
     QValueAxis *m_meanAxis = nullptr;
+    QChartView *m_distanceView = nullptr;
+    QLogValueAxis *m_distanceIterations = nullptr;
     QValueAxis *m_distanceAxis = nullptr;
 };

@@ -202,6 +202,7 @@ HistoryWindow &MainWindow::historyWindow()
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(m_document.history(), this);
         shareKeys(*m_historyWindow);
+        m_historyWindow->setLatestMarked(marksLatest());
         connect(m_historyWindow, &HistoryWindow::shownChanged, this, [this](bool shown) {
             m_document.setHistoryShown(shown);
             // Where its own window stood, for the next time it opens.
@@ -218,6 +219,12 @@ HistoryWindow &MainWindow::historyWindow()
         });
     }
     return *m_historyWindow;
+}
+
+bool MainWindow::marksLatest() const
+{
+    const RunStack::Tempo tempo = m_document.runStack().tempo();
+    return tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep;
 }
 
 void MainWindow::showHistoryWindow()
@@ -305,6 +312,8 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
         m_settings.setTempo(tempo);
+    if (m_historyWindow)
+        m_historyWindow->setLatestMarked(marksLatest());
 }
 
 void MainWindow::setStopAfter(int throws, bool remember)

@@ -153,6 +153,8 @@ private:
     void shareKeys(QWidget &window);
     // The window's fixed size: the picture, and the panel beside it when shown.
     void layoutWindow();
+    // Whether "Verlauf" marks the bar just hit: at "langsam" and "Einzelschritt".
+    bool marksLatest() const;
     // Saves to the path and as the type the user chose, if any, and warns when that fails.
     void saveFiguresAs();
     void showSnapshot(const Snapshot &shown, bool countsOnly);

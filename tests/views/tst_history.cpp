@@ -4,14 +4,18 @@
 #include "report/figuretext.h"
 #include "support/document.h"
 #include "support/window.h"
+#include "views/axes.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractItemModel>
 #include <QDialogButtonBox>
+#include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -308,6 +312,115 @@ private slots:
         QCOMPARE(history.iterations(), 90001);
         QCOMPARE(history.counted(), 90001);
         QCOMPARE(history.newest(0).iteration, 90001);
+    }
+
+    // Round axes: from 0 to a round number above the largest value, in steps of 1, 2 or 5
+    // times a power of ten; a logarithmic axis reaches the next power of ten.
+    void roundScales_data()
+    {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("decimals");
+        QTest::addRow("6,6 %") << 6.6 << 8.0 << 2.0 << 0;
+        QTest::addRow("a mean of 45") << 45.0 << 50.0 << 10.0 << 0;
+        QTest::addRow("50 on a tick: above it") << 50.0 << 60.0 << 10.0 << 0;
+        QTest::addRow("0,6 = 3 · 0,2 in doubles") << 0.6 << 0.8 << 0.2 << 1;
+        QTest::addRow("1,2 %: 0,2 would take 7 steps") << 1.2 << 1.5 << 0.5 << 1;
+        QTest::addRow("0,031 %") << 0.031 << 0.04 << 0.01 << 2;
+        QTest::addRow("a mean of 498") << 498.0 << 500.0 << 100.0 << 0;
+        QTest::addRow("nothing yet") << 0.0 << 1.0 << 0.2 << 1;
+    }
+
+    void roundScales()
+    {
+        QFETCH(double, highest);
+        QFETCH(double, top);
+        QFETCH(double, step);
+        QFETCH(int, decimals);
+        const axes::Scale scale = axes::roundScale(highest);
+        QCOMPARE(scale.top, top);
+        QCOMPARE(scale.step, step);
+        QCOMPARE(scale.decimals, decimals);
+        QVERIFY(scale.top > highest);
+        QVERIFY(scale.top / scale.step <= 6 + 1e-9);
+        QCOMPARE(axes::decadeAbove(50), 100.0);
+        QCOMPARE(axes::decadeAbove(100), 100.0);
+        QCOMPARE(axes::decadeAbove(101), 1000.0);
+        QCOMPARE(axes::decadeAbove(3), 10.0);
+    }
+
+    // The plots as drawn: German figures on every axis, a log axis labelled at each power of
+    // ten, the mean's axis from 0, the distance in its own plot with its meaning beside it.
+    void plotsReadInGerman()
+    {
+        support::DocumentFixture f;
+        f.document.setSeed(8);
+        f.document.startRun(runs::Kind::Random0To99);
+        f.step(1500);
+        HistoryWindow window(f.document.history());
+        window.resize(640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh();
+        const auto labels = [&window](const char *plot) {
+            QStringList texts;
+            auto *view = window.findChild<QChartView *>(QString::fromUtf8(plot));
+            auto *tabs = window.findChild<QTabWidget *>();
+            tabs->setCurrentIndex(tabs->indexOf(view) >= 0 ? tabs->indexOf(view)
+                                                           : tabs->indexOf(view->parentWidget()));
+            QTest::qWait(50);
+            for (const QGraphicsItem *item : view->scene()->items())
+                if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+                    texts << text->toPlainText();
+            return texts;
+        };
+        const QStringList shares = labels("plot_Haeufigkeiten");
+        for (const char *tick : {"0", "10", "50", "90", "0,0", "0,5", "1,0"})
+            QVERIFY2(shares.contains(QString::fromUtf8(tick)), qPrintable(shares.join('|')));
+        QVERIFY2(!shares.contains(QStringLiteral("99")), qPrintable(shares.join('|')));
+        const QStringList approach = labels("plot_Annaeherung");
+        for (const char *tick : {"1", "10", "100", "1.000", "10.000", "0", "20", "60"})
+            QVERIFY2(approach.contains(QString::fromUtf8(tick)), qPrintable(approach.join('|')));
+        const QStringList distance = labels("plot_Abstand");
+        QVERIFY2(distance.contains(QStringLiteral("1.000")), qPrintable(distance.join('|')));
+        for (const QStringList &texts : {shares, approach, distance})
+            for (const QString &text : texts)
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d(\\D|$)"))),
+                         qPrintable(text)); // no decimal point
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl_Abstand"))
+                    ->text()
+                    .startsWith(QStringLiteral("Abstand: wie viel Prozent")));
+    }
+
+    // At "langsam" and "Einzelschritt" the bar just hit is marked at its share; at "sofort"
+    // and "zügig" nothing is.
+    void barJustHitIsMarkedWhenPaced()
+    {
+        MainWindow window{Settings()};
+        window.setTempo(RunStack::Tempo::SingleStep, false);
+        window.setHistoryPanelShown(true, false);
+        press(window, QStringLiteral("0 - 99"));
+        for (int i = 0; i < 12; ++i)
+            window.runStack().nextStep();
+        HistoryWindow &history = window.historyWindow();
+        history.refresh();
+        const auto marked = [&history] {
+            auto *view = history.findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+            for (QAbstractSeries *series : view->chart()->series())
+                if (series->name() == QStringLiteral("eben gezählt"))
+                    return qobject_cast<QXYSeries *>(series)->points();
+            return QList<QPointF>();
+        };
+        const RunHistory &runs = window.runHistory();
+        const int last = runs.newest(0).record.reading.number;
+        QCOMPARE(marked(), QList<QPointF>{QPointF(last, 100.0 * runs.count(last) / 12)});
+        window.setTempo(RunStack::Tempo::Brisk, false);
+        history.refresh();
+        QVERIFY(marked().isEmpty());
+        window.setTempo(RunStack::Tempo::Slow, false);
+        history.refresh();
+        QCOMPARE(marked().size(), 1);
     }
 
     // The window's rows and band: a throw set aside shows "–" as its number and says why; the

@@ -1,0 +1,67 @@
+#include "views/axes.h"
+
+#include "report/numbers.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace axes {
+
+Scale roundScale(double highest, int steps)
+{
+    if (!(highest > 0))
+        return {1, 0.2, 1};
+    // 1, 2 and 5 times each power of ten, from one small enough for the first to fit.
+    for (int power = int(std::floor(std::log10(highest / steps))) - 1;; ++power) {
+        for (const int mantissa : {1, 2, 5}) {
+            const double step = mantissa * std::pow(10.0, power);
+            // Above the largest value, also when it falls on a tick; the small slack keeps a
+            // quotient such as 0.6 / 0.2 from reading as 2.999….
+            const double ticks = std::floor(highest / step + 1e-9) + 1;
+            if (ticks <= steps)
+                return {ticks * step, step, std::max(0, -power)};
+        }
+    }
+}
+
+double decadeAbove(double n)
+{
+    return std::max(10.0, std::pow(10.0, std::ceil(std::log10(std::max(1.0, n)) - 1e-9)));
+}
+
+void speakGerman(QChart &chart)
+{
+    chart.setLocale(numbers::german());
+    chart.setLocalizeNumbers(true);
+}
+
+void setScale(QValueAxis &axis, const Scale &scale)
+{
+    axis.setRange(0, scale.top);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(scale.step);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+}
+
+void setValues(QValueAxis &axis, int first, int last)
+{
+    const Scale scale = roundScale(std::max(1, last - first), 10);
+    axis.setRange(first - 0.5, last + 0.5);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(scale.step);
+    axis.setLabelFormat(QStringLiteral("%.0f"));
+}
+
+void setDecades(QLogValueAxis &axis, double n)
+{
+    axis.setBase(10);
+    axis.setRange(1, decadeAbove(n));
+    axis.setLabelFormat(QStringLiteral("%.0f"));
+}
+
+} // namespace axes

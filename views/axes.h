@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QChart;
+class QLogValueAxis;
+class QValueAxis;
+
+// Axes as a class reads them: from 0 to a round number above the largest value, in steps of 1, 2
+// or 5 times a power of ten, labelled in German figures; a logarithmic axis labelled at every
+// power of ten.
+namespace axes {
+
+struct Scale
+{
+    double top = 1;   // the axis ends here, above the largest value
+    double step = 1;  // between two ticks
+    int decimals = 0; // places its labels need
+    bool operator==(const Scale &) const = default;
+};
+
+// The scale from 0 that ends above `highest` in at most `steps` round steps.
+Scale roundScale(double highest, int steps = 6);
+// The power of ten at or above `n`, at least 10.
+double decadeAbove(double n);
+
+// The chart's labels in German figures: decimal commas, thousands grouped.
+void speakGerman(QChart &chart);
+// The axis from 0 to the scale's top, ticked at its steps.
+void setScale(QValueAxis &axis, const Scale &scale);
+// The axis ticked every `step` values from 0, over first..last with half a step's room.
+void setValues(QValueAxis &axis, int first, int last);
+// The logarithmic axis from 1 to the decade at or above `n`, labelled at every power of ten.
+void setDecades(QLogValueAxis &axis, double n);
+
+} // namespace axes
