@@ -24,6 +24,8 @@ constexpr int kMarkHalfWidth = 4;
 // The note stands in the top left corner, over the empty sky of every chart and run.
 constexpr int kNoteMargin = 6;
 constexpr int kNotePadding = 4;
+// The first-start hint's place in the picture's free part, in the picture's own pixels.
+constexpr int kHintLeft = 20, kHintTop = 60, kHintWidth = 505;
 
 } // namespace
 
@@ -224,6 +226,8 @@ void CanvasWidget::announce()
         text = m_shown.caption;
     if (!m_note.isEmpty())
         text = text.isEmpty() ? m_note : m_note + QStringLiteral("; ") + text;
+    if (text.isEmpty())
+        text = m_hint;
     setAccessibleDescription(text);
 }
 
@@ -235,6 +239,29 @@ void CanvasWidget::setNote(const QString &note)
     m_note = note;
     update(noteRect());
     announce();
+}
+
+void CanvasWidget::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    update(hintRect());
+    m_hint = hint;
+    update(hintRect());
+    announce();
+}
+
+QRect CanvasWidget::hintRect() const
+{
+    if (m_hint.isEmpty())
+        return {};
+    // Left of the controls, where the picture draws; as wide as that part, as high as the text.
+    const int padding = qRound(kNotePadding * 2 * m_zoom);
+    const QRect room(QPoint(qRound(kHintLeft * m_zoom), qRound(kHintTop * m_zoom)),
+                     QSize(qRound(kHintWidth * m_zoom), height()));
+    const QRect text = QFontMetrics(font()).boundingRect(
+        room.adjusted(padding, padding, -padding, -padding), Qt::TextWordWrap, m_hint);
+    return QRect(room.topLeft(), QSize(room.width(), text.height() + 2 * padding));
 }
 
 QRect CanvasWidget::noteRect() const
@@ -380,6 +407,16 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
         }
     }
     painter.restore();
+    if (!m_hint.isEmpty() && m_note.isEmpty()) {
+        const QRect box = hintRect();
+        const int padding = qRound(kNotePadding * 2 * m_zoom);
+        painter.setPen(QPen(QColor(palette::kBlack), qRound(m_zoom)));
+        painter.setBrush(QColor(255, 255, 225));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.drawText(box.adjusted(padding, padding, -padding, -padding),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_hint);
+        painter.setBrush(Qt::NoBrush);
+    }
     if (!m_note.isEmpty()) {
         const QRect box = noteRect();
         const int padding = qRound(kNotePadding * m_zoom);

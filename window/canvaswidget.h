@@ -45,6 +45,13 @@ public:
     void setNote(const QString &note);
     const QString &note() const { return m_note; }
 
+    // A hint over the empty picture, never in it, for a first start: what to press. Empty:
+    // none. Word-wrapped in the picture's free part; a screen reader hears it.
+    void setHint(const QString &hint);
+    const QString &hint() const { return m_hint; }
+    // Where the hint stands, in the widget's pixels; empty without one.
+    QRect hintRect() const;
+
     using BarRef = BarIndex::Ref;
     std::optional<BarRef> currentBar() const;
     // The bar whose column holds this point (the widget's pixels), if any.
@@ -99,5 +106,6 @@ private:
     bool m_expectation = false;
     qreal m_zoom = 1.0;
     QString m_note;
+    QString m_hint;
     QElapsedTimer m_sinceAnnounced;
 };

@@ -64,6 +64,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     // The file dialogs open where a file was saved last, this time or before.
     dialogs::setSaveFolder(m_settings.saveFolder(),
                            [this](const QString &folder) { m_settings.setSaveFolder(folder); });
+    showFirstStartHint();
     // The window manager's close works while a dialog of the window is open, too.
     honourCloseRequests(*this);
 }
@@ -360,6 +361,45 @@ void MainWindow::refreshed(const QRect &dirty, std::optional<int> iteration)
     if (iteration)
         m_iteration->setText(QString::number(*iteration));
     updateNote();
+}
+
+const QString &MainWindow::firstStartHint()
+{
+    static const QString hint = QStringLiteral(
+        "So geht es los:\n"
+        "• „2 Würfel“, „3 Würfel“, „zufälliger Würfel“ und „2 x tw_x : (tw_y + tw_z)“ zeichnen "
+        "exakte Verteilungen.\n"
+        "• „0 - 80“, „10 - 90“, „0 - 90“ und „0 - 99“ würfeln zufällig; die Knöpfe "
+        "„…-System“ und „10-90-Allgem.“ gehen alle Kombinationen durch.\n"
+        "• Rechte Maustaste oder Umschalt+F10 auf dem Bild: mehr (Verlauf, Zahlen, Tempo, "
+        "Größe, Drucken).\n"
+        "• F1: Hilfe.");
+    return hint;
+}
+
+void MainWindow::showFirstStartHint()
+{
+    // Until the first click anywhere in the window, or anything drawn.
+    m_canvasWidget->setHint(firstStartHint());
+    qApp->installEventFilter(this);
+    connect(&m_document, &Document::shown, this, &MainWindow::dropFirstStartHint);
+}
+
+void MainWindow::dropFirstStartHint()
+{
+    if (m_canvasWidget->hint().isEmpty())
+        return;
+    m_canvasWidget->setHint({});
+    qApp->removeEventFilter(this);
+    disconnect(&m_document, &Document::shown, this, &MainWindow::dropFirstStartHint);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this)
+        dropFirstStartHint();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::updateNote()

@@ -129,6 +129,8 @@ public:
     // The panel's size at 100 %; it grows with the zoom as the picture does.
     static constexpr QSize kPanelSize{560, 442};
     void showHelp();
+    // What the empty picture says at a first start: which buttons draw, which run, where more is.
+    static const QString &firstStartHint();
 
     // Shows what has been drawn and the current iteration now, not at the next refresh.
     void refreshNow() { m_document.refreshNow(); }
@@ -138,6 +140,7 @@ public:
     const QTimer &refreshTimer() const { return m_document.pacer().timer(); }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -161,6 +164,8 @@ private:
     void refreshed(const QRect &dirty, std::optional<int> iteration);
     // The note over the picture while a run goes slowly or waits for its next step.
     void updateNote();
+    void showFirstStartHint();
+    void dropFirstStartHint();
 
     Settings m_settings;
     Document m_document;

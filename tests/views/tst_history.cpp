@@ -322,12 +322,12 @@ private slots:
         QTest::addColumn<double>("top");
         QTest::addColumn<double>("step");
         QTest::addColumn<int>("decimals");
-        QTest::addRow("6,6 %") << 6.6 << 8.0 << 2.0 << 0;
+        QTest::addRow("6,6 %%") << 6.6 << 8.0 << 2.0 << 0;
         QTest::addRow("a mean of 45") << 45.0 << 50.0 << 10.0 << 0;
         QTest::addRow("50 on a tick: above it") << 50.0 << 60.0 << 10.0 << 0;
         QTest::addRow("0,6 = 3 · 0,2 in doubles") << 0.6 << 0.8 << 0.2 << 1;
-        QTest::addRow("1,2 %: 0,2 would take 7 steps") << 1.2 << 1.5 << 0.5 << 1;
-        QTest::addRow("0,031 %") << 0.031 << 0.04 << 0.01 << 2;
+        QTest::addRow("1,2 %%: 0,2 would take 7 steps") << 1.2 << 1.5 << 0.5 << 1;
+        QTest::addRow("0,031 %%") << 0.031 << 0.04 << 0.01 << 2;
         QTest::addRow("a mean of 498") << 498.0 << 500.0 << 100.0 << 0;
         QTest::addRow("nothing yet") << 0.0 << 1.0 << 0.2 << 1;
     }

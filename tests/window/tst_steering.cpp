@@ -451,9 +451,15 @@ private slots:
         auto *help = window.findChild<QDialog *>(QStringLiteral("dlg_Hilfe"));
         QVERIFY(help && help->isVisible());
         const QString guide = help->findChild<QTextBrowser *>()->toPlainText();
-        for (const char *needed : {"0-107-System", "Neulinge", "90001", "Einzelschritt",
-                                   "alle 3 Würfel", "--headless", "4, 6, 4 ergibt 6"})
+        for (const char *needed :
+             {"0-107-System", "Neulinge", "90001", "Einzelschritt", "alle 3 Würfel", "--headless",
+              "4, 6, 4 ergibt 6", "Verlauf neben dem Bild", "Anhalten nach", "Umschalt+F10"})
             QVERIFY2(guide.contains(QString::fromUtf8(needed)), needed);
+        // It starts with the first steps; the lesson follows.
+        QVERIFY(guide.indexOf(QStringLiteral("Erste Schritte")) <
+                guide.indexOf(QStringLiteral("Im Unterricht")));
+        QVERIFY(guide.indexOf(QStringLiteral("Im Unterricht")) <
+                guide.indexOf(QStringLiteral("Diagramme: genaue Verteilungen")));
         // Every button of the window is explained.
         for (const char *caption :
              {"2 Würfel", "3 Würfel", "zufälliger Würfel", "2 x tw_x : (tw_y + tw_z)", "10 - 90",

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -417,6 +418,45 @@ private slots:
         QCOMPARE(window.form().alle_3, true);
         box->setChecked(true); // ticking a ticked box changes nothing
         QCOMPARE(window.form().alle_3, true);
+    }
+
+    // A first start says what to press, over the picture and never in it, and to a screen
+    // reader; the first click anywhere in the window, or anything drawn, ends it.
+    void firstStartHint_data()
+    {
+        QTest::addColumn<QString>("firstClick");
+        QTest::addRow("on the picture") << QString();
+        QTest::addRow("on a chart's button") << QStringLiteral("2 Würfel");
+        QTest::addRow("on a text box") << QStringLiteral("txt_Wuerfe");
+    }
+
+    void firstStartHint()
+    {
+        QFETCH(QString, firstClick);
+        MainWindow window{Settings()};
+        const QImage blank = window.canvas().image();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CanvasWidget &canvas = window.canvasWidget();
+        for (const char *words : {"„2 Würfel“", "„0 - 99“", "würfeln zufällig", "Rechte Maustaste",
+                                  "Umschalt+F10", "F1"})
+            QVERIFY2(canvas.hint().contains(QString::fromUtf8(words)), words);
+        QCOMPARE(canvas.accessibleDescription(), canvas.hint());
+        // Drawn over the picture: the widget shows it, the picture does not hold it.
+        const QRect box = canvas.hintRect();
+        QVERIFY(!box.isEmpty() && box.right() < window.findControl("2 Würfel")->x());
+        const QImage shown = canvas.grab().toImage();
+        QCOMPARE(shown.pixelColor(box.center()), QColor(255, 255, 225));
+        QCOMPARE(window.canvas().image().pixelColor(box.center()), blank.pixelColor(box.center()));
+        if (firstClick.isEmpty())
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(300, 350));
+        else
+            QTest::mouseClick(window.findControl(firstClick), Qt::LeftButton);
+        QVERIFY(canvas.hint().isEmpty());
+        QVERIFY(canvas.grab().toImage().pixelColor(box.center()) != QColor(255, 255, 225));
+        // Gone for good, also after "putzen".
+        qobject_cast<QAbstractButton *>(window.findControl("putzen"))->click();
+        QVERIFY(canvas.hint().isEmpty());
     }
 
     void emblemComesWithExposesOnly()
