@@ -6,6 +6,8 @@
 #include "rules/statistics.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 
 namespace figuretext {
 
@@ -106,10 +108,22 @@ QString caseText(rules::Case why)
     return {};
 }
 
-QString percentAndFraction(std::int64_t part, std::int64_t total)
+QString percentOf(std::int64_t part, std::int64_t total)
 {
-    return QStringLiteral("%1 (%2)").arg(numbers::percent(double(part) / double(total)),
-                                         fraction({part, total}));
+    return QStringLiteral("%1 (%2 von %3)")
+        .arg(numbers::percent(double(part) / double(total)), numbers::grouped(part),
+             numbers::grouped(total));
+}
+
+QString pariMeaning()
+{
+    return QStringLiteral("pari: beide werfen dieselbe Augensumme; das zählt für keinen.");
+}
+
+bool listsPair(const rules::Duel &duel)
+{
+    return duel.die != dice::kNineValued &&
+           (duel.opponent == dice::kNineValued || duel.opponent > duel.die);
 }
 
 QStringList duelColumns()
@@ -120,22 +134,86 @@ QStringList duelColumns()
             QStringLiteral("gewinnt (Anteil)"), QStringLiteral("verliert (Anteil)")};
 }
 
+namespace {
+
+// Who beats whom: +1 a beats b, -1 b beats a, 0 equally strong.
+int beats(const std::vector<rules::Duel> &duels, int a, int b)
+{
+    for (const rules::Duel &d : duels)
+        if (d.die == a && d.opponent == b)
+            return d.wins > d.losses ? 1 : d.wins < d.losses ? -1 : 0;
+    return 0;
+}
+
+// The dice in order of strength, without a circle: each beats every one after it. With dice
+// of equal strength there is such an order only where all of them are equal to each other;
+// then each group of equals is named together. Nothing when no such order can be told.
+std::optional<QString> strengthOrder(const std::vector<rules::Duel> &duels)
+{
+    std::vector<int> dice;
+    for (const rules::Duel &d : duels)
+        if (std::find(dice.begin(), dice.end(), d.die) == dice.end())
+            dice.push_back(d.die);
+    // Most opponents beaten first.
+    const auto beaten = [&](int die) {
+        int n = 0;
+        for (const int other : dice)
+            n += beats(duels, die, other) > 0;
+        return n;
+    };
+    std::stable_sort(dice.begin(), dice.end(), [&](int a, int b) { return beaten(a) > beaten(b); });
+    // Groups of equal dice, each die of a group beating every die of the groups after it.
+    std::vector<std::vector<int>> groups;
+    for (const int die : dice) {
+        if (!groups.empty() && beats(duels, groups.back().front(), die) == 0)
+            groups.back().push_back(die);
+        else
+            groups.push_back({die});
+    }
+    QStringList parts;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const int a : groups[g]) {
+            for (const int b : groups[g])
+                if (beats(duels, a, b) != 0)
+                    return std::nullopt;
+            for (std::size_t later = g + 1; later < groups.size(); ++later)
+                for (const int b : groups[later])
+                    if (beats(duels, a, b) <= 0)
+                        return std::nullopt;
+        }
+        QStringList names;
+        for (const int die : groups[g])
+            names << dieText(die);
+        if (names.size() == 1) {
+            parts << names.front();
+        } else {
+            const QString last = names.takeLast();
+            parts << QStringLiteral("%1 und %2 (gleich stark)")
+                         .arg(names.join(QStringLiteral(", ")), last);
+        }
+    }
+    if (groups.size() < 2)
+        return std::nullopt;
+    return parts.join(QStringLiteral(" vor "));
+}
+
+} // namespace
+
 QString duelVerdict(const std::vector<rules::Duel> &duels)
 {
     QStringList lines;
+    bool anyStronger = false;
     for (const rules::Duel &d : duels) {
-        // Each pair once: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
-        if (d.die == dice::kNineValued || (d.opponent != dice::kNineValued && d.opponent < d.die))
+        if (!listsPair(d))
             continue;
         const QString a = figuretext::dieText(d.die), b = figuretext::dieText(d.opponent);
+        anyStronger = anyStronger || d.wins != d.losses;
         if (d.wins > d.losses)
             lines << QStringLiteral("%1 schlägt %2: %3 gegen %4.")
-                         .arg(a, b, percentAndFraction(d.wins, d.total()),
-                              percentAndFraction(d.losses, d.total()));
+                         .arg(a, b, percentOf(d.wins, d.total()), percentOf(d.losses, d.total()));
         else if (d.wins < d.losses)
             lines << QStringLiteral("%2 schlägt %1: %3 gegen %4.")
-                         .arg(a, b, percentAndFraction(d.losses, d.total()),
-                              percentAndFraction(d.wins, d.total()));
+                         .arg(a, b, percentOf(d.losses, d.total()), percentOf(d.wins, d.total()));
         else
             lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
     }
@@ -148,9 +226,14 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
         lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
                                 "beste.")
                      .arg(steps.join(QStringLiteral(", ")));
+    } else if (!anyStronger) {
+        lines << QStringLiteral("Alle Würfel sind gleich stark: keiner schlägt einen anderen.");
+    } else if (const std::optional<QString> order = strengthOrder(duels)) {
+        lines << QStringLiteral("Die Beziehung geht nicht im Kreis. Der Stärke nach: %1.")
+                     .arg(*order);
     } else {
-        lines << QStringLiteral("Die Beziehung geht nicht im Kreis: die Würfel lassen sich der "
-                                "Stärke nach ordnen.");
+        lines << QStringLiteral("Die Beziehung geht nicht im Kreis, doch manche Würfel sind "
+                                "gleich stark, ohne dass sich daraus eine Reihenfolge ergibt.");
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -20,13 +20,20 @@ QString chartBar(const Series &series, int value);
 // "0 - 99, Zahl 42: 871 von 90001 = 0,97 % (erwartet 7/729 = 0,96 %, also 864,2)".
 QString runBar(const QString &run, const Series &series, int value);
 
-// A share as a percentage with its exact fraction beside it: "19,44 % (7/36)".
-QString percentAndFraction(std::int64_t part, std::int64_t total);
+// A share as a percentage with its count of the whole beside it, unreduced so that shares of
+// the same whole read side by side: "47,22 % (17 von 36)".
+QString percentOf(std::int64_t part, std::int64_t total);
+// What "pari" means, for whoever reads a table of duels.
+QString pariMeaning();
+// Whether a duel's pair is listed: each pair once, III-IV, III-V, III-tw_9, IV-V, IV-tw_9 and
+// V-tw_9, the special die first.
+bool listsPair(const rules::Duel &duel);
 // The columns of a table of duels, as the window shows it and the workbook begins it: the die,
 // its opponent, wins, draws, losses, of how many, and the shares of wins and losses.
 QStringList duelColumns();
-// Who beats whom in these duels (every ordered pair, as rules::duels gives them), pair by pair,
-// and whether the relation goes round in a circle.
+// Who beats whom in these duels (every ordered pair, as rules::duels gives them), each pair
+// once, and whether the relation goes round in a circle; if it does not, the dice in order of
+// strength, as far as there is one.
 QString duelVerdict(const std::vector<rules::Duel> &duels);
 
 // "III", "IV", "V", or "tw_9" for the nine-valued die (0), as the program writes it.

@@ -15,27 +15,31 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 QTableWidget *duelTable(const std::vector<rules::Duel> &duels, QWidget *parent)
 {
     const QStringList header = figuretext::duelColumns();
-    auto *table = new QTableWidget(int(duels.size()), int(header.size()), parent);
+    const auto listed = std::count_if(duels.begin(), duels.end(), figuretext::listsPair);
+    auto *table = new QTableWidget(int(listed), int(header.size()), parent);
     table->setHorizontalHeaderLabels(header);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     int row = 0;
     for (const rules::Duel &d : duels) {
+        if (!figuretext::listsPair(d))
+            continue;
         const QStringList cells{figuretext::dieText(d.die),
                                 figuretext::dieText(d.opponent),
                                 numbers::grouped(d.wins),
                                 numbers::grouped(d.draws),
                                 numbers::grouped(d.losses),
                                 numbers::grouped(d.total()),
-                                figuretext::percentAndFraction(d.wins, d.total()),
-                                figuretext::percentAndFraction(d.losses, d.total())};
+                                figuretext::percentOf(d.wins, d.total()),
+                                figuretext::percentOf(d.losses, d.total())};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter
@@ -71,7 +75,9 @@ DuelsDialog::DuelsDialog(const dice::Faces &faces, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(
         QStringLiteral("Jeder Würfel gegen jeden anderen: wer die höhere Augensumme wirft, "
-                       "gewinnt. Gezählt sind alle Ausgänge beider Würfe."),
+                       "gewinnt. Gezählt sind alle Ausgänge beider Würfe, jedes Paar "
+                       "einmal. ") +
+            figuretext::pariMeaning(),
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);

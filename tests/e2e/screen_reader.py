@@ -136,7 +136,9 @@ def main():
     print("screen reader: buttons pressed through AT-SPI, the bar cursor read by keyboard, the "
           "picture saved from the context menu equals batch mode's, every object named, dice set "
           "and their chart read, the "
-          "counter read at langsam, the note and Verlauf's throws read at Einzelschritt, Esc halted, "
+          "counter read at langsam, the note and Verlauf's throws read at Einzelschritt, F8 and Esc "
+          "from Verlauf, the panel read, a run halted after 10 throws, the first-start hint "
+          "read, Esc halted, "
           "F1 helped; the program ended cleanly")
 
 
@@ -160,6 +162,10 @@ def drive(program):
     window = wait_for("the window", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", "^Tarvo"],
         capture_output=True, text=True).stdout.split())[0]
+
+    # A first start says what to press, to a screen reader as on the screen.
+    wait_for("the first-start hint", lambda: canvas.description.startswith("So geht es los:")
+             and "Umschalt+F10" in canvas.description)
 
     press(app, "2 Würfel")
     wait_for("the chart's name as the canvas's description",
@@ -257,7 +263,7 @@ def drive(program):
         field.queryEditableText().setTextContents(text)
     duels = find(dialog, "label", "Ein Wurf, jeder gegen jeden")
     wait_for("the duels of the new faces",
-             lambda: "III schlägt IV: 55,56 % (5/9)" in duels.description)
+             lambda: "III schlägt IV: 55,56 % (20 von 36)" in duels.description)
     press(dialog, "Übernehmen")
     wait_for("the title to say the dice are the user's own", lambda: [
         top.getRoleName() for top in app
@@ -301,10 +307,48 @@ def drive(program):
                      ["v"])
     throws = wait_for("the throws in Verlauf", lambda: find(app, "table", "Würfe"))
     wait_for("three rows of throws", lambda: throws.queryTable().nRows == 3)
+    # F8 works in "Verlauf" as in the main window; Esc there halts the run first, and closes
+    # "Verlauf" once no run goes.
+    xdotool("key", "F8")
+    wait_for("a fourth row, stepped from Verlauf", lambda: throws.queryTable().nRows == 4)
+    xdotool("key", "Escape")
+    wait_for("the run halted from Verlauf",
+             lambda: not canvas.description.startswith(waits))
     xdotool("key", "Escape")
     wait_for("Verlauf to close", lambda: find(app, "table", "Würfe") is None or
              not find(app, "table", "Würfe").getState().contains(pyatspi.STATE_SHOWING))
     xdotool("windowfocus", "--sync", window)
+
+    # F9: "Verlauf" as a panel inside the main window, read there; F9 again closes it.
+    xdotool("key", "--window", window, "F9")
+    def panel_rows():
+        for top in app:
+            if top is None or not top.name.startswith("Tarvo'sche Würfel"):
+                continue
+            table = find(top, "table", "Würfe")
+            if table is not None and table.getState().contains(pyatspi.STATE_SHOWING):
+                return table.queryTable().nRows
+        return None
+    wait_for("the Verlauf panel in the main window", lambda: panel_rows() is not None)
+    press(app, "0 - 99")
+    wait_for("a counter of the run", lambda: read() == "0")
+    xdotool("key", "--window", window, "F8")
+    wait_for("the step", lambda: read() == "1")
+    wait_for("the step's throw in the panel", lambda: panel_rows() == 1)
+    xdotool("key", "--window", window, "Escape")
+    xdotool("key", "--window", window, "F9")
+    wait_for("the panel to close", lambda: panel_rows() is None)
+
+    # "Anhalten nach" 10 throws (by its letters), at "sofort": the run halts as "halt" would
+    # after the tenth throw, its counter standing at the eleventh.
+    choose_tempo(window, "f")
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["a", "1"])
+    press(app, "0 - 99")
+    wait_for("the run halted after 10 throws", lambda: read() == "11")
+    time.sleep(0.5)
+    if read() != "11":
+        fail("the run went on after 10 throws: its counter reads " + read())
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["a", "n"])
 
     # F1 opens the help, on the accessibility tree as a dialog.
     xdotool("key", "--window", window, "F1")

@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "dice/faces.h"
 #include "report/exports.h"
 #include "support/window.h"
 #include "views/dialogs.h"
@@ -385,9 +386,9 @@ private slots:
         QCOMPARE(dialog->findChild<QTabWidget *>()->count(), 3);
         // One throw: each special die beats the next, 17 to 16 of 36, round in a circle.
         const QString one = DuelsDialog::verdict(dice::kOwnFaces, 1);
-        QVERIFY2(
-            one.contains(QStringLiteral("III schlägt IV: 47,22 % (17/36) gegen 44,44 % (4/9).")),
-            qPrintable(one));
+        QVERIFY2(one.contains(QStringLiteral(
+                     "III schlägt IV: 47,22 % (17 von 36) gegen 44,44 % (16 von 36).")),
+                 qPrintable(one));
         QVERIFY2(one.contains(QStringLiteral("Die Beziehung geht im Kreis: III schlägt IV, IV "
                                              "schlägt V, V schlägt III.")),
                  qPrintable(one));
@@ -400,8 +401,17 @@ private slots:
         auto *table = dialog->findChild<QTabWidget *>()->widget(0)->findChild<QTableWidget *>();
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("III"));
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("IV"));
-        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("47,22 % (17/36)"));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("44,44 % (4/9)"));
+        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("47,22 % (17 von 36)"));
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("44,44 % (16 von 36)"));
+        // Each pair once, the special die first: III-IV, III-V, III-tw_9, IV-V, IV-tw_9, V-tw_9.
+        QStringList pairs;
+        for (int row = 0; row < table->rowCount(); ++row)
+            pairs << table->item(row, 0)->text() + "-" + table->item(row, 1)->text();
+        QCOMPARE(pairs, (QStringList{"III-IV", "III-V", "III-tw_9", "IV-V", "IV-tw_9", "V-tw_9"}));
+        // "pari" is explained where the table is.
+        QVERIFY2(
+            labels.join('\n').contains(QStringLiteral("pari: beide werfen dieselbe Augensumme")),
+            qPrintable(labels.join('\n')));
         // Three throws: counts with their thousands grouped, and every column in view.
         auto *tabs = dialog->findChild<QTabWidget *>();
         auto *three = tabs->widget(2)->findChild<QTableWidget *>();
@@ -425,10 +435,10 @@ private slots:
         QTest::addColumn<qlonglong>("wins"); // of III against IV, of 36
         QTest::addColumn<qlonglong>("losses");
         QTest::addColumn<QString>("verdict");
-        QTest::addRow("III wins") << 20LL << 10LL
-                                  << "III schlägt IV: 55,56 % (5/9) gegen 27,78 % (5/18).";
-        QTest::addRow("IV wins") << 10LL << 20LL
-                                 << "IV schlägt III: 55,56 % (5/9) gegen 27,78 % (5/18).";
+        QTest::addRow("III wins")
+            << 20LL << 10LL << "III schlägt IV: 55,56 % (20 von 36) gegen 27,78 % (10 von 36).";
+        QTest::addRow("IV wins")
+            << 10LL << 20LL << "IV schlägt III: 55,56 % (20 von 36) gegen 27,78 % (10 von 36).";
         QTest::addRow("equal") << 15LL << 15LL << "III und IV sind gleich stark.";
     }
 
@@ -441,6 +451,53 @@ private slots:
                                              {{losses, draws, wins}, 2, 1}};
         const QStringList lines = DuelsDialog::verdict(duels).split(QLatin1Char('\n'));
         QTEST(lines[0], "verdict");
+    }
+
+    // Without a circle the verdict names the order of strength, worked out here by hand; equal
+    // dice are named together and never put in an order.
+    void verdictOrder_data()
+    {
+        QTest::addColumn<QString>("faces");
+        QTest::addColumn<QString>("last");
+        // III (avg 8) beats all; IV (4-6) and tw_9 win 24 and lose 24 of 54 against each other;
+        // both beat V (1-3).
+        QTest::addRow("an order with two equal")
+            << "7 7 8 8 9 9/4 4 5 5 6 6/1 1 2 2 3 3"
+            << "Die Beziehung geht nicht im Kreis. Der Stärke nach: III vor IV und tw_9 (gleich "
+               "stark) vor V.";
+        // Three plain dice: equal to each other; tw_9 (mean 5) beats each of them.
+        QTest::addRow("three plain dice")
+            << "1 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6"
+            << "Die Beziehung geht nicht im Kreis. Der Stärke nach: tw_9 vor III, IV und V "
+               "(gleich stark).";
+        QTest::addRow("the program's own dice")
+            << "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8"
+            << "Die Beziehung geht im Kreis: III schlägt IV, IV schlägt V, V schlägt III. Keiner "
+               "der Würfel ist der beste.";
+    }
+
+    void verdictOrder()
+    {
+        QFETCH(QString, faces);
+        const dice::Read<dice::Faces> read = dice::readFaces(faces.toStdString());
+        QVERIFY(read.value);
+        const QStringList lines = DuelsDialog::verdict(*read.value, 1).split(QLatin1Char('\n'));
+        QTEST(lines.constLast(), "last");
+    }
+
+    // Two dice of equal strength: no order is claimed.
+    void equalDiceHaveNoOrder()
+    {
+        const std::vector<rules::Duel> duels{{{15, 6, 15}, 1, 2}, {{15, 6, 15}, 2, 1}};
+        QCOMPARE(DuelsDialog::verdict(duels).split(QLatin1Char('\n')).constLast(),
+                 QStringLiteral("Alle Würfel sind gleich stark: keiner schlägt einen anderen."));
+        // III beats IV, but both are as strong as V: no order of all three holds.
+        const std::vector<rules::Duel> tangled{{{20, 0, 16}, 1, 2}, {{16, 0, 20}, 2, 1},
+                                               {{18, 0, 18}, 1, 3}, {{18, 0, 18}, 3, 1},
+                                               {{18, 0, 18}, 2, 3}, {{18, 0, 18}, 3, 2}};
+        QCOMPARE(DuelsDialog::verdict(tangled).split(QLatin1Char('\n')).constLast(),
+                 QStringLiteral("Die Beziehung geht nicht im Kreis, doch manche Würfel sind "
+                                "gleich stark, ohne dass sich daraus eine Reihenfolge ergibt."));
     }
 
     // Every CSV the program writes quotes a field the same way, and only when it must.

@@ -433,7 +433,7 @@ private slots:
             QTest::keyClicks(edit(name), text);
         };
         QVERIFY(dialog.duelsText().contains(
-            QStringLiteral("III schlägt IV: 47,22 % (17/36) gegen 44,44 % (4/9)")));
+            QStringLiteral("III schlägt IV: 47,22 % (17 von 36) gegen 44,44 % (16 von 36)")));
         QVERIFY(dialog.duelsText().contains(QStringLiteral("im Kreis: III schlägt IV")));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbl_III_Kennzahlen"))->text(),
                  QStringLiteral("Mittelwert 5,00 · Streuung 2,77"));
@@ -443,11 +443,11 @@ private slots:
         type("txt_V", QStringLiteral("3 3 5 5 7 7"));
         QCOMPARE(dialog.faces(), std::optional(toFaces(kCircle)));
         QVERIFY(dialog.duelsText().contains(
-            QStringLiteral("III schlägt IV: 55,56 % (5/9) gegen 44,44 % (4/9)")));
+            QStringLiteral("III schlägt IV: 55,56 % (20 von 36) gegen 44,44 % (16 von 36)")));
         // A screen reader hears the duels as they are now.
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("lbl_Zweikaempfe"))
                     ->accessibleDescription()
-                    .contains(QStringLiteral("III schlägt IV: 55,56 % (5/9) gegen 44,44 % (4/9)")));
+                    .contains(QStringLiteral("III schlägt IV: 55,56 % (20 von 36) gegen 44,44 % (16 von 36)")));
         // What was typed stays as typed; the spin boxes show the faces in order.
         QCOMPARE(edit("txt_III")->text(), QStringLiteral("9 9 4 4 2 2"));
         QCOMPARE(dialog.findChild<QSpinBox *>(QStringLiteral("spn_III_1"))->value(), 2);
@@ -461,7 +461,7 @@ private slots:
         dialog.findChild<QPushButton *>(QStringLiteral("btn_Spielwuerfel"))->click();
         QVERIFY(dialog.duelsText().contains(QStringLiteral("III und IV sind gleich stark.")));
         dialog.findChild<QPushButton *>(QStringLiteral("btn_Grime"))->click();
-        QVERIFY(dialog.duelsText().contains(QStringLiteral("V schlägt III: 69,44 % (25/36)")));
+        QVERIFY(dialog.duelsText().contains(QStringLiteral("V schlägt III: 69,44 % (25 von 36)")));
         dialog.findChild<QPushButton *>(QStringLiteral("btn_Zuruecksetzen"))->click();
         QCOMPARE(dialog.faces(), std::optional(dice::kOwnFaces));
         QCOMPARE(edit("txt_IV")->text(), QStringLiteral("1 3 4 5 8 9"));
