@@ -251,6 +251,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
             m_approachView);
     });
 
+    followFont();
     m_updates.setInterval(kUpdateMs);
     connect(&m_updates, &QTimer::timeout, this, &HistoryWindow::refreshShownTab);
     connect(m_tabs, &QTabWidget::currentChanged, this, &HistoryWindow::refreshShownTab);
@@ -283,6 +284,31 @@ void HistoryWindow::hideEvent(QHideEvent *event)
     m_updates.stop();
     emit shownChanged(false);
     QWidget::hideEvent(event);
+}
+
+void HistoryWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        followFont();
+}
+
+void HistoryWindow::followFont()
+{
+    QFont title = font(), axisTitle = font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.15);
+    axisTitle.setBold(true);
+    for (const QChartView *view : {m_sharesView, m_approachView, m_distanceView}) {
+        QChart *chart = view->chart();
+        chart->setTitleFont(title);
+        chart->legend()->setFont(font());
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setLabelsFont(font());
+            axis->setTitleFont(axisTitle);
+        }
+    }
 }
 
 void HistoryWindow::keyPressEvent(QKeyEvent *event)

@@ -59,12 +59,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refreshShownTab();
     void refreshShares();
     void refreshApproach();
     void refreshDistance();
+    // The plots' titles, axes and legends in the window's font, as large as it is.
+    void followFont();
     // The points of "Annäherung" and "Abstand", the latest count among them.
     std::vector<RunHistory::Point> approachPoints() const;
     // The value counted last, when it is marked.

@@ -35,6 +35,9 @@ void MainWindow::buildCanvasMenu()
             addChoices(menu, {{100, "&100 %"}, {125, "1&25 %"}, {150, "1&50 %"}, {200, "&200 %"}},
                        m_zoom, [this](int percent) { setZoom(percent, true); });
         m_zoomActions->actions().constFirst()->setShortcut(Qt::CTRL | Qt::Key_0);
+        // A size too large for the screen says so when pointed at.
+        menu.setToolTipsVisible(true);
+        connect(&menu, &QMenu::aboutToShow, this, &MainWindow::offerFittingZooms);
         menu.addSeparator();
         const MenuItem steps[] = {
             {"act_Groesser", "&Größer", QKeySequence::ZoomIn, [this] { stepZoom(+1); }},

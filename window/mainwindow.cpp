@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -60,6 +61,10 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     setStopAfter(std::ranges::count(kStopAfterSteps, stopAfter) ? stopAfter : 0, false);
     if (m_settings.historyPanel())
         setHistoryPanelShown(true, false);
+    // A size kept from a larger screen (a projector's) is brought down to one this screen holds.
+    if (!zoomFits(m_zoom))
+        setZoom(largestFittingZoom(m_zoom), false);
+    offerFittingZooms();
     setFaces(m_settings.faces(), false);
     // The file dialogs open where a file was saved last, this time or before.
     dialogs::setSaveFolder(m_settings.saveFolder(),
@@ -71,6 +76,9 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The program's other windows, menus and tooltips back at their own size.
+    if (m_zoom != 100)
+        zoomProgram(1.0, m_zoom / 100.0);
     dialogs::setSaveFolder(m_settings.saveFolder(), {});
     runStack().stopAll();
 }
@@ -270,6 +278,12 @@ void MainWindow::setHistoryPanelShown(bool on, bool remember)
     layoutWindow();
     if (on)
         history.show();
+    // Wider by the panel, the window may not fit at its zoom any more.
+    if (!zoomFits(m_zoom))
+        setZoom(largestFittingZoom(m_zoom), false);
+    offerFittingZooms();
+    if (isVisible())
+        keepOnScreen(*this);
 }
 
 void MainWindow::layoutWindow()
@@ -342,6 +356,12 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_watchingExposes) {
         drawEmblemOnExposes(*windowHandle(), canvas());
         m_watchingExposes = true;
+        // Once the window manager has framed and placed it: whole on the screen, and the
+        // sizes offered are the ones its screen holds.
+        QTimer::singleShot(0, this, [this] {
+            keepOnScreen(*this);
+            offerFittingZooms();
+        });
     }
 }
 

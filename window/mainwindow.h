@@ -77,8 +77,13 @@ public:
     static constexpr std::array<int, 4> kZoomSteps{100, 125, 150, 200};
     void setZoom(int percent, bool remember);
     int zoom() const { return m_zoom; }
-    // One step of kZoomSteps larger (+1) or smaller (-1).
+    // One step of kZoomSteps larger (+1) or smaller (-1); larger only as far as the window
+    // fits on its screen.
     void stepZoom(int direction);
+    // Whether the window, with the panel if shown and its frame, fits on its screen at this zoom.
+    bool zoomFits(int percent) const;
+    // The largest step up to `atMost` that fits; 100 % when none does.
+    int largestFittingZoom(int atMost) const;
 
     // The control named `captionOrName` (its caption or its object name), or nullptr.
     QWidget *findControl(const QString &captionOrName) const;
@@ -156,6 +161,16 @@ private:
     void shareKeys(QWidget &window);
     // The window's fixed size: the picture, and the panel beside it when shown.
     void layoutWindow();
+    // The zoom for every window of the program: its font, tooltips, and the size of the windows
+    // shown beside this one (`before`: the zoom they were at).
+    void zoomProgram(qreal zoom, qreal before);
+    // The menu offers the steps that fit; the others say why not.
+    void offerFittingZooms();
+    QRect availableScreen() const;
+    // The window's outer size at this zoom: the picture, the panel if shown, the frame.
+    QSize frameSizeAt(int percent) const;
+    // Moves the window back onto its screen if it reaches off it.
+    void keepOnScreen(QWidget &window) const;
     // Whether "Verlauf" marks the bar just hit: at "langsam" and "Einzelschritt".
     bool marksLatest() const;
     // Saves to the path and as the type the user chose, if any, and warns when that fails.

@@ -1,14 +1,44 @@
+#include "views/historywindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/framehints.h"
 #include "window/mainwindow.h"
+#include "window/placement.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 
-// Größe: the window, its controls, fonts and picture at the zoom chosen.
+// Größe: the window, its controls, fonts and picture at the zoom chosen, and with them every
+// other window of the program, its menus and tooltips; offered only as far as the screen holds
+// the window.
+
+namespace {
+
+// The program's font as the system gave it, before any zoom.
+QFont baseFont()
+{
+    static const QFont font = QApplication::font();
+    return font;
+}
+
+QFont scaled(QFont font, qreal zoom)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoom);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * zoom));
+    return font;
+}
+
+// The window manager's frame around a window not yet shown: a title bar and thin borders.
+constexpr QMargins kAssumedFrame{4, 30, 4, 4};
+
+} // namespace
 
 void MainWindow::setZoom(int percent, bool remember)
 {
@@ -23,6 +53,7 @@ void MainWindow::setZoom(int percent, bool remember)
         choice->setChecked(choice->data().toInt() == percent);
     if (percent == m_zoom)
         return;
+    const qreal before = m_zoom / 100.0;
     m_zoom = percent;
     const qreal zoom = percent / 100.0;
     setFont(controls::standardFont(zoom));
@@ -32,15 +63,104 @@ void MainWindow::setZoom(int percent, bool remember)
     m_canvasWidget->setZoom(zoom);
     canvas().takeDirty(); // all of it is shown anew
     layoutWindow();
+    zoomProgram(zoom, before);
+    offerFittingZooms();
+    if (isVisible())
+        keepOnScreen(*this);
+}
+
+void MainWindow::zoomProgram(qreal zoom, qreal before)
+{
+    // Every dialog, menu and tooltip takes the program's font, those made later too;
+    // "Verlauf"'s plots follow it. The main window keeps its own.
+    const QFont font = zoom == 1.0 ? baseFont() : scaled(baseFont(), zoom);
+    QApplication::setFont(font);
+    QToolTip::setFont(font);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainWindow *>(window))
+            continue;
+        window->setFont(font);
+        // The windows shown grow with their text, and stay on the screen.
+        if (window->isVisible() && window->parentWidget() == this) {
+            window->resize((QSizeF(window->size()) * zoom / before).toSize());
+            keepOnScreen(*window);
+        }
+    }
+}
+
+QRect MainWindow::availableScreen() const
+{
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shownOn ? shownOn->availableGeometry() : QRect();
+}
+
+QSize MainWindow::frameSizeAt(int percent) const
+{
+    const qreal zoom = percent / 100.0;
+    QSize inner(qRound(Canvas::kWidth * zoom), qRound(Canvas::kHeight * zoom));
+    if (m_historyPanel)
+        inner.rwidth() += qRound(kPanelSize.width() * zoom);
+    // The frame as drawn around this window, or as a window manager draws one.
+    const QSize frame = isVisible() ? frameGeometry().size() - size()
+                                    : QSize(kAssumedFrame.left() + kAssumedFrame.right(),
+                                            kAssumedFrame.top() + kAssumedFrame.bottom());
+    return inner + frame;
+}
+
+bool MainWindow::zoomFits(int percent) const
+{
+    const QRect screen = availableScreen();
+    const QSize needed = frameSizeAt(percent);
+    return screen.isEmpty() ||
+           (needed.width() <= screen.width() && needed.height() <= screen.height());
+}
+
+int MainWindow::largestFittingZoom(int atMost) const
+{
+    int fitting = kZoomSteps.front();
+    for (const int step : kZoomSteps)
+        if (step <= atMost && zoomFits(step))
+            fitting = step;
+    return fitting;
+}
+
+void MainWindow::offerFittingZooms()
+{
+    const QRect screen = availableScreen();
+    for (QAction *choice : m_zoomActions->actions()) {
+        const int percent = choice->data().toInt();
+        const bool fits = zoomFits(percent) || percent == kZoomSteps.front();
+        choice->setEnabled(fits || percent == m_zoom);
+        const QSize needed = frameSizeAt(percent);
+        choice->setToolTip(fits ? QString()
+                                : QStringLiteral("Zu groß für diesen Bildschirm: das Fenster "
+                                                 "bräuchte %1 × %2 Pixel, frei sind %3 × %4.")
+                                      .arg(needed.width())
+                                      .arg(needed.height())
+                                      .arg(screen.width())
+                                      .arg(screen.height()));
+    }
+}
+
+void MainWindow::keepOnScreen(QWidget &window) const
+{
+    const QScreen *shownOn = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect frame = window.frameGeometry();
+    const QPoint at = placement::onScreen(frame, shownOn->availableGeometry());
+    if (at != frame.topLeft())
+        window.move(at);
 }
 
 void MainWindow::stepZoom(int direction)
 {
+    // One step larger, as far as the screen holds the window, or one smaller.
     const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
                                    [this](int step) { return step > m_zoom; });
     const auto before = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
                                      [this](int step) { return step < m_zoom; });
-    if (direction > 0 && next != kZoomSteps.end())
+    if (direction > 0 && next != kZoomSteps.end() && zoomFits(*next))
         setZoom(*next, true);
     else if (direction < 0 && before != kZoomSteps.rend())
         setZoom(*before, true);

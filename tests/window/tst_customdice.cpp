@@ -447,7 +447,8 @@ private slots:
         // A screen reader hears the duels as they are now.
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("lbl_Zweikaempfe"))
                     ->accessibleDescription()
-                    .contains(QStringLiteral("III schlägt IV: 55,56 % (20 von 36) gegen 44,44 % (16 von 36)")));
+                    .contains(QStringLiteral(
+                        "III schlägt IV: 55,56 % (20 von 36) gegen 44,44 % (16 von 36)")));
         // What was typed stays as typed; the spin boxes show the faces in order.
         QCOMPARE(edit("txt_III")->text(), QStringLiteral("9 9 4 4 2 2"));
         QCOMPARE(dialog.findChild<QSpinBox *>(QStringLiteral("spn_III_1"))->value(), 2);

@@ -2,6 +2,8 @@
 // bars found where they are drawn; the size kept for the next start and for batch pictures.
 #include "support/program.h"
 #include "support/window.h"
+#include "views/figuresdialog.h"
+#include "views/historywindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
@@ -9,12 +11,17 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChartView>
 #include <array>
 #include <map>
 
@@ -83,6 +90,78 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QPoint, onScreen);
         QCOMPARE(placement::onScreen(frame, QRect(0, 0, 1366, 768)), onScreen);
+    }
+
+    // Only the sizes whose window (with its frame, and the panel when shown) fits on the screen
+    // are offered; the others say why. Worked out by hand for the two screens the tests run on:
+    // 694 x 442 at 100 %, the panel 560 wide, a frame of 8 x 34 before the window is shown.
+    void offeredSizesFitTheScreen()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const bool laptop = screen == QSize(1366, 768);
+        QVERIFY2(laptop || screen == QSize(1920, 1080), "a screen the test knows");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
+        Settings(path).setZoom(200);
+        MainWindow window{Settings(path)};
+        const auto offered = [&window] {
+            QList<int> steps;
+            for (QAction *choice :
+                 window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Groesse"))->actions())
+                if (choice->isCheckable() && choice->isEnabled())
+                    steps << choice->data().toInt();
+            return steps;
+        };
+        // 200 % is 1388 x 884 and a frame: on the laptop, the start brings it down to 150 %.
+        QCOMPARE(window.zoom(), laptop ? 150 : 200);
+        QCOMPARE(offered(),
+                 laptop ? (QList<int>{100, 125, 150}) : (QList<int>{100, 125, 150, 200}));
+        if (laptop) {
+            QAction *tooLarge = nullptr;
+            for (QAction *choice :
+                 window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Groesse"))->actions())
+                if (choice->data().toInt() == 200)
+                    tooLarge = choice;
+            QCOMPARE(tooLarge->toolTip(),
+                     QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte 1396 × "
+                                    "918 Pixel, frei sind 1366 × 768."));
+            window.stepZoom(+1);
+            QCOMPARE(window.zoom(), 150);
+        }
+        // With the panel the window is wider: 1254 at 100 %, 1568 at 125 %, 1881 at 150 %.
+        window.setHistoryPanelShown(true, false);
+        QCOMPARE(window.zoom(), laptop ? 100 : 150);
+        QCOMPARE(offered(), laptop ? (QList<int>{100}) : (QList<int>{100, 125, 150}));
+    }
+
+    // Every window, dialog, menu, tooltip and plot of the program takes the zoom; a window
+    // that would reach off the screen is moved back onto it. Closed, the program is at its own
+    // size again.
+    void zoomReachesEveryWindow()
+    {
+        const QFont base = QApplication::font();
+        {
+            MainWindow window{Settings()};
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.showFiguresDialog();
+            window.showHistoryWindow();
+            const QSize historyBefore = window.historyWindow().size();
+            window.move(1500, 900);
+            window.setZoom(150, false);
+            QCOMPARE(QApplication::font().pointSizeF(), base.pointSizeF() * 1.5);
+            QCOMPARE(QToolTip::font().pointSizeF(), base.pointSizeF() * 1.5);
+            QCOMPARE(window.figuresDialog().font().pointSizeF(), base.pointSizeF() * 1.5);
+            QCOMPARE(window.canvasMenu()->font().pointSizeF(), base.pointSizeF() * 1.5);
+            QCOMPARE(window.historyWindow().size(), historyBefore * 1.5);
+            const auto *plot = window.historyWindow().findChild<QChartView *>(
+                QStringLiteral("plot_Haeufigkeiten"));
+            QCOMPARE(plot->chart()->axes().constFirst()->labelsFont().pointSizeF(),
+                     base.pointSizeF() * 1.5);
+            const QRect screen = window.screen()->availableGeometry();
+            QTRY_VERIFY(screen.contains(window.frameGeometry()));
+        }
+        QCOMPARE(QApplication::font(), base);
     }
 
     void wholeWindowScales_data()
