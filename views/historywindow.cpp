@@ -118,9 +118,6 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_throwsView->setModel(m_throws);
     m_throwsView->verticalHeader()->hide();
     m_throwsView->horizontalHeader()->setStretchLastSection(true);
-    m_throwsView->setColumnWidth(0, 80);
-    m_throwsView->setColumnWidth(1, 200);
-    m_throwsView->setColumnWidth(2, 90);
     m_tabs->addTab(m_throwsView, QStringLiteral("&Würfe"));
 
     auto *shares = new QChart;
@@ -295,6 +292,15 @@ void HistoryWindow::changeEvent(QEvent *event)
 
 void HistoryWindow::followFont()
 {
+    // The columns of "Würfe" as wide as their words at this size.
+    const QFontMetrics metrics(font());
+    const int padding = metrics.horizontalAdvance(QLatin1Char('M')) * 2;
+    m_throwsView->setColumnWidth(0,
+                                 metrics.horizontalAdvance(QStringLiteral("Iteration")) + padding);
+    m_throwsView->setColumnWidth(
+        1, metrics.horizontalAdvance(QStringLiteral("III 9 · IV 9 · V 9")) + padding);
+    m_throwsView->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("1.000 gezählt")) +
+                                        padding);
     QFont title = font(), axisTitle = font();
     title.setBold(true);
     if (title.pointSizeF() > 0)

@@ -220,6 +220,8 @@ HistoryWindow &MainWindow::historyWindow()
         });
         if (!m_settings.historyGeometry().isEmpty())
             m_historyWindow->restoreGeometry(m_settings.historyGeometry());
+        else
+            m_historyWindow->resize(m_historyWindow->size() * (m_zoom / 100.0));
         connect(m_historyWindow, &HistoryWindow::closeClicked, this, [this] {
             if (m_historyWindow->isPanel())
                 setHistoryPanelShown(false, true);
