@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,32 @@ namespace spreadsheet {
 
 namespace {
 
+// A text of more digits than a spreadsheet's number keeps (a seed, 1956047364282315398) would
+// be read as a number and rounded to 1,9560473642823E+18: written in groups of three digits
+// parted by narrow spaces, it stays text, and every digit can be read and typed back.
+QString textStaysText(const QString &text)
+{
+    constexpr int kDigitsKept = 15;
+    const bool digitsOnly =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    if (!digitsOnly || text.size() <= kDigitsKept)
+        return text;
+    QString grouped;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text.size() - i) % 3 == 0)
+            grouped += QChar(0x202F);
+        grouped += text[i];
+    }
+    return grouped;
+}
+
 QString csvText(const Cell &cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Empty:
         return {};
     case Cell::Kind::Text:
-        return cell.text;
+        return textStaysText(cell.text);
     case Cell::Kind::Integer:
         return QString::number(qint64(cell.number));
     case Cell::Kind::Decimal:
@@ -33,6 +53,25 @@ QString csvText(const Cell &cell)
         return numbers::spreadsheet(100.0 * cell.number) + QLatin1Char('%');
     }
     return {};
+}
+
+// Column widths in characters of the workbook's default font, with a little room.
+constexpr double kNarrowest = 8, kWidest = 60;
+
+double characters(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Empty:
+        return 0;
+    case Cell::Kind::Text:
+        return cell.text.size() + 2.0;
+    case Cell::Kind::Integer:
+        return QString::number(qint64(cell.number)).size() + 3.0;
+    case Cell::Kind::Decimal:
+    case Cell::Kind::Percent:
+        return 12;
+    }
+    return 0;
 }
 
 // Excel's rules for a sheet's name: at most 31 characters, none of []:*?/\, unique whatever
@@ -87,8 +126,24 @@ void fill(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *bold, lxw_fo
             }
         }
     }
-    if (widest > 0)
-        worksheet_set_column(worksheet, 0, lxw_col_t(widest - 1), 18, nullptr);
+    // Each column as wide as its widest heading or figure; a sentence alone on its row (the
+    // verdict, a note) runs on over the empty cells beside it and widens nothing.
+    std::vector<double> widths(widest, kNarrowest);
+    for (const auto &row : sheet.rows) {
+        if (row.size() < 2)
+            continue;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], characters(row[c]));
+    }
+    for (std::size_t c = 0; c < widest; ++c)
+        worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
+                             std::min(widths[c], kWidest), nullptr);
+    // Printed across, as wide as the page, as long as it takes: a table is never cut between
+    // its columns, and a sheet of duels with its verdict is one page.
+    worksheet_set_landscape(worksheet);
+    worksheet_set_paper(worksheet, 9); // A4
+    worksheet_fit_to_pages(worksheet, 1, 0);
+    worksheet_repeat_rows(worksheet, 0, 0);
 }
 
 // libxlsxwriter reports its errors on standard error as well, in English and over several lines;

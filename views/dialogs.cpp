@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -120,8 +121,11 @@ void showAbout(QWidget *parent)
 
 std::optional<quint64> parseSeed(const QString &text)
 {
+    // Digits in groups, as a spreadsheet file keeps a seed ("1 956 047 …"), read as typed.
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{202F}\\x{00A0}]")));
     bool ok = false;
-    const quint64 seed = text.trimmed().toULongLong(&ok);
+    const quint64 seed = digits.toULongLong(&ok);
     return ok ? std::optional<quint64>(seed) : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // text, and the print preview.
 #include "support/program.h"
 #include "support/window.h"
+#include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "window/mainwindow.h"
 
@@ -309,6 +310,83 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.contains(';'));
+    }
+
+    // A seed of more digits than a spreadsheet's number keeps stays text in the German CSV,
+    // every digit there, and "Startwert…" reads it back as it stands.
+    void spreadsheetCsvKeepsTheSeedAsText()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(1956047364282315398ULL);
+        support::press(window, QStringLiteral("2 Würfel"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
+        QVERIFY(!window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString grouped =
+            QStringLiteral("1\u202F956\u202F047\u202F364\u202F282\u202F315\u202F398");
+        QVERIFY2(text.contains(QStringLiteral("Startwert;") + grouped), qPrintable(text.left(400)));
+        QCOMPARE(dialogs::parseSeed(grouped), std::optional<quint64>(1956047364282315398ULL));
+        QCOMPARE(dialogs::parseSeed(QStringLiteral(" 1 956 047 ")),
+                 std::optional<quint64>(1956047));
+    }
+
+    // Every workbook prints as a handout: across the page (A4), as wide as the page, each
+    // column as wide as its heading and its figures.
+    void workbooksPrintAsHandouts()
+    {
+        QTemporaryDir dir;
+        const QString counts = dir.filePath(QStringLiteral("c.xlsx")),
+                      duels = dir.filePath(QStringLiteral("d.xlsx"));
+        QCOMPARE(support::runProgram({"--seed", "1956047364282315398", "--press", "0 - 99",
+                                      "--counts", counts, "--duels", duels})
+                     .status,
+                 0);
+        for (const QString &path : {counts, duels}) {
+            const QJsonObject book = readWorkbook(path);
+            const QJsonObject printing = book[QStringLiteral("printing")].toObject();
+            QVERIFY(!printing.isEmpty());
+            for (const QString &name : printing.keys()) {
+                const QJsonObject sheet = printing[name].toObject();
+                QCOMPARE(sheet[QStringLiteral("orientation")].toString(),
+                         QStringLiteral("landscape"));
+                QVERIFY(sheet[QStringLiteral("fitToPage")].toBool());
+                QCOMPARE(sheet[QStringLiteral("fitToWidth")].toInt(), 1);
+                QCOMPARE(sheet[QStringLiteral("fitToHeight")].toInt(), 0);
+                QCOMPARE(sheet[QStringLiteral("paperSize")].toInt(), 9);
+                // Every heading of a table (a row of more than one cell) fits its column.
+                const QJsonArray widths = sheet[QStringLiteral("widths")].toArray();
+                const QJsonArray rows = book[QStringLiteral("sheets")][name].toArray();
+                for (const QJsonValue &row : rows) {
+                    const QJsonArray cells = row.toArray();
+                    int filled = 0;
+                    for (const QJsonValue &c : cells)
+                        filled += !c.toArray().at(0).isNull();
+                    if (filled < 2)
+                        continue;
+                    for (int c = 0; c < cells.size(); ++c) {
+                        const QJsonValue value = cells.at(c).toArray().at(0);
+                        if (value.isString())
+                            QVERIFY2(widths.at(c).toDouble() >= value.toString().size(),
+                                     qPrintable(name + ": " + value.toString()));
+                    }
+                }
+            }
+        }
+        // The seed is text, every digit of it.
+        const QJsonObject book = readWorkbook(counts);
+        bool seedFound = false;
+        for (const QJsonValue &row :
+             book[QStringLiteral("sheets")][QStringLiteral("Zusammenfassung")].toArray())
+            if (row.toArray().at(0).toArray().at(0).toString() == QStringLiteral("Startwert")) {
+                QCOMPARE(row.toArray().at(1).toArray().at(0).toString(),
+                         QStringLiteral("1956047364282315398"));
+                QCOMPARE(row.toArray().at(1).toArray().at(1).toString(), QStringLiteral("s"));
+                seedFound = true;
+            }
+        QVERIFY(seedFound);
     }
 
     // Batch mode writes a workbook for a name ending in .xlsx, the CSV for programs otherwise.
