@@ -4,6 +4,7 @@
 #include "dice/faces.h"
 #include "report/numbers.h"
 #include "rules/statistics.h"
+#include "runs/runs.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -236,6 +237,94 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
                                 "gleich stark, ohne dass sich daraus eine Reihenfolge ergibt.");
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString ruleText(const QString &runCaption)
+{
+    static const std::pair<runs::Kind, const char *> kRules[] = {
+        {runs::Kind::Random10To90,
+         "Zwei Würfe: der erste gibt die Zehner, der zweite die Einer; ist der erste eine 9, gibt "
+         "der zweite die Zehner und die Einer sind 0."},
+        {runs::Kind::System10To90,
+         "Zwei Würfe: der erste gibt die Zehner, der zweite die Einer; ist der erste eine 9, gibt "
+         "der zweite die Zehner und die Einer sind 0."},
+        {runs::Kind::Random0To80,
+         "Zwei Würfe wie bei 10-90, aber eine 8 im ersten Wurf gibt nur die Einer, und zwei "
+         "Neunen geben 0."},
+        {runs::Kind::System0To80,
+         "Zwei Würfe wie bei 10-90, aber eine 8 im ersten Wurf gibt nur die Einer, und zwei "
+         "Neunen geben 0."},
+        {runs::Kind::Random0To90,
+         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+         "ersten, sind die Zehner 0; drei gleiche geben 0; eine 9 zuerst macht den zweiten Wurf "
+         "zu den Zehnern und die Einer zu 0. Drei Neunen zählen nicht."},
+        {runs::Kind::System0To90,
+         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+         "ersten, sind die Zehner 0; drei gleiche geben 0; eine 9 zuerst macht den zweiten Wurf "
+         "zu den Zehnern und die Einer zu 0. Drei Neunen zählen nicht."},
+        {runs::Kind::Random0To99,
+         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+         "ersten, sind die Zehner 0, gleicht er dem zweiten, sind die Einer 0."},
+        {runs::Kind::System0To99,
+         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+         "ersten, sind die Zehner 0, gleicht er dem zweiten, sind die Einer 0."},
+        {runs::Kind::System0To107,
+         "Das 0-99-System mit allen drei Würfeln; jedes siebte Vorkommen einer zu häufigen Zahl "
+         "wird durch eine neue ersetzt, so kommen alle 108 Zahlen gleich oft."},
+        {runs::Kind::System100To900,
+         "Drei Würfe geben Hunderter, Zehner und Einer, mit eigenen Regeln für 8 und 9."},
+        {runs::Kind::General10To90, "9 × erster Wurf + zweiter Wurf + der Offset."},
+    };
+    for (const auto &[kind, rule] : kRules)
+        if (runCaption == QString::fromUtf8(runs::caption(kind)))
+            return QString::fromUtf8(rule);
+    return {};
+}
+
+QString legend(const Snapshot &shown)
+{
+    QStringList sentences;
+    switch (shown.kind) {
+    case Snapshot::Kind::Nothing:
+        return {};
+    case Snapshot::Kind::Chart:
+        sentences << QStringLiteral("Jeder Balken zeigt, wie oft ein Wert unter allen "
+                                    "Kombinationen der Würfel vorkommt: genau gezählt, ohne "
+                                    "Zufall. Die Beschriftung nennt, welche Würfel ein Diagramm "
+                                    "zeigt; auf der Achse stehen die Werte.");
+        return sentences.join(QLatin1Char(' '));
+    case Snapshot::Kind::RandomRun:
+        sentences << QStringLiteral("Ein Lauf wirft die Würfel zufällig, macht aus jedem Wurf "
+                                    "nach seiner Regel eine Zahl und zählt sie.");
+        break;
+    case Snapshot::Kind::Walk:
+        sentences << QStringLiteral("Ein Lauf geht in jedem Durchgang alle Kombinationen der "
+                                    "Würfel genau einmal durch, macht aus jeder nach seiner "
+                                    "Regel eine Zahl und zählt sie.");
+        break;
+    }
+    std::int64_t counted = 0;
+    bool thousand = false;
+    for (const Series &series : shown.figures) {
+        counted += series.total();
+        thousand = thousand || series.lastValue() > 110;
+    }
+    sentences << QStringLiteral("Jeder Balken zeigt, wie oft seine Zahl gezählt wurde, "
+                                "zusammen %1-mal.")
+                     .arg(numbers::grouped(counted));
+    sentences << (thousand ? QStringLiteral("Auf der Achse stehen die Zahlen von 0 bis 1.000; "
+                                            "schwarz sind die Balken der Hunderter, weiß die "
+                                            "der Zehner, rot die der Fünfer.")
+                           : QStringLiteral("Auf der Achse stehen die Zahlen, ein langer Strich "
+                                            "bei jeder zehnten; blau sind die Balken der "
+                                            "Zehner, rot die der Fünfer."));
+    sentences << (shown.allDice ? QStringLiteral("Hellgrün: mit „alle 3 Würfel“ kommt jeder "
+                                                 "der drei Würfel genau einmal dran.")
+                                : QStringLiteral("Dunkelgrün: jeder Wurf nimmt irgendeinen der "
+                                                 "drei Würfel."));
+    if (const QString rule = ruleText(shown.caption); !rule.isEmpty())
+        sentences << QStringLiteral("Regel von „%1“: %2").arg(shown.caption, rule);
+    return sentences.join(QLatin1Char(' '));
 }
 
 } // namespace figuretext

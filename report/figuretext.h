@@ -2,6 +2,7 @@
 
 #include "dice/faces.h"
 #include "plot/series.h"
+#include "report/provenance.h"
 #include "rules/statistics.h"
 #include "runs/runs.h"
 
@@ -35,6 +36,13 @@ QStringList duelColumns();
 // once, and whether the relation goes round in a circle; if it does not, the dice in order of
 // strength, as far as there is one.
 QString duelVerdict(const std::vector<rules::Duel> &duels);
+
+// The rule by which a run makes a number of its throws, in a sentence or two; empty for a
+// caption that is no run's.
+QString ruleText(const QString &runCaption);
+// What a printed picture shows, in German sentences for its legend: what the bars count, what
+// their colours and the axis mean, and the run's rule.
+QString legend(const Snapshot &shown);
 
 // "III", "IV", "V", or "tw_9" for the nine-valued die (0), as the program writes it.
 inline QString dieText(int die)

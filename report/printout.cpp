@@ -6,10 +6,12 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegion>
 #include <algorithm>
 
 namespace printout {
@@ -155,17 +157,24 @@ private:
         m_painter.drawText(QRectF(0, y, m_page.width(), lineHeight(title)), Qt::AlignLeft,
                            about.heading());
         y += 1.5 * lineHeight(title);
-        const qreal below = 2.5 * lineHeight(m_body) + footerHeight();
-        // As wide as the page, unless the page is too low for that.
-        const qreal aspect = qreal(Canvas::kHeight) / Canvas::kWidth;
+        const QString legend = figuretext::legend(about.shown);
+        const qreal legendHeight = textHeight(legend);
+        const qreal below =
+            2.5 * lineHeight(m_body) + legendHeight + lineHeight(m_body) + footerHeight();
+        // The part that is drawn, as wide as the page unless the page is too low for that.
+        const QRectF area = drawnArea(m_canvas, m_content.leaveOut);
+        const qreal aspect = area.height() / area.width();
         const qreal width = std::min(m_page.width(), (m_page.height() - y - below) / aspect);
-        const qreal scale = width / Canvas::kWidth;
+        const qreal scale = width / area.width();
         m_painter.save();
         m_painter.translate(0, y);
         m_painter.scale(scale, scale);
-        const QRectF picture(0, 0, Canvas::kWidth, Canvas::kHeight);
-        m_painter.setClipRect(picture);
-        m_painter.fillRect(picture, QColor(palette::kBack));
+        m_painter.translate(-area.topLeft());
+        QRegion shown(area.toAlignedRect());
+        if (!m_content.leaveOut.isEmpty())
+            shown -= QRegion(m_content.leaveOut.toAlignedRect());
+        m_painter.setClipRegion(shown);
+        m_painter.fillRect(area, QColor(palette::kBack));
         // The picture's texts as large against it as on the screen.
         QFont pictureFont = m_canvas.font();
         pictureFont.setPointSizeF(pictureFont.pointSizeF() * kScreenDpi / m_device.logicalDpiY());
@@ -175,6 +184,18 @@ private:
         m_painter.setFont(m_body);
         m_painter.drawText(QRectF(0, y, m_page.width(), 2 * lineHeight(m_body)),
                            Qt::AlignLeft | Qt::TextWordWrap, about.line());
+        y += 2.5 * lineHeight(m_body);
+        m_painter.drawText(QRectF(0, y, m_page.width(), legendHeight),
+                           Qt::AlignLeft | Qt::TextWordWrap, legend);
+    }
+
+    qreal textHeight(const QString &text) const
+    {
+        if (text.isEmpty())
+            return 0;
+        return QFontMetricsF(m_body, &m_device)
+            .boundingRect(QRectF(0, 0, m_page.width(), 1e6), Qt::TextWordWrap, text)
+            .height();
     }
 
     void paintLine(const Line &line, qreal y)
@@ -237,6 +258,41 @@ private:
 };
 
 } // namespace
+
+QRectF drawnArea(const Canvas &canvas, const QRectF &leaveOut)
+{
+    // Drawn again at twice the size, and looked at for anything but the background.
+    constexpr int kScale = 2;
+    constexpr qreal kRoom = 6; // logical pixels around what is drawn
+    QImage image(Canvas::kWidth * kScale, Canvas::kHeight * kScale, QImage::Format_RGB32);
+    const QRgb back = QColor(palette::kBack).rgb();
+    image.fill(back);
+    {
+        QPainter painter(&image);
+        painter.scale(kScale, kScale);
+        canvas.replay(painter);
+    }
+    const QRect skip =
+        QRectF(leaveOut.topLeft() * kScale, leaveOut.size() * kScale).toAlignedRect();
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == back || skip.contains(x, y))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    const QRectF whole(0, 0, Canvas::kWidth, Canvas::kHeight);
+    if (right < 0)
+        return whole;
+    return QRectF(QPointF(left, top) / kScale, QPointF(right + 1, bottom + 1) / kScale)
+        .adjusted(-kRoom, -kRoom, kRoom, kRoom)
+        .intersected(whole);
+}
 
 int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &content)
 {

@@ -5,21 +5,30 @@
 
 #include <QByteArray>
 #include <QPageLayout>
+#include <QRectF>
 #include <vector>
 
 class Canvas;
 class QPagedPaintDevice;
 
-// The picture on paper or as a PDF: a page with a heading, the picture as vectors across the
-// page's width and a line that says what it shows; then, when given, the figures' tables on the
-// pages after it. Every page carries its number.
+// The picture on paper or as a PDF: a page with a heading, the part of the picture that is drawn
+// as vectors across the page's width, a line that says what it shows and a legend that says
+// what the bars, their colours, the axis and the rule mean; then, when given, the figures'
+// tables on the pages after it. Every page carries its number.
 namespace printout {
 
 struct Content
 {
     Provenance provenance;
     bool withFigures = false; // the figures' tables on the pages after the picture's
+    // A part of the picture that is the window's, not the figures' (the emblem), in logical
+    // pixels: left out of the page.
+    QRectF leaveOut;
 };
+
+// The part of the picture that is drawn, in logical pixels, with a little room around it:
+// leaving out `leaveOut`; the whole picture when nothing is drawn.
+QRectF drawnArea(const Canvas &canvas, const QRectF &leaveOut);
 
 // Draws the pages onto a printer or PDF writer whose page layout is set. Returns how many, or 0
 // when the device took none of them.

@@ -25,8 +25,8 @@ namespace {
 QString textStaysText(const QString &text)
 {
     constexpr int kDigitsKept = 15;
-    const bool digitsOnly =
-        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                                           [](QChar c) { return c.isDigit(); });
     if (!digitsOnly || text.size() <= kDigitsKept)
         return text;
     QString grouped;
@@ -136,8 +136,8 @@ void fill(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *bold, lxw_fo
             widths[c] = std::max(widths[c], characters(row[c]));
     }
     for (std::size_t c = 0; c < widest; ++c)
-        worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
-                             std::min(widths[c], kWidest), nullptr);
+        worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], kWidest),
+                             nullptr);
     // Printed across, as wide as the page, as long as it takes: a table is never cut between
     // its columns, and a sheet of duels with its verdict is one page.
     worksheet_set_landscape(worksheet);

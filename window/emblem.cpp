@@ -58,6 +58,16 @@ private:
 
 } // namespace
 
+QRectF emblemArea()
+{
+    // The triangle reaches √3 radii to either side and two radii up; its arc one more; the lines
+    // are a pixel wide.
+    const double reach = 2 * std::sqrt(3.0) * kEmblemRadius;
+    const QPointF topLeft = Canvas::toPixels(kEmblemX - reach, kEmblemY - reach);
+    const QPointF bottomRight = Canvas::toPixels(kEmblemX + reach, kEmblemY + reach);
+    return QRectF(topLeft, bottomRight).adjusted(-2, -2, 2, 2);
+}
+
 void drawEmblemOnExposes(QWindow &window, Canvas &canvas)
 {
     window.installEventFilter(new ExposeWatcher(window, canvas));

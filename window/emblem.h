@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRectF>
+
 class Canvas;
 
 // The program's emblem: a circle in a triangle with an arrow and an arc, drawn whenever the
@@ -11,3 +13,6 @@ class QWindow;
 // Draws the emblem in its place on the canvas each time the window system exposes `window`
 // (its QEvent::Expose), never on the program's own refreshes.
 void drawEmblemOnExposes(QWindow &window, Canvas &canvas);
+// Where the emblem stands in the picture, in logical pixels: the window's mark, which a printed
+// page leaves out.
+QRectF emblemArea();

@@ -4,6 +4,7 @@
 #include "views/dialogs.h"
 #include "views/figuresdialog.h"
 #include "views/messages.h"
+#include "window/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QPrintDialog>
@@ -58,7 +59,7 @@ void MainWindow::saveFiguresAs()
 
 printout::Content MainWindow::printContent(bool withFigures) const
 {
-    return {provenance(), withFigures};
+    return {provenance(), withFigures, emblemArea()};
 }
 
 namespace {

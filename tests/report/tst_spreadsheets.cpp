@@ -1,9 +1,12 @@
 // The classroom's files: workbooks read back by an independent reader, the PDF page read as
 // text, and the print preview.
+#include "canvas/canvas.h"
+#include "report/printout.h"
 #include "support/program.h"
 #include "support/window.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
+#include "window/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -419,13 +422,29 @@ private slots:
         QTest::addColumn<QString>("press");
         QTest::addColumn<QStringList>("texts");
         QTest::addRow("a chart") << "3 Würfel"
-                                 << QStringList{
-                                        "Diagramm „3 Würfel“",   "exakt, alle Kombinationen",
-                                        "Startwert 5",           "alle 3 Würfel: nein",
-                                        "tw_III + tw_IV + tw_V", "Seite 1 von "};
+                                 << QStringList{"Diagramm „3 Würfel“",
+                                                "exakt, alle Kombinationen",
+                                                "Startwert 5",
+                                                "alle 3 Würfel: nein",
+                                                "tw_III + tw_IV + tw_V",
+                                                "Seite 1 von ",
+                                                "Jeder Balken zeigt, wie oft ein Wert unter allen"};
+        // Its legend: what the bars count, the axis and the colours, the run's rule.
         QTest::addRow("a run") << "0-90-System"
-                               << QStringList{"Lauf „0-90-System“", "Iterationen", "Startwert 5",
-                                              "Mittelwert", "Seite 2 von "};
+                               << QStringList{"Lauf „0-90-System“",
+                                              "Iterationen",
+                                              "Startwert 5",
+                                              "Mittelwert",
+                                              "Seite 2 von ",
+                                              "alle Kombinationen der Würfel genau einmal",
+                                              "blau sind die Balken der Zehner",
+                                              "Dunkelgrün: jeder Wurf nimmt irgendeinen",
+                                              "Regel von „0-90-System“: Drei Würfe"};
+        QTest::addRow("a run of the hundreds") << "100-900-System"
+                                               << QStringList{"von 0 bis 1.000",
+                                                              "schwarz sind die Balken der "
+                                                              "Hunderter",
+                                                              "Hunderter, Zehner und Einer"};
     }
 
     void pdfPageSaysWhatItShows()
@@ -454,6 +473,37 @@ private slots:
     // all of them, the picture's page counted; each table under its series' name, its first
     // row with "höchstens" and "mindestens" in their own columns (sum 2 of III + IV: 1 of 36,
     // at most 2,78 %, at least 100 %).
+    // The page shows the part of the picture that is drawn, and never the window's emblem:
+    // the area around the bars, worked out here from the picture's own pixels.
+    void printedPictureIsWhatIsDrawn()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRectF emblem = emblemArea();
+        // Only the emblem: nothing is drawn, and the whole picture stands.
+        const QRectF whole(0, 0, Canvas::kWidth, Canvas::kHeight);
+        QCOMPARE(printout::drawnArea(window.canvas(), emblem), whole);
+        support::press(window, QStringLiteral("2 Würfel"));
+        Emblem_zeichnen(window.canvas(), 12500, 11000, 100, 255, 0, 0);
+        const QImage image = window.canvas().image();
+        const QRgb back = image.pixel(0, 0);
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != back && !emblem.contains(QPointF(x, y)))
+                    drawn |= QRect(x, y, 1, 1);
+        const QRectF area = printout::drawnArea(window.canvas(), emblem);
+        QVERIFY2(area.contains(QRectF(drawn)), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                              .arg(area.x())
+                                                              .arg(area.y())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+        QVERIFY(area.width() < whole.width() || area.height() < whole.height());
+        // No more than a little room around it.
+        QVERIFY(QRectF(drawn).adjusted(-7, -7, 7, 7).contains(area));
+    }
+
     void pdfPagesOfAChart()
     {
         QTemporaryDir dir;
