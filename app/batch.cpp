@@ -229,6 +229,15 @@ void Batch::pressNext()
 
 void Batch::startTrace()
 {
+    // A workbook is made at the end, of the throws kept until then.
+    if (spreadsheet::typeOfPath(m_commandLine.tracePath) == spreadsheet::Type::Workbook) {
+        m_traceWorkbook = true;
+        m_window->runStack().addIterationObserver([this](const runs::Body &body, int iteration) {
+            if (const runs::ThrowRecord *record = body.lastThrow())
+                m_throws.push_back({iteration, *record});
+        });
+        return;
+    }
     QFileDevice *file = nullptr;
     if (isStandardOutput(m_commandLine.tracePath)) {
         m_traceSpool = std::make_unique<QTemporaryFile>();
@@ -312,7 +321,15 @@ void Batch::finish()
         outputs.push_back({path, *file});
     }
     std::vector<StagedOutput> staged;
-    if (const QString &path = m_commandLine.tracePath; !path.isEmpty()) {
+    if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_traceWorkbook) {
+        const std::optional<QByteArray> file = spreadsheet::throwsFile(
+            spreadsheet::Type::Workbook, m_window->provenance(), m_throws, &error);
+        if (!file) {
+            emit finished(kUsageError, exports::cannotWrite(path, error));
+            return;
+        }
+        outputs.push_back({path, *file});
+    } else if (!path.isEmpty()) {
         if (m_traceError.isEmpty() && m_traceSpool && !m_traceSpool->flush())
             traceFailed(QString::fromLocal8Bit(std::strerror(errno)));
         if (!m_traceError.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "report/sheets.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -79,6 +80,9 @@ private:
     bool m_pressing = false; // the batch's own press is going on
     // The trace's file, put in place at the end; for standard output a temporary file, copied
     // there at the end: a batch that fails lets none of its outputs out.
+    // A trace as a workbook: its throws, kept until the end.
+    std::vector<spreadsheet::TracedThrow> m_throws;
+    bool m_traceWorkbook = false;
     std::unique_ptr<QSaveFile> m_trace;
     std::unique_ptr<QTemporaryFile> m_traceSpool;
     QString m_traceError; // why the trace could not be written, once it could not

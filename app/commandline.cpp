@@ -198,8 +198,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Jeden Wurf des letzten Laufs als CSV schreiben, während er läuft "
-                       "(Spalten oben); der letzte Knopf muss ein Lauf mit Zufallswürfen sein."),
-        QStringLiteral("DATEI.csv"));
+                       "(Spalten oben), als Excel-Arbeitsmappe für .xlsx (deutsche Spalten, mit "
+                       "dem Fall der Regel); der letzte Knopf muss ein Lauf mit Zufallswürfen "
+                       "sein."),
+        QStringLiteral("DATEI.csv|DATEI.xlsx"));
     parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
                        image, scale, counts, duels, trace});
 

@@ -11,10 +11,10 @@ namespace {
 
 using figuretable::Table;
 
-Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenance)
+// What the figures are of: the chart or run, its iterations, seed, dice and when.
+void addProvenance(Sheet &sheet, const Provenance &provenance)
 {
     const Snapshot &shown = provenance.shown;
-    Sheet sheet{QStringLiteral("Zusammenfassung"), {}, {}};
     sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
     sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
     if (shown.isRun())
@@ -30,6 +30,13 @@ Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenanc
                       Cell::ofText(figuretext::facesList(shown.faces))});
     sheet.addRow(
         {Cell::ofText(QStringLiteral("Stand")), Cell::ofText(numbers::dateTime(provenance.when))});
+}
+
+Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenance)
+{
+    const Snapshot &shown = provenance.shown;
+    Sheet sheet{QStringLiteral("Zusammenfassung"), {}, {}};
+    addProvenance(sheet, provenance);
     sheet.addRow({});
     QStringList heading{QStringLiteral("Reihe"), QStringLiteral("Mittelwert (beobachtet)"),
                         QStringLiteral("Mittelwert (exakt)"),
@@ -104,6 +111,41 @@ std::vector<Sheet> figureSheets(const Provenance &provenance)
     for (const Table &table : tables)
         sheets.push_back(seriesSheet(table));
     return sheets;
+}
+
+std::vector<Sheet> throwSheets(const Provenance &provenance, const std::vector<TracedThrow> &throws)
+{
+    Sheet summary{QStringLiteral("Zusammenfassung"), {}, {}};
+    addProvenance(summary, provenance);
+    summary.addRow({Cell::ofText(QStringLiteral("Würfe in der Datei")),
+                    Cell::ofInteger(qint64(throws.size()))});
+    Sheet rows{QStringLiteral("Würfe"), {}, {}};
+    rows.addHeading({QStringLiteral("Iteration"), QStringLiteral("Würfel 1"),
+                     QStringLiteral("Augen 1"), QStringLiteral("Würfel 2"),
+                     QStringLiteral("Augen 2"), QStringLiteral("Würfel 3"),
+                     QStringLiteral("Augen 3"), QStringLiteral("Zahl"), QStringLiteral("gezählt"),
+                     QStringLiteral("Fall")});
+    for (const TracedThrow &traced : throws) {
+        const runs::ThrowRecord &record = traced.record;
+        std::vector<Cell> cells{Cell::ofInteger(traced.iteration)};
+        for (int i = 1; i <= 3; ++i) {
+            if (i > record.throws) {
+                cells.push_back({});
+                cells.push_back({});
+                continue;
+            }
+            cells.push_back(Cell::ofText(figuretext::dieText(record.drawn.die[std::size_t(i)])));
+            cells.push_back(Cell::ofInteger(record.values[std::size_t(i)]));
+        }
+        cells.push_back(Cell::ofInteger(record.reading.number));
+        cells.push_back(
+            Cell::ofText(record.counted ? QStringLiteral("ja") : QStringLiteral("nein")));
+        cells.push_back(Cell::ofText(record.counted
+                                         ? figuretext::caseText(record.reading.why)
+                                         : QStringLiteral("drei Neunen: nicht gezählt")));
+        rows.addRow(std::move(cells));
+    }
+    return {summary, rows};
 }
 
 std::vector<Sheet> duelSheets(const dice::Faces &faces)

@@ -2,6 +2,7 @@
 
 #include "report/figuretable.h"
 #include "report/provenance.h"
+#include "runs/runs.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,19 @@ struct Sheet
 // seed, dice mode, the faces when they are not the program's own) and per series mean, spread
 // and, for a random run, χ²; then one sheet per series with the columns of its table.
 std::vector<Sheet> figureSheets(const Provenance &provenance);
+// One throw of a run of random throws and its iteration, as a trace lists it.
+struct TracedThrow
+{
+    int iteration = 0;
+    runs::ThrowRecord record;
+};
+
+// The throws of a run: the summary of what run they are, then a sheet "Würfe" with a row per
+// throw under German headings: the dice and faces, the number, whether it was counted and the
+// rule's case that made it.
+std::vector<Sheet> throwSheets(const Provenance &provenance,
+                               const std::vector<TracedThrow> &throws);
+
 // Who beats whom with these faces: one sheet per number of throws, with the verdict under the
 // table and, for faces other than the program's own, the faces under it.
 std::vector<Sheet> duelSheets(const dice::Faces &faces);

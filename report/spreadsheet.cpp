@@ -3,6 +3,7 @@
 #include "report/exports.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "report/trace.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +283,22 @@ std::optional<QByteArray> figuresFile(Type type, const Provenance &provenance, Q
     if (type == Type::MachineCsv)
         return exports::figuresCsv(provenance.shown.figures);
     const std::vector<Sheet> sheets = figureSheets(provenance);
+    if (type == Type::SpreadsheetCsv)
+        return csv(sheets);
+    return workbook(sheets, provenance.heading(), provenance.line(), error);
+}
+
+std::optional<QByteArray> throwsFile(Type type, const Provenance &provenance,
+                                     const std::vector<TracedThrow> &throws, QString *error)
+{
+    if (type == Type::MachineCsv) {
+        QByteArray out = trace::header();
+        trace::RowWriter rows;
+        for (const TracedThrow &traced : throws)
+            out += rows.row(traced.iteration, traced.record);
+        return out;
+    }
+    const std::vector<Sheet> sheets = throwSheets(provenance, throws);
     if (type == Type::SpreadsheetCsv)
         return csv(sheets);
     return workbook(sheets, provenance.heading(), provenance.line(), error);

@@ -26,6 +26,10 @@ Type typeOfPath(const QString &path);
 // The figures of a snapshot as a file of this type: the sheets of figureSheets, or the CSV for
 // programs.
 std::optional<QByteArray> figuresFile(Type type, const Provenance &provenance, QString *error);
+// The throws of a run as a file of this type: the sheets of throwSheets, or the trace for
+// programs (trace.h).
+std::optional<QByteArray> throwsFile(Type type, const Provenance &provenance,
+                                     const std::vector<TracedThrow> &throws, QString *error);
 // Who beats whom with these faces as a file of this type.
 std::optional<QByteArray> duelsFile(Type type, const dice::Faces &faces, QString *error);
 

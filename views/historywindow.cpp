@@ -222,6 +222,13 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
     connect(buttons, &QDialogButtonBox::rejected, this, &HistoryWindow::closeClicked);
+    m_saveThrows =
+        buttons->addButton(QStringLiteral("Würfe &speichern…"), QDialogButtonBox::ActionRole);
+    m_saveThrows->setObjectName(QStringLiteral("btn_Wuerfe_speichern"));
+    m_saveThrows->setToolTip(QStringLiteral("Jeden Wurf des Laufs mit Zahl und Fall als "
+                                            "Arbeitsmappe oder CSV-Datei speichern"));
+    m_saveThrows->setEnabled(false);
+    connect(m_saveThrows, &QPushButton::clicked, this, &HistoryWindow::saveThrowsClicked);
     layout->addWidget(buttons);
 
     // Tooltips: a value's share and chance, or the figures after so many numbers.
@@ -330,6 +337,7 @@ void HistoryWindow::keyPressEvent(QKeyEvent *event)
 void HistoryWindow::refresh()
 {
     m_throws->reload();
+    m_saveThrows->setEnabled(m_history.random() && m_history.rowCount() > 0);
     refreshShares();
     refreshApproach();
     refreshDistance();
@@ -345,6 +353,7 @@ void HistoryWindow::refreshShownTab()
     switch (tab) {
     case 0:
         m_throws->reload();
+        m_saveThrows->setEnabled(m_history.random() && m_history.rowCount() > 0);
         break;
     case 1:
         refreshShares();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractTableModel;
+class QPushButton;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -52,6 +53,8 @@ public:
 signals:
     // "Schließen" was pressed.
     void closeClicked();
+    // "Würfe speichern…" was pressed.
+    void saveThrowsClicked();
     // Shown or hidden: the history need only be followed while somebody looks at it.
     void shownChanged(bool shown);
 
@@ -77,6 +80,7 @@ private:
     // The history's version each tab shows: "Würfe", "Häufigkeiten", "Annäherung", "Abstand".
     std::array<std::uint64_t, 4> m_shownVersions{~0ULL, ~0ULL, ~0ULL, ~0ULL};
     bool m_latestMarked = false;
+    QPushButton *m_saveThrows = nullptr;
     QTimer m_updates;
     QTabWidget *m_tabs = nullptr;
     ThrowsModel *m_throws = nullptr;

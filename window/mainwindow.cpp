@@ -222,6 +222,13 @@ HistoryWindow &MainWindow::historyWindow()
             m_historyWindow->restoreGeometry(m_settings.historyGeometry());
         else
             m_historyWindow->resize(m_historyWindow->size() * (m_zoom / 100.0));
+        connect(m_historyWindow, &HistoryWindow::saveThrowsClicked, this, [this] {
+            dialogs::saveFigures(m_historyWindow, QStringLiteral("Würfe speichern"),
+                                 QStringLiteral("tarvo-wuerfel-wuerfe"), true,
+                                 [this](const dialogs::FiguresTarget &target) {
+                                     return saveThrows(target.path, target.type);
+                                 });
+        });
         connect(m_historyWindow, &HistoryWindow::closeClicked, this, [this] {
             if (m_historyWindow->isPanel())
                 setHistoryPanelShown(false, true);

@@ -98,6 +98,10 @@ public:
     std::optional<QString> savePicture(const QString &path);
     std::optional<QString> saveFigures(const QString &path,
                                        std::optional<spreadsheet::Type> type = std::nullopt);
+    // The throws "Verlauf" keeps of the run followed (each of a run of up to
+    // RunHistory::kKeptRows, the latest of a longer one), as a file of this type; on failure
+    // nothing is left at the path and the reason comes back.
+    std::optional<QString> saveThrows(const QString &path, spreadsheet::Type type);
     // The figures of this snapshot as a file of this type; on failure nothing and the reason.
     std::optional<QByteArray> figuresFile(spreadsheet::Type type, const Snapshot &shown,
                                           QString *error) const;

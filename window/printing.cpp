@@ -57,6 +57,21 @@ void MainWindow::saveFiguresAs()
                          });
 }
 
+std::optional<QString> MainWindow::saveThrows(const QString &path, spreadsheet::Type type)
+{
+    const RunHistory &history = m_document.history();
+    std::vector<spreadsheet::TracedThrow> throws;
+    throws.reserve(history.rowCount());
+    for (std::size_t i = history.rowCount(); i-- > 0;)
+        throws.push_back({history.newest(i).iteration, history.newest(i).record});
+    QString error;
+    const std::optional<QByteArray> file =
+        spreadsheet::throwsFile(type, m_document.provenance(), throws, &error);
+    if (!file)
+        return exports::cannotWrite(path, error);
+    return exports::writeFile(path, *file);
+}
+
 printout::Content MainWindow::printContent(bool withFigures) const
 {
     return {provenance(), withFigures, emblemArea()};

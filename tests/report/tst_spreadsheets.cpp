@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -390,6 +391,72 @@ private slots:
                 seedFound = true;
             }
         QVERIFY(seedFound);
+    }
+
+    // "--trace x.xlsx": every throw under German headings with the rule's case beside it, the
+    // same throws as the trace for programs of the same seed; each case worked out here from
+    // the faces by the rule of "0 - 99".
+    void traceWorkbookHasTheCases()
+    {
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(QStringLiteral("t.xlsx")),
+                      csv = dir.filePath(QStringLiteral("t.csv"));
+        for (const QString &path : {xlsx, csv})
+            QCOMPARE(support::runProgram({"--seed", "31", "--stop-after", "300", "--press",
+                                          "0 - 99", "--trace", path})
+                         .status,
+                     0);
+        const QJsonObject book = readWorkbook(xlsx);
+        QCOMPARE(book[QStringLiteral("order")].toVariant().toStringList(),
+                 (QStringList{"Zusammenfassung", "Würfe"}));
+        const QJsonArray rows = book[QStringLiteral("sheets")][QStringLiteral("Würfe")].toArray();
+        QStringList header;
+        for (const QJsonValue &c : rows.at(0).toArray())
+            header << c.toArray().at(0).toString();
+        QCOMPARE(header, (QStringList{"Iteration", "Würfel 1", "Augen 1", "Würfel 2", "Augen 2",
+                                      "Würfel 3", "Augen 3", "Zahl", "gezählt", "Fall"}));
+        const QStringList machine = support::readLines(csv).mid(1);
+        QCOMPARE(rows.size() - 1, machine.size());
+        QCOMPARE(machine.size(), 300);
+        for (int r = 1; r < rows.size(); ++r) {
+            const QJsonArray cells = rows.at(r).toArray();
+            const auto value = [&cells](int c) { return cells.at(c).toArray().at(0).toVariant(); };
+            const QStringList fields = machine.at(r - 1).split(QLatin1Char(','));
+            for (int c = 0; c < 8; ++c)
+                QCOMPARE(value(c).toString(), fields.at(c));
+            const int a = value(2).toInt(), b = value(4).toInt(), third = value(6).toInt();
+            const QString why = a == b && b == third ? QStringLiteral("drei gleiche: 0")
+                                : third == a ? QStringLiteral("3. Wurf wie 1. Wurf: Zehner 0")
+                                : third == b ? QStringLiteral("3. Wurf wie 2. Wurf: Einer 0")
+                                             : QStringLiteral("Ziffern der Reihe nach");
+            QCOMPARE(value(8).toString(), QStringLiteral("ja"));
+            QCOMPARE(value(9).toString(), why);
+        }
+    }
+
+    // "Würfe speichern…" in "Verlauf": a German CSV of the throws of a run stopped after 10.
+    void throwsSavedFromVerlauf()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(4);
+        window.setStopAfter(10, false);
+        window.setHistoryPanelShown(true, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        support::press(window, QStringLiteral("0 - 90"));
+        QTRY_VERIFY(window.runStack().isIdle());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wuerfe.csv"));
+        QCOMPARE(window.saveThrows(path, spreadsheet::Type::SpreadsheetCsv), std::nullopt);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        const int header = int(lines.indexOf(QStringLiteral(
+            "Iteration;Würfel 1;Augen 1;Würfel 2;Augen 2;Würfel 3;Augen 3;Zahl;gezählt;Fall")));
+        QVERIFY2(header > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.at(header + 1).section(QLatin1Char(';'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(lines.at(header + 10).section(QLatin1Char(';'), 0, 0), QStringLiteral("10"));
+        QVERIFY(lines.at(header + 11).isEmpty());
     }
 
     // Batch mode writes a workbook for a name ending in .xlsx, the CSV for programs otherwise.
