@@ -118,7 +118,7 @@ QString percentOf(std::int64_t part, std::int64_t total)
 
 QString pariMeaning()
 {
-    return QStringLiteral("pari: beide werfen dieselbe Augensumme; das zählt für keinen.");
+    return QStringLiteral("„pari“ heißt: beide werfen dieselbe Augensumme; das zählt für keinen.");
 }
 
 bool listsPair(const rules::Duel &duel)

@@ -409,9 +409,9 @@ private slots:
             pairs << table->item(row, 0)->text() + "-" + table->item(row, 1)->text();
         QCOMPARE(pairs, (QStringList{"III-IV", "III-V", "III-tw_9", "IV-V", "IV-tw_9", "V-tw_9"}));
         // "pari" is explained where the table is.
-        QVERIFY2(
-            labels.join('\n').contains(QStringLiteral("pari: beide werfen dieselbe Augensumme")),
-            qPrintable(labels.join('\n')));
+        QVERIFY2(labels.join('\n').contains(
+                     QStringLiteral("„pari“ heißt: beide werfen dieselbe Augensumme")),
+                 qPrintable(labels.join('\n')));
         // Three throws: counts with their thousands grouped, and every column in view.
         auto *tabs = dialog->findChild<QTabWidget *>();
         auto *three = tabs->widget(2)->findChild<QTableWidget *>();
