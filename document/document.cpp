@@ -17,7 +17,7 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
             m_history.observe(run, k, m_form);
         else
             m_historyBehind = true;
-        if (m_stopAfter > 0 && k == m_stopAfter && runs::isRandom(run.kind()) &&
+        if (m_stopAfter > 0 && k >= m_stopAfter && runs::isRandom(run.kind()) &&
             !m_form.halt_flag) {
             m_stoppedAtLimit = true;
             m_runs->halt();

@@ -65,7 +65,8 @@ public:
     Provenance provenance() const;
 
     // "Anhalten nach": each run of random throws halts after this many throws, as if "halt" were
-    // pressed right after that throw; 0: runs go as far as they are told.
+    // pressed right after that throw; a run already further when it is chosen halts after its
+    // next one. 0: runs go as far as they are told.
     void setStopAfter(int throws) { m_stopAfter = std::max(0, throws); }
     int stopAfter() const { return m_stopAfter; }
     // Whether the runs last halted were halted by that limit rather than by "halt".

@@ -286,6 +286,11 @@ private slots:
         limited.document.startRun(kind);
         limited.step(limit + 5);
         QVERIFY(!limited.document.runStack().isIdle());
+        // Chosen when the run is already further, the limit halts it after its next throw.
+        limited.document.setStopAfter(limit);
+        limited.finish();
+        QVERIFY(limited.document.stoppedAtLimit());
+        QVERIFY(limited.document.history().iterations() <= limit + 5 + 10);
     }
 };
 
