@@ -212,7 +212,8 @@ HistoryWindow &MainWindow::historyWindow()
         m_historyWindow = new HistoryWindow(m_document.history(), this);
         shareKeys(*m_historyWindow);
         m_historyWindow->setLatestMarked(marksLatest());
-        connect(m_historyWindow, &HistoryWindow::shownChanged, this, [this](bool shown) {
+        // Tied to the document: a panel hidden as the window goes finds it gone.
+        connect(m_historyWindow, &HistoryWindow::shownChanged, &m_document, [this](bool shown) {
             m_document.setHistoryShown(shown);
             // Where its own window stood, for the next time it opens.
             if (!shown && !m_historyPanel)
