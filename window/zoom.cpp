@@ -72,14 +72,18 @@ void MainWindow::setZoom(int percent, bool remember)
 void MainWindow::zoomProgram(qreal zoom, qreal before)
 {
     // Every dialog, menu and tooltip takes the program's font, those made later too;
-    // "Verlauf"'s plots follow it. The main window keeps its own.
+    // "Verlauf"'s plots follow it. The main window keeps its own. Told rather than given it,
+    // the windows share the application's font: a font set on each window anew at every step
+    // made the program grow by a little each time.
     const QFont font = zoom == 1.0 ? baseFont() : scaled(baseFont(), zoom);
     QApplication::setFont(font);
     QToolTip::setFont(font);
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (qobject_cast<MainWindow *>(window))
             continue;
-        window->setFont(font);
+        // Each takes the program's font again, as Qt tells windows once its loop runs.
+        QEvent changed(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(window, &changed);
         // The windows shown grow with their text, and stay on the screen.
         if (window->isVisible() && window->parentWidget() == this) {
             window->resize((QSizeF(window->size()) * zoom / before).toSize());

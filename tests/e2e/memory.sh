@@ -130,13 +130,15 @@ zoom_trip() {
     wait_width 694
     charts 2
 }
-zoom_trip
+# The first trips fill the font caches of every size the program's windows and menus take (a
+# zoom is the whole program's); the measure begins once they are filled.
+for _ in $(seq 3); do zoom_trip; done
 settle
 first=$(resident)
 for _ in $(seq 15); do zoom_trip; done
 settle
 last=$(resident)
-echo "resident memory: $first kB after the first trip to 200 % and back, $last kB after 15 more"
+echo "resident memory: $first kB after the first trips to 200 % and back, $last kB after 15 more"
 if [[ $sanitized != sanitized ]] && ((last - first > 3 * 1024)); then
     echo "memory grew by $(((last - first) / 1024)) MB over 15 trips to 200 % and back"
     exit 1
