@@ -241,33 +241,29 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
 
 QString ruleText(const QString &runCaption)
 {
+    // A run of random throws and the walk of the same number system share their rule.
+    static const char *const kTwoThrows =
+        "Zwei Würfe: der erste gibt die Zehner, der zweite die Einer; ist der erste eine 9, gibt "
+        "der zweite die Zehner und die Einer sind 0.";
+    static const char *const kTwoThrowsFrom0 =
+        "Zwei Würfe wie bei 10-90, aber eine 8 im ersten Wurf gibt nur die Einer, und zwei "
+        "Neunen geben 0.";
+    static const char *const kThreeThrowsTo90 =
+        "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+        "ersten, sind die Zehner 0; drei gleiche geben 0; eine 9 zuerst macht den zweiten Wurf zu "
+        "den Zehnern und die Einer zu 0. Drei Neunen zählen nicht.";
+    static const char *const kThreeThrowsTo99 =
+        "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
+        "ersten, sind die Zehner 0, gleicht er dem zweiten, sind die Einer 0.";
     static const std::pair<runs::Kind, const char *> kRules[] = {
-        {runs::Kind::Random10To90,
-         "Zwei Würfe: der erste gibt die Zehner, der zweite die Einer; ist der erste eine 9, gibt "
-         "der zweite die Zehner und die Einer sind 0."},
-        {runs::Kind::System10To90,
-         "Zwei Würfe: der erste gibt die Zehner, der zweite die Einer; ist der erste eine 9, gibt "
-         "der zweite die Zehner und die Einer sind 0."},
-        {runs::Kind::Random0To80,
-         "Zwei Würfe wie bei 10-90, aber eine 8 im ersten Wurf gibt nur die Einer, und zwei "
-         "Neunen geben 0."},
-        {runs::Kind::System0To80,
-         "Zwei Würfe wie bei 10-90, aber eine 8 im ersten Wurf gibt nur die Einer, und zwei "
-         "Neunen geben 0."},
-        {runs::Kind::Random0To90,
-         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
-         "ersten, sind die Zehner 0; drei gleiche geben 0; eine 9 zuerst macht den zweiten Wurf "
-         "zu den Zehnern und die Einer zu 0. Drei Neunen zählen nicht."},
-        {runs::Kind::System0To90,
-         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
-         "ersten, sind die Zehner 0; drei gleiche geben 0; eine 9 zuerst macht den zweiten Wurf "
-         "zu den Zehnern und die Einer zu 0. Drei Neunen zählen nicht."},
-        {runs::Kind::Random0To99,
-         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
-         "ersten, sind die Zehner 0, gleicht er dem zweiten, sind die Einer 0."},
-        {runs::Kind::System0To99,
-         "Drei Würfe: der erste gibt die Zehner, der zweite die Einer; gleicht der dritte dem "
-         "ersten, sind die Zehner 0, gleicht er dem zweiten, sind die Einer 0."},
+        {runs::Kind::Random10To90, kTwoThrows},
+        {runs::Kind::System10To90, kTwoThrows},
+        {runs::Kind::Random0To80, kTwoThrowsFrom0},
+        {runs::Kind::System0To80, kTwoThrowsFrom0},
+        {runs::Kind::Random0To90, kThreeThrowsTo90},
+        {runs::Kind::System0To90, kThreeThrowsTo90},
+        {runs::Kind::Random0To99, kThreeThrowsTo99},
+        {runs::Kind::System0To99, kThreeThrowsTo99},
         {runs::Kind::System0To107,
          "Das 0-99-System mit allen drei Würfeln; jedes siebte Vorkommen einer zu häufigen Zahl "
          "wird durch eine neue ersetzt, so kommen alle 108 Zahlen gleich oft."},

@@ -27,6 +27,19 @@ constexpr int kNotePadding = 4;
 // The first-start hint's place in the picture's free part, in the picture's own pixels.
 constexpr int kHintLeft = 20, kHintTop = 60, kHintWidth = 505;
 
+// A note's box over the picture: pale yellow inside a black line `line` pixels wide, the text
+// inside it at `padding`, top left.
+void paintNoteBox(QPainter &painter, const QRect &box, int line, int padding, int flags,
+                  const QString &text)
+{
+    painter.setPen(QPen(QColor(palette::kBlack), line));
+    painter.setBrush(QColor(255, 255, 225));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box.adjusted(padding, padding, -padding, -padding),
+                     Qt::AlignLeft | Qt::AlignTop | flags, text);
+    painter.setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 namespace {
@@ -251,12 +264,17 @@ void CanvasWidget::setHint(const QString &hint)
     announce();
 }
 
+int CanvasWidget::hintPadding() const
+{
+    return qRound(kNotePadding * 2 * m_zoom);
+}
+
 QRect CanvasWidget::hintRect() const
 {
     if (m_hint.isEmpty())
         return {};
     // Left of the controls, where the picture draws; as wide as that part, as high as the text.
-    const int padding = qRound(kNotePadding * 2 * m_zoom);
+    const int padding = hintPadding();
     const QRect room(QPoint(qRound(kHintLeft * m_zoom), qRound(kHintTop * m_zoom)),
                      QSize(qRound(kHintWidth * m_zoom), height()));
     const QRect text = QFontMetrics(font()).boundingRect(
@@ -407,26 +425,11 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
         }
     }
     painter.restore();
-    if (!m_hint.isEmpty() && m_note.isEmpty()) {
-        const QRect box = hintRect();
-        const int padding = qRound(kNotePadding * 2 * m_zoom);
-        painter.setPen(QPen(QColor(palette::kBlack), qRound(m_zoom)));
-        painter.setBrush(QColor(255, 255, 225));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
-        painter.drawText(box.adjusted(padding, padding, -padding, -padding),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_hint);
-        painter.setBrush(Qt::NoBrush);
-    }
-    if (!m_note.isEmpty()) {
-        const QRect box = noteRect();
-        const int padding = qRound(kNotePadding * m_zoom);
-        painter.setPen(QPen(QColor(palette::kBlack), qRound(m_zoom)));
-        painter.setBrush(QColor(255, 255, 225));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
-        painter.drawText(box.adjusted(padding, padding, -padding, -padding),
-                         Qt::AlignLeft | Qt::AlignTop, m_note);
-        painter.setBrush(Qt::NoBrush);
-    }
+    // The hint only while no note stands where a run's words go.
+    if (!m_hint.isEmpty() && m_note.isEmpty())
+        paintNoteBox(painter, hintRect(), qRound(m_zoom), hintPadding(), Qt::TextWordWrap, m_hint);
+    if (!m_note.isEmpty())
+        paintNoteBox(painter, noteRect(), qRound(m_zoom), qRound(kNotePadding * m_zoom), 0, m_note);
     if (m_current && (hasFocus() || m_hovering)) {
         painter.scale(m_zoom, m_zoom);
         painter.setPen(QPen(QColor(palette::kBlack), 1, Qt::DotLine));

@@ -97,6 +97,8 @@ private:
     QRect overlayRect() const;
     // Where the note stands, in the widget's pixels.
     QRect noteRect() const;
+    // The room between the hint's box and its text, as large as the zoom makes it.
+    int hintPadding() const;
 
     const Canvas &m_canvas;
     Snapshot m_shown;

@@ -62,6 +62,18 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The figures the window shows, saved as the CSV for spreadsheets and read back; empty when
+// they could not be saved.
+QByteArray spreadsheetCsvOf(MainWindow &window)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
+    if (window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::int64_t gcd(std::int64_t a, std::int64_t b)
 {
     return b == 0 ? a : gcd(b, a % b);
@@ -306,12 +318,7 @@ private slots:
     {
         MainWindow window{Settings()};
         support::press(window, QStringLiteral("2 Würfel"));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
-        QVERIFY(!window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = spreadsheetCsvOf(window);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.contains(';'));
     }
@@ -323,12 +330,7 @@ private slots:
         MainWindow window{Settings()};
         window.setRandomSeed(1956047364282315398ULL);
         support::press(window, QStringLiteral("2 Würfel"));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
-        QVERIFY(!window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
+        const QString text = QString::fromUtf8(spreadsheetCsvOf(window));
         const QString grouped =
             QStringLiteral("1\u202F956\u202F047\u202F364\u202F282\u202F315\u202F398");
         QVERIFY2(text.contains(QStringLiteral("Startwert;") + grouped), qPrintable(text.left(400)));
