@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include "report/duelreport.h"
 #include "report/exports.h"
 #include "report/trace.h"
 #include "window/controls.h"
@@ -129,7 +130,7 @@ std::optional<QString> Batch::prepare()
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
-    if (!m_commandLine.tracePath.isEmpty()) {
+    if (!m_commandLine.tracePath.isEmpty() && !m_commandLine.duel) {
         const QString &last = m_commandLine.presses.constLast();
         const controls::Control *control = controls::find(last.toStdString());
         if (control->action.type != controls::Action::Type::Run ||
@@ -195,7 +196,7 @@ void Batch::waitForExpose(int triesLeft)
     // The first expose draws the emblem; the presses come after it, as a user's would.
     const QWindow *window = m_window->windowHandle();
     if ((window && window->isExposed()) || triesLeft <= 0) {
-        QTimer::singleShot(0, this, &Batch::pressNext);
+        QTimer::singleShot(0, this, m_commandLine.duel ? &Batch::startDuels : &Batch::pressNext);
         return;
     }
     QTimer::singleShot(10, this, [this, triesLeft] { waitForExpose(triesLeft - 1); });
@@ -225,6 +226,28 @@ void Batch::pressNext()
     connect(
         &m_window->runStack(), &RunStack::becameIdle, this,
         [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
+}
+
+void Batch::startDuels()
+{
+    if (m_finished)
+        return;
+    duel::Settings settings;
+    settings.pairs = {duel::Pair{m_commandLine.duelFirst, m_commandLine.duelSecond}};
+    settings.throws = m_commandLine.duelThrows;
+    settings.duelsPerPair = m_commandLine.stopAfter > 0 ? m_commandLine.stopAfter : kDefaultDuels;
+    Document &document = m_window->document();
+    connect(
+        &document.duels(), &duel::DuelRun::ended, this,
+        [this](bool halted) {
+            if (halted)
+                interrupted(QStringLiteral("die Duelle wurden angehalten, bevor sie fertig "
+                                           "waren"));
+            else
+                QTimer::singleShot(0, this, &Batch::finish);
+        },
+        Qt::SingleShotConnection);
+    document.startDuels(settings);
 }
 
 void Batch::startTrace()
@@ -302,7 +325,19 @@ void Batch::finish()
              m_window->pictureFile(
                  exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png))});
     QString error;
-    if (const QString &path = m_commandLine.countsPath; !path.isEmpty()) {
+    const duel::DuelRun &duels = m_window->document().duels();
+    const duelreport::Context duelContext{duels.settings(), m_window->document().duelSeed(),
+                                          QDateTime::currentDateTime(), duels.done(),
+                                          duels.halted()};
+    if (const QString &path = m_commandLine.countsPath; !path.isEmpty() && m_commandLine.duel) {
+        const std::optional<QByteArray> file = duelreport::countsFile(
+            spreadsheet::typeOfPath(path), duelContext, duels.standings(), &error);
+        if (!file) {
+            emit finished(kUsageError, exports::cannotWrite(path, error));
+            return;
+        }
+        outputs.push_back({path, *file});
+    } else if (const QString &path = m_commandLine.countsPath; !path.isEmpty()) {
         const std::optional<QByteArray> file = m_window->figuresFile(
             spreadsheet::typeOfPath(path), m_window->document().lastResult(), &error);
         if (!file) {
@@ -321,7 +356,15 @@ void Batch::finish()
         outputs.push_back({path, *file});
     }
     std::vector<StagedOutput> staged;
-    if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_traceWorkbook) {
+    if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_commandLine.duel) {
+        const std::optional<QByteArray> file = duelreport::traceFile(
+            spreadsheet::typeOfPath(path), duelContext, duels.standings(), duels.records(), &error);
+        if (!file) {
+            emit finished(kUsageError, exports::cannotWrite(path, error));
+            return;
+        }
+        outputs.push_back({path, *file});
+    } else if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_traceWorkbook) {
         const std::optional<QByteArray> file = spreadsheet::throwsFile(
             spreadsheet::Type::Workbook, m_window->provenance(), m_throws, &error);
         if (!file) {

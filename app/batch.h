@@ -65,6 +65,8 @@ signals:
 private:
     void waitForExpose(int triesLeft);
     void pressNext();
+    // --duel: throws the two dice against each other, then finishes.
+    void startDuels();
     // Writes every iteration of the run the last press starts, as it goes.
     void startTrace();
     // Ends the batch when a run is halted or a control is pressed that the batch did not press.

@@ -137,7 +137,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         "Spalten der CSV-Dateien:\n"
         "  --counts  series,value,count,probability\n"
         "  --duels   throws,die,opponent,wins,draws,losses,total\n"
-        "  --trace   iteration,die1,face1,die2,face2,die3,face3,number,counted\n\n"
+        "  --trace   iteration,die1,face1,die2,face2,die3,face3,number,counted\n"
+        "mit --duel:\n"
+        "  --counts  series,value,count,probability\n"
+        "  --trace   duel,die1,faces1,sum1,die2,faces2,sum2,winner\n\n"
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
         "lässt\n(auch eine Standardausgabe, die nichts mehr annimmt); 3 unterbrochen: das "
         "Fenster wurde\ngeschlossen, ein Lauf angehalten oder ein Knopf dazwischen gedrückt; 4 "
@@ -175,6 +178,17 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         QStringLiteral("Jeden Lauf mit Zufallswürfen nach so vielen Würfen anhalten, wie es "
                        "„halt“ in dem Moment täte (wie „Anhalten nach“ im Fenster)."),
         QStringLiteral("N"));
+    const QCommandLineOption duel(
+        QStringLiteral("duel"),
+        QStringLiteral("Zwei Würfel gegeneinander werfen statt Knöpfe zu drücken, etwa "
+                       "\"III:IV\" (III, IV, V oder tw_9); --stop-after gibt die Zahl der "
+                       "Duelle (sonst 1000), --counts den Stand, --trace jedes Duell."),
+        QStringLiteral("WÜRFEL:WÜRFEL"));
+    const QCommandLineOption throws(
+        QStringLiteral("throws"),
+        QStringLiteral("Beim Duell wirft jede Seite so oft und zählt die Augensumme, 1 bis 3 "
+                       "(sonst 1)."),
+        QStringLiteral("N"));
     const QCommandLineOption image(
         QStringLiteral("image"),
         QStringLiteral("Die Zeichenfläche am Ende speichern, als PNG, SVG oder PDF-Seite nach "
@@ -203,7 +217,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "sein."),
         QStringLiteral("DATEI.csv|DATEI.xlsx"));
     parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
-                       image, scale, counts, duels, trace});
+                       duel, throws, image, scale, counts, duels, trace});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);
@@ -282,6 +296,56 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         }
         result.imageZoom = qRound(factor * 100);
     }
+    if (parser.isSet(duel)) {
+        if (parser.values(duel).size() > 1) {
+            *error = QStringLiteral("--duel ist mehrmals angegeben; es gilt ein Duell.");
+            return std::nullopt;
+        }
+        if (parser.isSet(press)) {
+            *error = QStringLiteral("--duel wirft zwei Würfel gegeneinander und verträgt kein "
+                                    "--press.");
+            return std::nullopt;
+        }
+        const QStringList names = parser.value(duel).split(QLatin1Char(':'));
+        std::optional<int> first, second;
+        if (names.size() == 2) {
+            first = dice::dieNumber(names[0].trimmed().toStdString());
+            second = dice::dieNumber(names[1].trimmed().toStdString());
+        }
+        if (!first || !second) {
+            *error = QStringLiteral("--duel „%1“: erwartet zwei der Würfel III, IV, V und tw_9, "
+                                    "getrennt durch einen Doppelpunkt, etwa \"III:IV\".")
+                         .arg(parser.value(duel));
+            return std::nullopt;
+        }
+        if (*first == *second) {
+            *error = QStringLiteral("--duel „%1“: ein Würfel kann nicht gegen sich selbst "
+                                    "antreten; es braucht zwei verschiedene.")
+                         .arg(parser.value(duel));
+            return std::nullopt;
+        }
+        result.duel = true;
+        result.duelFirst = *first;
+        result.duelSecond = *second;
+        if (parser.isSet(image)) {
+            *error = QStringLiteral("--image gilt der Zeichenfläche; ein Duell zeichnet nichts "
+                                    "darauf.");
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(throws)) {
+        bool ok = false;
+        result.duelThrows = parser.value(throws).trimmed().toInt(&ok);
+        if (!ok || result.duelThrows < 1 || result.duelThrows > 3) {
+            *error = QStringLiteral("--throws erwartet 1, 2 oder 3, nicht „%1“.")
+                         .arg(parser.value(throws));
+            return std::nullopt;
+        }
+        if (!result.duel) {
+            *error = QStringLiteral("--throws gilt dem Duell und braucht --duel.");
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(stopAfter)) {
         bool ok = false;
         result.stopAfter = parser.value(stopAfter).trimmed().toInt(&ok);
@@ -290,8 +354,15 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                          .arg(parser.value(stopAfter));
             return std::nullopt;
         }
-        if (!parser.isSet(press)) {
-            *error = QStringLiteral("--stop-after gilt den Läufen und braucht ein --press.");
+        if (result.duel && result.stopAfter > kMostDuels) {
+            *error = QStringLiteral("--stop-after: mit --duel werden höchstens %1 Duelle "
+                                    "geworfen, nicht „%2“.")
+                         .arg(QStringLiteral("1.000.000"), parser.value(stopAfter));
+            return std::nullopt;
+        }
+        if (!parser.isSet(press) && !result.duel) {
+            *error = QStringLiteral("--stop-after braucht ein --press (dann zählt es die Würfe "
+                                    "jedes Laufs) oder ein --duel (dann die Duelle).");
             return std::nullopt;
         }
     }
@@ -330,13 +401,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     }
     if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty() ||
          !result.tracePath.isEmpty()) &&
-        result.presses.isEmpty()) {
-        *error = QStringLiteral("--image, --counts und --trace brauchen mindestens ein --press.");
+        result.presses.isEmpty() && !result.duel) {
+        *error = QStringLiteral("--image, --counts und --trace brauchen mindestens ein --press "
+                                "(--counts und --trace auch ein --duel).");
         return std::nullopt;
     }
-    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty()) {
-        *error = QStringLiteral("--headless: nichts zu tun; es braucht mindestens ein --press "
-                                "oder --duels.");
+    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty() && !result.duel) {
+        *error = QStringLiteral("--headless: nichts zu tun; es braucht mindestens ein --press, "
+                                "--duel oder --duels.");
         return std::nullopt;
     }
     return result;

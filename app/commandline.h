@@ -15,6 +15,11 @@ struct CommandLine
     std::optional<dice::Faces> faces; // --dice
     QStringList presses;
     int stopAfter = 0; // --stop-after: each random run halts after so many throws; 0: never
+    // --duel: the two dice thrown against each other (0: tw_9, 1-3: III, IV, V), each summing
+    // `duelThrows` throws, `stopAfter` duels (kDefaultDuels without it).
+    bool duel = false;
+    int duelFirst = 1, duelSecond = 2;
+    int duelThrows = 1;
     QString imagePath;
     int imageZoom = 100; // --scale, in percent
     QString countsPath;
@@ -33,6 +38,10 @@ inline constexpr int kUsageError = 2;
 inline constexpr int kInterrupted = 3;
 inline constexpr int kNoDisplay = 4;
 inline constexpr int kDisplayLost = 5;
+// Duels of a batch without --stop-after, and the most one batch throws (every duel is kept for
+// the files until the end).
+inline constexpr int kDefaultDuels = 1000;
+inline constexpr int kMostDuels = 1000000;
 // The offset box holds at most this many characters, as any line edit does.
 inline constexpr int kOffsetBoxLength = 32767;
 

@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
     }
 
     // Who beats whom alone needs no window.
-    if (commandLine->presses.isEmpty() && !commandLine->duelsPath.isEmpty()) {
+    if (commandLine->presses.isEmpty() && !commandLine->duel && !commandLine->duelsPath.isEmpty()) {
         const QString &path = commandLine->duelsPath;
         const std::optional<QByteArray> duels = spreadsheet::duelsFile(
             spreadsheet::typeOfPath(path), commandLine->faces.value_or(dice::kOwnFaces), &error);
@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
 
     // Bad presses and unwritable files are reported before anything starts.
     std::unique_ptr<Batch> batch;
-    if (!commandLine->presses.isEmpty()) {
+    if (!commandLine->presses.isEmpty() || commandLine->duel) {
         batch = std::make_unique<Batch>(*commandLine);
         if (const std::optional<QString> problem = batch->prepare())
             return fail(*problem);
@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
     MainWindow window(batch ? Settings() : Settings::user());
     if (commandLine->seed)
         window.setRandomSeed(*commandLine->seed);
-    if (commandLine->stopAfter > 0)
+    if (commandLine->stopAfter > 0 && !commandLine->duel)
         window.setStopAfter(commandLine->stopAfter, false);
     if (commandLine->offset)
         window.setOffsetText(*commandLine->offset);

@@ -1,6 +1,7 @@
 #include "dice/faces.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numeric>
 
@@ -105,6 +106,20 @@ std::string_view dieName(int d)
 {
     static constexpr std::string_view kNames[] = {"tw_9", "III", "IV", "V"};
     return d >= kNineValued && d <= kDieCount ? kNames[d] : std::string_view{};
+}
+
+std::optional<int> dieNumber(std::string_view name)
+{
+    for (int d = kNineValued; d <= kDieCount; ++d) {
+        const std::string_view known = dieName(d);
+        if (name.size() == known.size() &&
+            std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return d;
+    }
+    return std::nullopt;
 }
 
 double mean(const Die &die)

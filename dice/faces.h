@@ -30,6 +30,8 @@ std::string facesText(const Faces &faces);
 
 // The names of the dice, by number: "III", "IV", "V" for 1-3, "tw_9" for the nine-valued die (0).
 std::string_view dieName(int d);
+// The number of the die with this name (as dieName writes it, in any case), or nothing.
+std::optional<int> dieNumber(std::string_view name);
 
 // Sums and counts of the faces, for a die's mean and spread.
 double mean(const Die &die);

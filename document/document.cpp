@@ -7,6 +7,7 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
       m_random(std::make_unique<dice::SeededRandom>(m_seed))
 {
     m_runs = std::make_unique<RunStack>(runs::Context{m_canvas, m_form, *m_random, *this});
+    m_duels = std::make_unique<duel::DuelRun>(*m_random);
     connect(m_runs.get(), &RunStack::runEnded, this,
             [this](const runs::Body &body, bool) { runEnded(body); });
     // The history follows while "Verlauf" is shown, and whenever the runs are paced: a run at
@@ -31,6 +32,7 @@ Document::~Document()
 {
     m_canvas.setChangeHandler({});
     m_runs->stopAll();
+    m_duels->halt();
 }
 
 void Document::drawChart(Chart chart, const QString &caption)
@@ -73,6 +75,29 @@ void Document::halt()
 {
     m_stoppedAtLimit = false;
     m_runs->halt();
+    m_duels->halt();
+}
+
+void Document::startDuels(duel::Settings settings)
+{
+    settings.faces = m_form.faces;
+    m_duelSeed = m_seed;
+    m_duels->start(settings);
+}
+
+void Document::setTempo(RunStack::Tempo tempo)
+{
+    m_runs->setTempo(tempo);
+    m_duels->setTempo(tempo);
+}
+
+void Document::nextStep()
+{
+    // The run goes first: the duels wait while a run waits for its step.
+    if (m_runs->waitsForStep())
+        m_runs->nextStep();
+    else
+        m_duels->nextStep();
 }
 
 void Document::setFaces(const dice::Faces &faces)

@@ -6,6 +6,7 @@
 #include "document/runhistory.h"
 #include "plot/formstate.h"
 #include "report/provenance.h"
+#include "runs/duelrun.h"
 #include "runs/runs.h"
 #include "runs/runstack.h"
 
@@ -36,8 +37,21 @@ public:
     void startRun(runs::Kind kind);
     // "putzen": the picture is cleared; nothing shown has figures, until a run draws again.
     void clear();
-    // "halt": every run ends, paced ones at once.
+    // "halt": every run ends, paced ones at once, and the duels.
     void halt();
+    // Two dice thrown against each other with the dice in use and the one generator, at the
+    // runs' tempo (setTempo); the duels start anew.
+    void startDuels(duel::Settings settings);
+    duel::DuelRun &duels() { return *m_duels; }
+    const duel::DuelRun &duels() const { return *m_duels; }
+    // The seed the generator had when the duels last started, for their files.
+    quint64 duelSeed() const { return m_duelSeed; }
+    // The tempo of the runs and the duels.
+    void setTempo(RunStack::Tempo tempo);
+    // At "Einzelschritt": the next iteration of the run, or the next duel, that waits for it.
+    void nextStep();
+    // Whether a run or the duels go on.
+    bool isBusy() const { return !m_runs->isIdle() || m_duels->isGoing(); }
     // The faces of III, IV and V every throw, walk, chart and duel uses. A chart shown is drawn
     // again with them; a run that goes on throws them from its next iteration, and its chances
     // (figures and history alike) are worked out again at once.
@@ -135,6 +149,8 @@ private:
     Canvas m_canvas;
     std::unique_ptr<dice::SeededRandom> m_random;
     std::unique_ptr<RunStack> m_runs;
+    std::unique_ptr<duel::DuelRun> m_duels;
+    quint64 m_duelSeed = 0;
     RefreshPacer m_pacer;
     RunHistory m_history;
     int m_stopAfter = 0;

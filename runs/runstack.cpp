@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Milliseconds between two iterations at a paced tempo.
-int intervalFor(RunStack::Tempo tempo)
+int RunStack::intervalFor(Tempo tempo)
 {
     switch (tempo) {
     case RunStack::Tempo::Brisk:
@@ -20,8 +17,6 @@ int intervalFor(RunStack::Tempo tempo)
     }
     return 0;
 }
-
-} // namespace
 
 RunStack::RunStack(runs::Context context, QObject *parent) : QObject(parent), m_context(context)
 {

@@ -23,6 +23,9 @@ public:
     enum class Tempo { Instant, Brisk, Slow, SingleStep };
 
     explicit RunStack(runs::Context context, QObject *parent = nullptr);
+    // Milliseconds between two iterations at this tempo; 0 for "sofort" (and "Einzelschritt",
+    // which waits instead).
+    static int intervalFor(Tempo tempo);
     ~RunStack() override;
 
     // Carries out the run's start steps at once and puts it on top of the stack.

@@ -73,6 +73,8 @@ void MainWindow::buildCanvasMenu()
     const MenuItem items[] = {
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
+        // Each of the letters of "Duell" is another entry's key already.
+        {"act_Duell", "Duell…", {}, [this] { showDuelWindow(); }},
         {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben &dem Bild",
@@ -101,7 +103,7 @@ void MainWindow::buildCanvasMenu()
         {},
         {"menu_Tempo", "&Tempo", {}, {}, {}, tempoMenu},
         {"act_Naechster_Schritt", "&Nächster Schritt", Qt::Key_F8,
-         [this] { runStack().nextStep(); }},
+         [this] { m_document.nextStep(); }},
         {"menu_Anhalten_nach", "&Anhalten nach", {}, {}, {}, stopAfterMenu},
         {"act_Startwert",
          "Startwe&rt…",
@@ -119,7 +121,11 @@ void MainWindow::buildCanvasMenu()
 
     auto *nextStep = m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
     nextStep->setEnabled(false);
-    connect(&runStack(), &RunStack::waitsForStepChanged, nextStep, &QAction::setEnabled);
+    const auto waiting = [this, nextStep] {
+        nextStep->setEnabled(runStack().waitsForStep() || m_document.duels().waitsForStep());
+    };
+    connect(&runStack(), &RunStack::waitsForStepChanged, nextStep, waiting);
+    connect(&m_document.duels(), &duel::DuelRun::waitsForStepChanged, nextStep, waiting);
     auto *saveFigures =
         m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"));
     connect(m_canvasMenu, &QMenu::aboutToShow, this,
@@ -131,16 +137,18 @@ void MainWindow::buildCanvasMenu()
     // Shortcuts work without the menu open, from anywhere in the window.
     addActions(m_canvasMenu->actions());
 
-    // Esc is "halt" anywhere in the program while a run goes; otherwise it is left to the
-    // window it is pressed in, where it closes a dialog.
+    // Esc is "halt" anywhere in the program while a run or the duels go; otherwise it is left to
+    // the window it is pressed in, where it closes a dialog.
     auto *escape = new QAction(this);
     escape->setObjectName(QStringLiteral("act_Halt"));
     escape->setShortcut(Qt::Key_Escape);
     escape->setEnabled(false);
     connect(escape, &QAction::triggered, this, &MainWindow::halt);
-    const auto running = [this, escape] { escape->setEnabled(!runStack().isIdle()); };
+    const auto running = [this, escape] { escape->setEnabled(m_document.isBusy()); };
     connect(&m_document, &Document::shown, escape, running);
     connect(&runStack(), &RunStack::becameIdle, escape, running);
+    connect(&m_document.duels(), &duel::DuelRun::started, escape, running);
+    connect(&m_document.duels(), &duel::DuelRun::ended, escape, running);
     addAction(escape);
     // The keys a lesson needs work from each of the program's windows as from this one.
     m_sharedKeys = {escape, nextStep, m_panelAction};

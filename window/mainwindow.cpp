@@ -4,6 +4,7 @@
 #include "report/figuretext.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
+#include "views/duelwindow.h"
 #include "views/facesdialog.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
@@ -164,6 +165,8 @@ void MainWindow::setFaces(const dice::Faces &faces, bool remember)
         return;
     if (m_duelsDialog)
         m_duelsDialog->setFaces(faces);
+    if (m_duelWindow)
+        m_duelWindow->setFaces(faces);
     m_document.setFaces(faces);
 }
 
@@ -204,6 +207,40 @@ void MainWindow::showDuelsDialog()
         shareKeys(*m_duelsDialog);
     }
     bringToFront(*m_duelsDialog);
+}
+
+DuelWindow &MainWindow::duelWindow()
+{
+    if (!m_duelWindow) {
+        m_duelWindow = new DuelWindow(m_document, this);
+        shareKeys(*m_duelWindow);
+        m_duelWindow->resize(m_duelWindow->size() * (m_zoom / 100.0));
+        connect(m_duelWindow, &DuelWindow::printClicked, this, &MainWindow::printDuels);
+        connect(m_duelWindow, &DuelWindow::pdfClicked, this, [this] {
+            dialogs::savePicture(m_duelWindow, QStringLiteral("Duelle als PDF speichern"), true,
+                                 [this](const QString &path) {
+                                     return exports::writeFile(path, m_duelWindow->pdf());
+                                 });
+        });
+    }
+    return *m_duelWindow;
+}
+
+void MainWindow::showDuelWindow()
+{
+    DuelWindow &duels = duelWindow();
+    if (!duels.isVisible()) {
+        // Beside the main window, as large as the screen leaves room for, never over it where
+        // there is room; a window of its own that neither stays in front nor is minimised
+        // with this one.
+        duels.winId();
+        if (QWindow *handle = duels.windowHandle())
+            handle->setTransientParent(nullptr);
+        const QRect screen = this->screen()->availableGeometry();
+        duels.resize(duels.size().boundedTo(screen.size() - QSize(16, 40)));
+        duels.move(placement::beside(frameGeometry(), duels.frameGeometry().size(), screen));
+    }
+    bringToFront(duels);
 }
 
 HistoryWindow &MainWindow::historyWindow()
@@ -332,7 +369,7 @@ void MainWindow::halt()
 
 void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
 {
-    runStack().setTempo(tempo);
+    m_document.setTempo(tempo);
     for (QAction *choice : m_tempoActions->actions())
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CanvasWidget;
+class DuelWindow;
 class DuelsDialog;
 class FiguresDialog;
 class HistoryWindow;
@@ -126,6 +127,10 @@ public:
     FiguresDialog &figuresDialog();
     void showFiguresDialog();
     void showDuelsDialog();
+    // "Duell": two dice thrown against each other, in a window of its own beside this one.
+    DuelWindow &duelWindow();
+    void showDuelWindow();
+    void printDuels();
     // "Verlauf", made when first wanted; it follows the run started last.
     HistoryWindow &historyWindow();
     void showHistoryWindow();
@@ -193,6 +198,7 @@ private:
     FiguresDialog *m_figuresDialog = nullptr;
     HistoryWindow *m_historyWindow = nullptr;
     DuelsDialog *m_duelsDialog = nullptr;
+    DuelWindow *m_duelWindow = nullptr;
     QDialog *m_help = nullptr;
     QMenu *m_canvasMenu = nullptr;
     QActionGroup *m_tempoActions = nullptr;

@@ -2,6 +2,7 @@
 #include "report/figuretext.h"
 #include "report/printout.h"
 #include "views/dialogs.h"
+#include "views/duelwindow.h"
 #include "views/figuresdialog.h"
 #include "views/messages.h"
 #include "window/emblem.h"
@@ -100,6 +101,25 @@ void MainWindow::print()
         return;
     if (const std::optional<QString> error = printTo(printer, content))
         warnPlain(this, QStringLiteral("Drucken"), *error);
+}
+
+void MainWindow::printDuels()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(m_duelWindow->title());
+    QPrintDialog dialog(&printer, m_duelWindow);
+    dialog.setWindowTitle(QStringLiteral("Duelle drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Into a PDF file as a saved PDF is written: whole or not at all.
+    std::optional<QString> error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        error = exports::writeFile(printer.outputFileName(), m_duelWindow->pdf());
+    else if (m_duelWindow->paintPage(printer) == 0)
+        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
+    if (error)
+        warnPlain(m_duelWindow, QStringLiteral("Duelle drucken"), *error);
 }
 
 std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Content &content)

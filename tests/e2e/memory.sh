@@ -120,13 +120,20 @@ wait_width() { # pixels
         [[ $width == "$1" ]] && return
         sleep 0.1
     done
-    echo "the window is $width pixels wide, not $1"
+    echo "the window is $width pixels wide, not $1 (the focus is on" \
+        "“$(xdotool getwindowfocus getwindowname 2>/dev/null)”)"
     exit 1
 }
+# The keys come as a keyboard's do, to the window that has the focus: a key sent to a window
+# directly is a synthetic event, which the X server hands over whatever window has the focus.
+zoom_keys() { # keys...
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key --delay 30 "$@"
+}
 zoom_trip() {
-    xdotool key --window "$window" ctrl+plus ctrl+plus ctrl+plus
+    zoom_keys ctrl+plus ctrl+plus ctrl+plus
     wait_width 1388
-    xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus
+    zoom_keys ctrl+minus ctrl+minus ctrl+minus
     wait_width 694
     charts 2
 }

@@ -75,6 +75,7 @@ private slots:
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
         QCOMPARE(texts, (QStringList{"&Zahlen…",
                                      "&Wer schlägt wen?…",
+                                     "Duell…",
                                      "&Verlauf…",
                                      "Verlauf neben &dem Bild",
                                      "E&igene Würfel…",
