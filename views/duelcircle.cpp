@@ -18,7 +18,7 @@ namespace {
 QPointF nodeAt(const QRectF &area, int die)
 {
     static constexpr std::array<QPointF, 4> kPlaces{
-        {{0.5, 0.5}, {0.5, 0.14}, {0.86, 0.80}, {0.14, 0.80}}};
+        {{0.5, 0.55}, {0.5, 0.2}, {0.8, 0.78}, {0.2, 0.78}}};
     const QPointF at = kPlaces[std::size_t(die)];
     return {area.left() + at.x() * area.width(), area.top() + at.y() * area.height()};
 }
@@ -136,6 +136,7 @@ DuelCircle::DuelCircle(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("bild_Kreis"));
     setAccessibleName(QStringLiteral("Kreis der Würfel"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(160, 160);
 }
 
 void DuelCircle::setDuels(const dice::Faces &faces, int throws)

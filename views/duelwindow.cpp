@@ -111,10 +111,13 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     m_next = new QPushButton(QStringLiteral("&Nächstes Duell"), this);
     m_next->setObjectName(QStringLiteral("btn_Naechstes_Duell"));
     m_next->setToolTip(QStringLiteral("Bei „Einzelschritt“: das nächste Duell (F8)"));
-    for (QPushButton *button : {m_start, m_tournament, m_halt, m_next})
-        choices->addWidget(button);
     choices->addStretch(1);
     layout->addLayout(choices);
+    auto *steering = new QHBoxLayout;
+    for (QPushButton *button : {m_start, m_tournament, m_halt, m_next})
+        steering->addWidget(button);
+    steering->addStretch(1);
+    layout->addLayout(steering);
 
     m_latest = new QLabel(QStringLiteral("Noch kein Duell: Würfel wählen und „Duell starten“ "
                                          "oder „Turnier“."),
@@ -124,7 +127,33 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     m_latest->setWordWrap(true);
     layout->addWidget(m_latest);
 
-    auto *body = new QGridLayout;
+    auto *chart = new QChart;
+    axes::speakGerman(*chart);
+    m_duelsAxis = new QLogValueAxis;
+    m_duelsAxis->setTitleText(QStringLiteral("Duelle"));
+    m_shareAxis = new QValueAxis;
+    m_shareAxis->setTitleText(QStringLiteral("gewonnen (%)"));
+    chart->addAxis(m_duelsAxis, Qt::AlignBottom);
+    chart->addAxis(m_shareAxis, Qt::AlignLeft);
+    axes::setDecades(*m_duelsAxis, 10);
+    axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setTitle(QStringLiteral("Anteil der gewonnenen Duelle"));
+    m_plot = new QChartView(chart, this);
+    m_plot->setObjectName(QStringLiteral("plot_Duell"));
+    m_plot->setAccessibleName(QStringLiteral("Anteil der gewonnenen Duelle"));
+    m_plot->setRenderHint(QPainter::Antialiasing);
+    m_plot->setMinimumSize(320, 240);
+
+    m_circle = new DuelCircle(this);
+    m_circleText = new QLabel(this);
+    m_circleText->setObjectName(QStringLiteral("lbl_Kreis"));
+    m_circleText->setTextFormat(Qt::PlainText);
+    m_circleText->setWordWrap(true);
+    auto *circle = new QVBoxLayout;
+    circle->addWidget(m_circle, 1);
+    circle->addWidget(m_circleText);
+
     m_list = new QPlainTextEdit(this);
     m_list->setObjectName(QStringLiteral("txt_Duelle"));
     m_list->setAccessibleName(QStringLiteral("Die Duelle"));
@@ -141,47 +170,29 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     m_tally->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tally->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tally->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // As wide as its columns: the shares are what a class reads.
+    m_tally->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_tally->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tally->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_share = new QLabel(this);
     m_share->setObjectName(QStringLiteral("lbl_Anteil"));
     m_share->setTextFormat(Qt::PlainText);
     m_share->setWordWrap(true);
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_list, 1);
-    left->addWidget(m_tally);
-    left->addWidget(m_share);
+    auto *standing = new QVBoxLayout;
+    standing->addWidget(m_tally);
+    standing->addWidget(m_share);
+    standing->addStretch(1);
 
-    auto *chart = new QChart;
-    axes::speakGerman(*chart);
-    m_duelsAxis = new QLogValueAxis;
-    m_duelsAxis->setTitleText(QStringLiteral("Duelle"));
-    m_shareAxis = new QValueAxis;
-    m_shareAxis->setTitleText(QStringLiteral("gewonnen (%)"));
-    chart->addAxis(m_duelsAxis, Qt::AlignBottom);
-    chart->addAxis(m_shareAxis, Qt::AlignLeft);
-    axes::setDecades(*m_duelsAxis, 10);
-    axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
-    chart->setTitle(QStringLiteral("Anteil der gewonnenen Duelle"));
-    m_plot = new QChartView(chart, this);
-    m_plot->setObjectName(QStringLiteral("plot_Duell"));
-    m_plot->setAccessibleName(QStringLiteral("Anteil der gewonnenen Duelle"));
-    m_plot->setRenderHint(QPainter::Antialiasing);
-    m_plot->setMinimumSize(320, 240);
-
-    m_circle = new DuelCircle(this);
-    m_circleText = new QLabel(this);
-    m_circleText->setObjectName(QStringLiteral("lbl_Kreis"));
-    m_circleText->setTextFormat(Qt::PlainText);
-    m_circleText->setWordWrap(true);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_circle, 1);
-    right->addWidget(m_circleText);
-
-    body->addLayout(left, 0, 0);
-    body->addWidget(m_plot, 0, 1);
-    body->addLayout(right, 0, 2);
+    // The plot and the circle large; the tally and the duels one by one under them.
+    auto *body = new QGridLayout;
+    body->addWidget(m_plot, 0, 0);
+    body->addLayout(circle, 0, 1);
+    body->addLayout(standing, 1, 0);
+    body->addWidget(m_list, 1, 1);
     body->setColumnStretch(0, 3);
-    body->setColumnStretch(1, 4);
-    body->setColumnStretch(2, 3);
+    body->setColumnStretch(1, 2);
+    body->setRowStretch(0, 3);
+    body->setRowStretch(1, 1);
     layout->addLayout(body, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -192,12 +203,11 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
                                       "CSV-Datei speichern"));
     m_print = buttons->addButton(QStringLiteral("Dr&ucken…"), QDialogButtonBox::ActionRole);
     m_print->setObjectName(QStringLiteral("btn_Drucken"));
-    QPushButton *pdf =
-        buttons->addButton(QStringLiteral("Als &PDF speichern…"), QDialogButtonBox::ActionRole);
-    pdf->setObjectName(QStringLiteral("btn_PDF"));
+    m_pdf = buttons->addButton(QStringLiteral("Als &PDF speichern…"), QDialogButtonBox::ActionRole);
+    m_pdf->setObjectName(QStringLiteral("btn_PDF"));
     connect(m_save, &QPushButton::clicked, this, &DuelWindow::askToSave);
     connect(m_print, &QPushButton::clicked, this, &DuelWindow::printClicked);
-    connect(pdf, &QPushButton::clicked, this, &DuelWindow::pdfClicked);
+    connect(m_pdf, &QPushButton::clicked, this, &DuelWindow::pdfClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
     layout->addWidget(buttons);
 
@@ -246,7 +256,6 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     setFaces(m_document.faces());
     followFont();
     updateButtons();
-    resize(QSize(1100, 640));
 }
 
 DuelWindow::~DuelWindow() = default;
@@ -355,7 +364,12 @@ void DuelWindow::rebuildPlot()
     }
     if (m_bandLow)
         chart->legend()->markers(m_bandLow).constFirst()->setVisible(false);
-    chart->setTitle(title());
+    // A tournament's exact lines are dashed in their pair's colour; the legend names the pairs.
+    if (!single)
+        for (QLineSeries *exact : m_exact)
+            chart->legend()->markers(exact).constFirst()->setVisible(false);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setTitle(single ? title() : QStringLiteral("Turnier: Anteil der gewonnenen Duelle"));
     followFont();
 }
 
@@ -368,6 +382,7 @@ void DuelWindow::refresh()
         return;
     m_shownDuels = duels.done();
     m_shownEnded = ended;
+    updateButtons();
 
     // The duels since the last update, as far as the list keeps them.
     const std::vector<duel::Record> &records = duels.records();
@@ -458,6 +473,7 @@ void DuelWindow::updateButtons()
     m_next->setEnabled(duels.waitsForStep());
     m_save->setEnabled(duels.done() > 0);
     m_print->setEnabled(duels.done() > 0);
+    m_pdf->setEnabled(duels.done() > 0);
 }
 
 void DuelWindow::changeEvent(QEvent *event)

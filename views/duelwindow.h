@@ -81,6 +81,7 @@ private:
     QPushButton *m_next = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_pdf = nullptr;
     QLabel *m_latest = nullptr;
     QPlainTextEdit *m_list = nullptr;
     QTableWidget *m_tally = nullptr;

@@ -214,7 +214,6 @@ DuelWindow &MainWindow::duelWindow()
     if (!m_duelWindow) {
         m_duelWindow = new DuelWindow(m_document, this);
         shareKeys(*m_duelWindow);
-        m_duelWindow->resize(m_duelWindow->size() * (m_zoom / 100.0));
         connect(m_duelWindow, &DuelWindow::printClicked, this, &MainWindow::printDuels);
         connect(m_duelWindow, &DuelWindow::pdfClicked, this, [this] {
             dialogs::savePicture(m_duelWindow, QStringLiteral("Duelle als PDF speichern"), true,
@@ -237,10 +236,17 @@ void MainWindow::showDuelWindow()
         if (QWindow *handle = duels.windowHandle())
             handle->setTransientParent(nullptr);
         const QRect screen = this->screen()->availableGeometry();
-        duels.resize(duels.size().boundedTo(screen.size() - QSize(16, 40)));
-        duels.move(placement::beside(frameGeometry(), duels.frameGeometry().size(), screen));
+        const QSize frame = duels.frameGeometry().size() - duels.size();
+        const QRect placed =
+            placement::besideShrinking(frameGeometry(), kDuelWindowSize * (m_zoom / 100.0) + frame,
+                                       duels.minimumSizeHint() + frame, screen);
+        duels.resize(placed.size() - frame);
+        duels.move(placed.topLeft());
     }
     bringToFront(duels);
+    // Its frame is known once it is shown; a window larger than the room left beside this one
+    // then still stays on the screen.
+    QTimer::singleShot(0, &duels, [this] { keepOnScreen(*m_duelWindow); });
 }
 
 HistoryWindow &MainWindow::historyWindow()

@@ -129,6 +129,8 @@ public:
     void showDuelsDialog();
     // "Duell": two dice thrown against each other, in a window of its own beside this one.
     DuelWindow &duelWindow();
+    // "Duell" at 100 %, as the screen beside the main window allows.
+    static constexpr QSize kDuelWindowSize{1100, 640};
     void showDuelWindow();
     void printDuels();
     // "Verlauf", made when first wanted; it follows the run started last.

@@ -35,6 +35,32 @@ QPoint beside(const QRect &main, const QSize &size, const QRect &screen)
     return onScreen(QRect(roomiest.at, size), screen);
 }
 
+QRect besideShrinking(const QRect &main, const QSize &size, const QSize &smallest,
+                      const QRect &screen)
+{
+    const QRect whole(beside(main, size, screen), size);
+    if (!whole.intersects(main) && screen.contains(whole))
+        return whole;
+    // The room right, left, below and above the main window, each as large as the screen is
+    // across it.
+    const std::array<QRect, 4> rooms{{
+        QRect(QPoint(main.right() + 1, screen.top()), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(main.left() - 1, screen.bottom())),
+        QRect(QPoint(screen.left(), main.bottom() + 1), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(screen.right(), main.top() - 1)),
+    }};
+    const auto area = [](const QRect &r) {
+        return r.isValid() ? qint64(r.width()) * r.height() : 0;
+    };
+    const QRect room =
+        *std::max_element(rooms.begin(), rooms.end(),
+                          [&](const QRect &a, const QRect &b) { return area(a) < area(b); });
+    const QSize fitted = size.boundedTo(room.size());
+    if (fitted.width() < smallest.width() || fitted.height() < smallest.height())
+        return {beside(main, smallest, screen), smallest};
+    return {onScreen(QRect(beside(main, fitted, screen), fitted), screen), fitted};
+}
+
 QPoint onScreen(const QRect &frame, const QRect &screen)
 {
     const int x = std::clamp(frame.left(), screen.left(),
