@@ -351,6 +351,114 @@ private slots:
             QVERIFY2(lines.contains(QLatin1String(line)), line);
     }
 
+    // --duel: every duel of the trace shows faces of its dice, sums them and names the winner;
+    // the tally is the trace's, each chance the enumeration's; the same seed throws the same.
+    void duelTraceAndTally_data()
+    {
+        QTest::addColumn<QString>("dice");
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<int>("throws");
+        QTest::addRow("own dice, III against IV") << ""
+                                                  << "III:IV" << 1;
+        QTest::addRow("own dice, V against tw_9, 3 throws") << ""
+                                                            << "V:tw_9" << 3;
+        QTest::addRow("a set that turns round, IV against III, 2 throws")
+            << "4 4 4 4 4 9/2 2 2 7 7 7/1 5 5 5 5 5"
+            << "IV:III" << 2;
+        QTest::addRow("plain dice") << "1 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6"
+                                    << "III:V" << 2;
+    }
+
+    void duelTraceAndTally()
+    {
+        QFETCH(QString, dice);
+        QFETCH(QString, pair);
+        QFETCH(int, throws);
+        const QStringList sets =
+            (dice.isEmpty() ? QStringLiteral("1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8") : dice)
+                .split(QLatin1Char('/'));
+        const std::map<QString, QStringList> faces{
+            {"III", sets[0].split(' ')},
+            {"IV", sets[1].split(' ')},
+            {"V", sets[2].split(' ')},
+            {"tw_9", QStringLiteral("1 2 3 4 5 6 7 8 9").split(' ')}};
+        const QString first = pair.section(':', 0, 0), second = pair.section(':', 1, 1);
+        QTemporaryDir dir;
+        const QString counts = dir.filePath("c.csv"), trace = dir.filePath("t.csv");
+        QStringList arguments{"--duel",   pair,   "--throws",     QString::number(throws),
+                              "--seed",   "7",    "--stop-after", "600",
+                              "--counts", counts, "--trace",      trace};
+        if (!dice.isEmpty())
+            arguments << "--dice" << dice;
+        const Result r = runProgram(arguments);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        const QStringList rows = readLines(trace);
+        QCOMPARE(rows.size(), 601);
+        QCOMPARE(rows[0], QStringLiteral("duel,die1,faces1,sum1,die2,faces2,sum2,winner"));
+        std::map<QString, long long> tally;
+        for (int i = 1; i <= 600; ++i) {
+            const QStringList f = rows[i].split(',');
+            QCOMPARE(f.size(), 8);
+            QCOMPARE(f[0].toInt(), i);
+            QCOMPARE(f[1], first);
+            QCOMPARE(f[4], second);
+            int sums[2] = {0, 0};
+            for (int side = 0; side < 2; ++side) {
+                const QStringList values = f[2 + 3 * side].split(' ');
+                QCOMPARE(values.size(), throws);
+                for (const QString &value : values) {
+                    QVERIFY2(faces.at(f[1 + 3 * side]).contains(value), qPrintable(rows[i]));
+                    sums[side] += value.toInt();
+                }
+                QCOMPARE(f[3 + 3 * side].toInt(), sums[side]);
+            }
+            QCOMPARE(f[7], sums[0] > sums[1] ? first : sums[0] < sums[1] ? second : "pari");
+            ++tally[f[7]];
+        }
+        // The tally: the first die, "pari", the second, each with its exact chance worked out
+        // here over every outcome of both sides.
+        const auto outcomes = [&](const QString &die) {
+            std::map<int, long long> ways{{0, 1}};
+            for (int t = 0; t < throws; ++t) {
+                std::map<int, long long> next;
+                for (const auto &[sum, n] : ways)
+                    for (const QString &face : faces.at(die))
+                        next[sum + face.toInt()] += n;
+                ways = next;
+            }
+            return ways;
+        };
+        std::map<QString, long long> ways;
+        long long total = 0;
+        for (const auto &[x, i] : outcomes(first))
+            for (const auto &[y, j] : outcomes(second)) {
+                ways[x > y ? first : x < y ? second : QStringLiteral("pari")] += i * j;
+                total += i * j;
+            }
+        const QStringList lines = readLines(counts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("series,value,count,probability"));
+        const QString series = first + QStringLiteral(" gegen ") + second;
+        const QString values[] = {first, QStringLiteral("pari"), second};
+        long long counted = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QStringList f = lines[i + 1].split(',');
+            QCOMPARE(f[0], series);
+            QCOMPARE(f[1], values[i]);
+            QCOMPARE(f[2].toLongLong(), tally[values[i]]);
+            QVERIFY(std::abs(f[3].toDouble() - double(ways[values[i]]) / double(total)) < 1e-14);
+            counted += f[2].toLongLong();
+        }
+        QCOMPARE(counted, 600);
+        // Seeded, the duels repeat.
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList again = arguments;
+        again.remove(again.indexOf("--counts"), 4); // the counts and the trace
+        QCOMPARE(runProgram(again + QStringList{"--trace", "-"}).out, file.readAll());
+    }
+
     void standardOutput()
     {
         const Result r = runProgram({"--press", "2 Würfel", "--counts", "-"});

@@ -52,7 +52,8 @@ private slots:
              {"\nOptionen:\n", "Diese Hilfe zeigen.", "Die Version zeigen.", "--scale <F>",
               "DATEI.csv|DATEI.xlsx", "series,value,count,probability\n",
               "throws,die,opponent,wins,draws,losses,total\n",
-              "iteration,die1,face1,die2,face2,die3,face3,number,counted\n"})
+              "iteration,die1,face1,die2,face2,die3,face3,number,counted\n",
+              "duel,die1,faces1,sum1,die2,faces2,sum2,winner\n"})
             QVERIFY2(help.contains(QString::fromUtf8(german)), german);
         for (const char *english : {"Usage", "Options:", "Displays", "<FILE"})
             QVERIFY2(!help.contains(QString::fromUtf8(english)), english);
@@ -142,6 +143,35 @@ private slots:
                            "--dice",  "1 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6",
                            "--press", "cmd_2_W"}
             << "--dice ist mehrmals angegeben";
+        // Duels: two different dice of the four, thrown one to three times, and no presses.
+        QTest::addRow("a duel of an unknown die")
+            << QStringList{"--duel", "III:VI"} << "erwartet zwei der Würfel III, IV, V und tw_9";
+        QTest::addRow("a duel of one die") << QStringList{"--duel", "III"} << "erwartet zwei";
+        QTest::addRow("a duel of three dice")
+            << QStringList{"--duel", "III:IV:V"} << "erwartet zwei";
+        QTest::addRow("a die against itself")
+            << QStringList{"--duel", "iv:IV"} << "nicht gegen sich selbst";
+        QTest::addRow("no throw") << QStringList{"--duel", "III:IV", "--throws", "0"}
+                                  << "--throws erwartet 1, 2 oder 3, nicht „0“";
+        QTest::addRow("four throws") << QStringList{"--duel", "III:IV", "--throws", "4"}
+                                     << "--throws erwartet 1, 2 oder 3, nicht „4“";
+        QTest::addRow("throws in words") << QStringList{"--duel", "III:IV", "--throws", "zwei"}
+                                         << "--throws erwartet 1, 2 oder 3";
+        QTest::addRow("throws without a duel")
+            << QStringList{"--throws", "2", "--press", "cmd_2_W"} << "braucht --duel";
+        QTest::addRow("a duel and a press")
+            << QStringList{"--duel", "III:IV", "--press", "0 - 99"} << "verträgt kein --press";
+        QTest::addRow("a duel's picture") << QStringList{"--duel", "III:IV", "--image", "%1/d.png"}
+                                          << "ein Duell zeichnet nichts";
+        QTest::addRow("too many duels")
+            << QStringList{"--duel", "III:IV", "--stop-after", "1000001"}
+            << "höchstens 1.000.000 Duelle";
+        QTest::addRow("no duels") << QStringList{"--duel", "III:IV", "--stop-after", "0"}
+                                  << "--stop-after erwartet eine ganze Zahl ab 1";
+        QTest::addRow("two duels")
+            << QStringList{"--duel", "III:IV", "--duel", "IV:V"} << "--duel ist mehrmals";
+        QTest::addRow("a duel's trace into another output's file")
+            << QStringList{"--duel", "III:IV", "--trace", "%1/out.csv"} << "schon eine andere";
         QTest::addRow("a trace into another output's file")
             << QStringList{"--press", "0 - 99", "--trace", "%1/out.csv"} << "schon eine andere";
     }

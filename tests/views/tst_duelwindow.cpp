@@ -1,0 +1,316 @@
+// "Duell": the circle's arrows and words, the plot's exact line and band, the keys and the
+// screen reader's texts, the zoom, the saved and printed duels, against figures worked out here.
+#include "support/window.h"
+#include "views/duelcircle.h"
+#include "views/duelwindow.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Faces = std::array<std::array<int, 6>, 3>;
+
+const Faces kOwn{{{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}}};
+// III beats IV beats V beats III with one throw each; with two the circle turns round.
+const Faces kTurning{{{4, 4, 4, 4, 4, 9}, {2, 2, 2, 7, 7, 7}, {1, 5, 5, 5, 5, 5}}};
+const Faces kPlain{{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}};
+
+dice::Faces toFaces(const Faces &f)
+{
+    dice::Faces faces;
+    for (std::size_t d = 0; d < 3; ++d)
+        for (std::size_t s = 0; s < 6; ++s)
+            faces.dice[d][s] = std::uint8_t(f[d][s]);
+    return faces;
+}
+
+std::map<int, long long> sums(const std::array<int, 6> &faces, int throws)
+{
+    std::map<int, long long> ways{{0, 1}};
+    for (int t = 0; t < throws; ++t) {
+        std::map<int, long long> next;
+        for (const auto &[sum, n] : ways)
+            for (const int face : faces)
+                next[sum + face] += n;
+        ways = next;
+    }
+    return ways;
+}
+
+// Wins and losses of die a (1-3) against die b, over every outcome of both.
+std::pair<long long, long long> winsAndLosses(const Faces &f, int a, int b, int throws)
+{
+    long long wins = 0, losses = 0;
+    for (const auto &[x, i] : sums(f[std::size_t(a - 1)], throws))
+        for (const auto &[y, j] : sums(f[std::size_t(b - 1)], throws)) {
+            wins += x > y ? i * j : 0;
+            losses += x < y ? i * j : 0;
+        }
+    return {wins, losses};
+}
+
+void choose(QComboBox *box, int data)
+{
+    box->setCurrentIndex(box->findData(data));
+}
+
+QLineSeries *seriesNamed(QChartView *view, const QString &name)
+{
+    for (QAbstractSeries *series : view->chart()->series())
+        if (series->name() == name)
+            return qobject_cast<QLineSeries *>(series);
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Faces)
+
+class TestDuelWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // An arrow from the winner to the loser of each pair of III, IV and V, the winner's exact
+    // share on it; the words say whether the three go round in a circle.
+    void circleAgainstEnumeration_data()
+    {
+        QTest::addColumn<Faces>("faces");
+        QTest::addColumn<int>("throws");
+        // Winner and loser of III-IV, IV-V, III-V, as the enumeration below must find them too.
+        QTest::addColumn<QString>("arrows");
+        QTest::addRow("own dice, 1 throw") << kOwn << 1 << "III>IV IV>V V>III";
+        // With more throws the program's own dice are no circle: III before V before IV.
+        QTest::addRow("own dice, 2 throws") << kOwn << 2 << "III>IV V>IV III>V";
+        QTest::addRow("own dice, 3 throws") << kOwn << 3 << "III>IV V>IV III>V";
+        QTest::addRow("turning, 1 throw") << kTurning << 1 << "III>IV IV>V V>III";
+        QTest::addRow("turning, 2 throws") << kTurning << 2 << "IV>III V>IV III>V";
+        QTest::addRow("plain dice") << kPlain << 1 << "III=IV IV=V III=V";
+    }
+
+    void circleAgainstEnumeration()
+    {
+        QFETCH(Faces, faces);
+        QFETCH(int, throws);
+        QFETCH(QString, arrows);
+        MainWindow window{Settings()};
+        window.setFaces(toFaces(faces), false);
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), throws);
+        const auto *circle = duels.findChild<DuelCircle *>();
+        const std::vector<duelcircle::Arrow> &drawn = circle->arrows();
+        QCOMPARE(int(drawn.size()), 3);
+        const QString names[] = {"tw_9", "III", "IV", "V"};
+        QStringList shown;
+        std::map<int, int> winsOfDie;
+        for (const duelcircle::Arrow &a : drawn) {
+            const auto [wins, losses] = winsAndLosses(faces, a.winner, a.loser, throws);
+            const long long total = std::llround(std::pow(36.0, throws));
+            QCOMPARE(a.total, total);
+            QCOMPARE(a.wins, wins);
+            QVERIFY(wins >= losses);
+            QCOMPARE(a.even, wins == losses);
+            const QString sign = a.even ? "=" : ">";
+            shown << names[a.winner] + sign + names[a.loser];
+            if (!a.even)
+                ++winsOfDie[a.winner];
+            // The share on the arrow, as the screen reader hears it.
+            const QString share =
+                QLocale(QLocale::German).toString(100.0 * double(wins) / double(total), 'f', 2);
+            QVERIFY2(circle->accessibleDescription().contains(share), qPrintable(share));
+        }
+        // Each pair once, in the order III-IV, IV-V, III-V of the enumeration's rows.
+        QStringList expected = arrows.split(' ');
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, expected);
+        // Three arrows, none even, with each die winning once: a circle.
+        const bool goesRound = winsOfDie.size() == 3;
+        const QString words = duels.findChild<QLabel *>(QStringLiteral("lbl_Kreis"))->text();
+        QCOMPARE(words.contains(QStringLiteral("geht es im Kreis")), goesRound);
+        QCOMPARE(words.contains(QStringLiteral("geht es nicht im Kreis")), !goesRound);
+    }
+
+    // After seeded duels at "sofort": the running share ends at the tally's, the exact line
+    // stands at the enumeration's share, and the band is 1.96 standard errors around it.
+    void plotAgainstTheFaces_data()
+    {
+        QTest::addColumn<Faces>("faces");
+        QTest::addColumn<int>("throws");
+        QTest::addRow("own dice, 2 throws") << kOwn << 2;
+        QTest::addRow("turning set, 1 throw") << kTurning << 1;
+        QTest::addRow("turning set, 3 throws") << kTurning << 3;
+    }
+
+    void plotAgainstTheFaces()
+    {
+        QFETCH(Faces, faces);
+        QFETCH(int, throws);
+        MainWindow window{Settings()};
+        window.setFaces(toFaces(faces), false);
+        window.setRandomSeed(21);
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_1")), 1);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_2")), 3);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), throws);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 1000);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        const std::vector<duel::Record> &records = window.document().duels().records();
+        QCOMPARE(int(records.size()), 1000);
+        int won = 0;
+        for (const duel::Record &r : records)
+            won += r.first.sum > r.second.sum;
+        auto *plot = duels.findChild<QChartView *>(QStringLiteral("plot_Duell"));
+        const QLineSeries *running = seriesNamed(plot, QStringLiteral("III gewinnt"));
+        const QLineSeries *exact = seriesNamed(plot, QStringLiteral("exakt"));
+        const QLineSeries *band = seriesNamed(plot, QStringLiteral("95-%-Band"));
+        QVERIFY(running && exact && band);
+        QCOMPARE(running->points().constLast(), QPointF(1000, won / 10.0));
+        const auto [wins, losses] = winsAndLosses(faces, 1, 3, throws);
+        const double p = double(wins) / std::pow(36.0, throws);
+        for (const QPointF &point : exact->points())
+            QVERIFY(std::abs(point.y() - 100 * p) < 1e-9);
+        QVERIFY(band->count() > 10);
+        for (const QPointF &point : band->points())
+            QVERIFY(std::abs(point.y() - std::min(100.0, 100 * (p + 1.96 * std::sqrt(p * (1 - p) /
+                                                                                     point.x())))) <
+                    1e-9);
+        // The tally as the table shows it.
+        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        QCOMPARE(tally->item(0, 0)->text(), QStringLiteral("III gegen V"));
+        QCOMPARE(tally->item(0, 1)->text(), QLocale(QLocale::German).toString(won));
+        Q_UNUSED(losses)
+    }
+
+    // The tournament: three running shares in one plot, each pair thrown as often.
+    void tournament()
+    {
+        MainWindow window{Settings()};
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 100);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Turnier"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        auto *plot = duels.findChild<QChartView *>(QStringLiteral("plot_Duell"));
+        for (const char *pair : {"III gegen IV", "IV gegen V", "V gegen III"}) {
+            const QLineSeries *running = seriesNamed(plot, QString::fromUtf8(pair));
+            QVERIFY2(running, pair);
+            QCOMPARE(running->points().constLast().x(), 100.0);
+        }
+        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        QCOMPARE(tally->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            int sum = 0;
+            for (int c = 1; c <= 3; ++c)
+                sum += tally->item(row, c)->text().toInt();
+            QCOMPARE(sum, 100);
+        }
+    }
+
+    // At "Einzelschritt" F8 in the duel window throws the next duel and the screen reader hears
+    // it; Esc halts the duels, and once they are halted it closes the window.
+    void keysAndScreenReader()
+    {
+        MainWindow window{Settings()};
+        window.setTempo(RunStack::Tempo::SingleStep, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&duels));
+        QCOMPARE(duels.windowHandle()->transientParent(), nullptr);
+        QVERIFY(!duels.frameGeometry().intersects(window.frameGeometry()));
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        duels.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&duels));
+        QCOMPARE(window.document().duels().done(), 0);
+        QTest::keyClick(&duels, Qt::Key_F8);
+        QTest::keyClick(&duels, Qt::Key_F8);
+        QCOMPARE(window.document().duels().done(), 2);
+        const duel::Record last = *window.document().duels().last();
+        const QString heard = duels.findChild<QLabel *>(QStringLiteral("lbl_Duell"))->text();
+        const QString verdict = last.first.sum > last.second.sum   ? QStringLiteral("III gewinnt")
+                                : last.first.sum < last.second.sum ? QStringLiteral("IV gewinnt")
+                                                                   : QStringLiteral("pari");
+        QCOMPARE(heard, QStringLiteral("Duell 2: III %1 gegen IV %2 – %3.")
+                            .arg(last.first.values[0])
+                            .arg(last.second.values[0])
+                            .arg(verdict));
+        QVERIFY(duels.findChild<QChartView *>(QStringLiteral("plot_Duell"))
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("nach 2 Duellen")));
+        QTest::keyClick(&duels, Qt::Key_Escape);
+        QVERIFY(window.document().duels().halted());
+        QVERIFY(duels.isVisible()); // Esc halted the duels and closed nothing
+        QVERIFY(duels.findChild<QLabel *>(QStringLiteral("lbl_Duell"))
+                    ->text()
+                    .endsWith(QStringLiteral("Angehalten nach 2 von 100 Duellen.")));
+        QTest::keyClick(&duels, Qt::Key_Escape);
+        QVERIFY(!duels.isVisible());
+    }
+
+    // The window takes the zoom, and the duels save and print: a workbook, the CSV for
+    // programs, and a one-page PDF with the pairs' figures and no bitmap.
+    void zoomSaveAndPrint()
+    {
+        MainWindow window{Settings()};
+        window.setRandomSeed(9);
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        const qreal before = duels.font().pointSizeF();
+        window.setZoom(200, false);
+        QCOMPARE(duels.font().pointSizeF(), 2 * before);
+        window.setZoom(100, false);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        QString error;
+        const QByteArray csv = *duels.file(spreadsheet::Type::MachineCsv, &error);
+        const QList<QByteArray> lines = csv.split('\n');
+        QCOMPARE(lines[0], QByteArray("series,value,count,probability"));
+        QVERIFY(lines[1].startsWith("III gegen IV,III,"));
+        QVERIFY(lines[1].endsWith(",0.472222222222222"));  // 17 of 36
+        QVERIFY(lines[2].endsWith(",0.0833333333333333")); // 3 of 36 pari
+        QVERIFY(duels.file(spreadsheet::Type::Workbook, &error)->startsWith("PK"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("duelle.pdf"));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(duels.pdf());
+        file.close();
+        const auto run = [](const QString &tool, const QStringList &arguments) {
+            QProcess process;
+            process.start(tool, arguments);
+            process.waitForFinished();
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Pages: +1\\n")));
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const char *words : {"Duell: III gegen IV, 1 Wurf je Seite", "nach 100 Duellen",
+                                  "Bei 1 Wurf geht es im Kreis", "Startwert 9"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .size(),
+                 2); // the header lines alone
+    }
+};
+
+QTEST_MAIN(TestDuelWindow)
+#include "tst_duelwindow.moc"
