@@ -395,6 +395,55 @@ private slots:
         QVERIFY(seedFound);
     }
 
+    // "--duel … --trace x.xlsx": the summary with the tally and the exact shares, then every
+    // duel under German headings, the same duels as the trace for programs of the same seed.
+    void duelWorkbookIsTheTrace()
+    {
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(QStringLiteral("d.xlsx")),
+                      csv = dir.filePath(QStringLiteral("d.csv"));
+        for (const QString &path : {xlsx, csv})
+            QCOMPARE(support::runProgram({"--duel", "V:III", "--throws", "2", "--seed", "4",
+                                          "--stop-after", "50", "--trace", path})
+                         .status,
+                     0);
+        const QJsonObject book = readWorkbook(xlsx);
+        QCOMPARE(book[QStringLiteral("order")].toVariant().toStringList(),
+                 (QStringList{"Zusammenfassung", "Duelle"}));
+        const QJsonArray rows = book[QStringLiteral("sheets")][QStringLiteral("Duelle")].toArray();
+        QCOMPARE(rows.size(), 51);
+        QStringList header;
+        for (const QJsonValue &c : rows.at(0).toArray())
+            header << c.toArray().at(0).toString();
+        QCOMPARE(header, (QStringList{"Duell", "Würfel 1", "Augen 1", "Summe 1", "Würfel 2",
+                                      "Augen 2", "Summe 2", "Sieger"}));
+        const QStringList machine = support::readLines(csv).mid(1);
+        for (int i = 1; i <= 50; ++i) {
+            QStringList cells;
+            for (const QJsonValue &c : rows.at(i).toArray()) {
+                const QJsonValue value = c.toArray().at(0);
+                cells << (value.isDouble() ? QString::number(value.toInt()) : value.toString());
+            }
+            QCOMPARE(cells.join(QLatin1Char(',')), machine[i - 1]);
+        }
+        // The summary names the pair, the throws, the seed as text, and the tally beside the
+        // exact share of V against III with two throws each: 593 of 1296.
+        const QJsonArray summary =
+            book[QStringLiteral("sheets")][QStringLiteral("Zusammenfassung")].toArray();
+        bool pairFound = false;
+        for (const QJsonValue &row : summary) {
+            const QJsonArray cells = row.toArray();
+            if (cells.at(0).toArray().at(0).toString() == QStringLiteral("Startwert"))
+                QCOMPARE(cells.at(1).toArray().at(1).toString(), QStringLiteral("s"));
+            if (cells.at(0).toArray().at(0).toString() != QStringLiteral("V gegen III"))
+                continue;
+            pairFound = true;
+            QCOMPARE(cells.at(4).toArray().at(0).toInt(), 50);
+            QVERIFY(std::abs(cells.at(6).toArray().at(0).toDouble() - 593.0 / 1296.0) < 1e-12);
+        }
+        QVERIFY(pairFound);
+    }
+
     // "--trace x.xlsx": every throw under German headings with the rule's case beside it, the
     // same throws as the trace for programs of the same seed; each case worked out here from
     // the faces by the rule of "0 - 99".
