@@ -103,6 +103,10 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
         QPointF outward = middle - centre;
         const qreal away = std::hypot(outward.x(), outward.y());
         outward = away > 0 ? outward / away : QPointF(0, -1);
+        // Outside the triangle beside its upper sides, inside it above its lowest one: the
+        // diagram keeps to its area.
+        if (middle.y() > centre.y())
+            outward = -outward;
         const QString label = a.even ? QStringLiteral("gleich stark")
                                      : numbers::percent(double(a.wins) / double(a.total));
         QFont labelFont = font;

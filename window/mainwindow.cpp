@@ -236,10 +236,32 @@ void MainWindow::showDuelWindow()
         if (QWindow *handle = duels.windowHandle())
             handle->setTransientParent(nullptr);
         const QRect screen = this->screen()->availableGeometry();
-        const QSize frame = duels.frameGeometry().size() - duels.size();
-        const QRect placed =
-            placement::besideShrinking(frameGeometry(), kDuelWindowSize * (m_zoom / 100.0) + frame,
-                                       duels.minimumSizeHint() + frame, screen);
+        QSize frame = duels.frameGeometry().size() - duels.size();
+        // Before it was first shown its frame is not known: a title bar and thin borders.
+        if (frame.isEmpty())
+            frame = QSize(8, 34);
+        const QSize wanted = kDuelWindowSize * (m_zoom / 100.0) + frame;
+        const QSize smallest =
+            duels.minimumSizeHint().expandedTo(kDuelWindowLeast * (m_zoom / 100.0)) + frame;
+        QRect placed = placement::besideShrinking(frameGeometry(), wanted,
+                                                  smallest.boundedTo(screen.size()), screen);
+        // Where it cannot stand beside this window, it covers the picture, which the duels do
+        // not need, as far as it must, and leaves the controls in view.
+        if (placed.intersects(frameGeometry())) {
+            int controls = width();
+            for (const controls::Control &control : controls::kControls)
+                controls =
+                    std::min(controls, findChild<QWidget *>(QString::fromUtf8(control.name))->x());
+            const int room = frameGeometry().left() + controls - screen.left();
+            placed.setSize(QSize(std::clamp(room, smallest.width(),
+                                            std::max(smallest.width(), wanted.width())),
+                                 wanted.height())
+                               .boundedTo(screen.size()));
+            placed.moveTopLeft(placement::onScreen(
+                QRect(QPoint(screen.left() + std::max(0, room - placed.width()), placed.top()),
+                      placed.size()),
+                screen));
+        }
         duels.resize(placed.size() - frame);
         duels.move(placed.topLeft());
     }

@@ -131,6 +131,8 @@ public:
     DuelWindow &duelWindow();
     // "Duell" at 100 %, as the screen beside the main window allows.
     static constexpr QSize kDuelWindowSize{1100, 640};
+    // The least it is made where there is less room beside the main window.
+    static constexpr QSize kDuelWindowLeast{600, 560};
     void showDuelWindow();
     void printDuels();
     // "Verlauf", made when first wanted; it follows the run started last.

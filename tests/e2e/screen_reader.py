@@ -137,8 +137,8 @@ def main():
           "picture saved from the context menu equals batch mode's, every object named, dice set "
           "and their chart read, the "
           "counter read at langsam, the note and Verlauf's throws read at Einzelschritt, F8 and Esc "
-          "from Verlauf, the panel read, a run halted after 10 throws, the first-start hint "
-          "read, Esc halted, "
+          "from Verlauf, the panel read, a run halted after 10 throws, duels stepped and read, "
+          "the first-start hint read, Esc halted, "
           "F1 helped; the program ended cleanly")
 
 
@@ -349,6 +349,46 @@ def drive(program):
     if read() != "11":
         fail("the run went on after 10 throws: its counter reads " + read())
     choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["a", "n"])
+
+    # "Duell…" (the menu's third entry) at "Einzelschritt": started through AT-SPI, each duel
+    # stepped with F8 and read as it comes, with the running share; Esc halts the duels, and
+    # closes the window once they are halted.
+    choose_tempo(window, "e")
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"),
+                     ["Down", "Down", "Down", "Return"])
+    press(app, "Duell starten")
+
+    def latest_duel():
+        label = pyatspi.findDescendant(app, lambda node: node is not None and
+                                       node.getRoleName() == "label" and
+                                       (node.name or "").startswith("Duell "))
+        return label.name if label is not None else ""
+    duel_window = wait_for("the duel window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Duell$"], capture_output=True,
+        text=True).stdout.split())[0]
+    xdotool("windowfocus", "--sync", duel_window)
+    wait_for("the duels waiting for their first step", lambda: pyatspi.findDescendant(
+        app, lambda node: node is not None and node.getRoleName() == "label" and
+        node.name == "Die Duelle warten auf den ersten Wurf."))
+    for step in (1, 2):
+        xdotool("key", "F8")
+        wait_for("duel %d read" % step, lambda: latest_duel().startswith("Duell %d: III " % step))
+    if not any(word in latest_duel() for word in ("gewinnt.", "pari.")):
+        fail("the duel does not say who won: " + latest_duel())
+    plot = wait_for("the plot of the shares",
+                    lambda: find(app, "chart", "Anteil der gewonnenen Duelle") or
+                    find(app, "unknown", "Anteil der gewonnenen Duelle") or
+                    pyatspi.findDescendant(app, lambda node: node is not None and
+                                           node.name == "Anteil der gewonnenen Duelle"))
+    wait_for("the running share read", lambda: "nach 2 Duellen" in plot.description)
+    xdotool("key", "Escape")
+    wait_for("the duels halted", lambda: latest_duel().endswith(
+        "Angehalten nach 2 von 100 Duellen."))
+    xdotool("key", "Escape")
+    wait_for("the duel window to close", lambda: not subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Duell$"], capture_output=True,
+        text=True).stdout.split())
+    choose_tempo(window, "f")
 
     # F1 opens the help, on the accessibility tree as a dialog.
     xdotool("key", "--window", window, "F1")
