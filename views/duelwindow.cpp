@@ -263,10 +263,11 @@ DuelWindow::~DuelWindow() = default;
 void DuelWindow::setFaces(const dice::Faces &faces)
 {
     const duel::DuelRun &duels = m_document.duels();
-    // Duels shown keep the dice and throws they were thrown with.
-    const bool shown = !duels.standings().empty();
-    const int throws = shown ? duels.settings().throws : m_throws->currentData().toInt();
-    const dice::Faces &thrown = shown ? duels.settings().faces : faces;
+    // Duels that go on keep the dice and throws they were started with; otherwise the circle is
+    // that of the dice in use at the throws chosen.
+    const bool going = duels.isGoing();
+    const int throws = going ? duels.settings().throws : m_throws->currentData().toInt();
+    const dice::Faces &thrown = going ? duels.settings().faces : faces;
     m_circle->setDuels(thrown, throws);
     m_circleText->setText(duelreport::circleText(thrown, throws) + QLatin1Char(' ') +
                           figuretext::facesNote(thrown));

@@ -264,6 +264,14 @@ private slots:
                     .endsWith(QStringLiteral("Angehalten nach 2 von 100 Duellen.")));
         QTest::keyClick(&duels, Qt::Key_Escape);
         QVERIFY(!duels.isVisible());
+        // After the duels the circle follows the throws chosen for the next ones.
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), 2);
+        QVERIFY(duels.findChild<QLabel *>(QStringLiteral("lbl_Kreis"))
+                    ->text()
+                    .startsWith(QStringLiteral("Bei 2 Würfen geht es nicht im Kreis")));
+        // The window closes with duels waiting for their next step.
+        duels.startDuel();
+        QVERIFY(window.document().duels().waitsForStep());
     }
 
     // The window takes the zoom, and the duels save and print: a workbook, the CSV for
