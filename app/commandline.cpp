@@ -176,7 +176,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption stopAfter(
         QStringLiteral("stop-after"),
         QStringLiteral("Jeden Lauf mit Zufallswürfen nach so vielen Würfen anhalten, wie es "
-                       "„halt“ in dem Moment täte (wie „Anhalten nach“ im Fenster)."),
+                       "„halt“ in dem Moment täte (wie „Anhalten nach“ im Fenster); mit --duel "
+                       "die Zahl der Duelle."),
         QStringLiteral("N"));
     const QCommandLineOption duel(
         QStringLiteral("duel"),
