@@ -73,6 +73,32 @@ private slots:
         QCOMPARE(placement::beside(main, size, screen), beside);
     }
 
+    // A window that may shrink: whole beside the main window where it fits, else as large as
+    // the roomiest side allows, down to its least size; below that, at its least size where
+    // `beside` puts it.
+    void placementShrinking_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("least");
+        QTest::addColumn<QRect>("placed");
+        const QRect centred(300, 100, 700, 450);
+        QTest::addRow("whole, right")
+            << QRect(0, 0, 700, 450) << QSize(300, 200) << QRect(700, 0, 600, 400);
+        // Below is the largest room: 1366 x 218, against 366 x 768 right and 300 x 768 left.
+        QTest::addRow("shrunk below") << centred << QSize(300, 200) << QRect(300, 550, 600, 218);
+        QTest::addRow("too small: least size, on screen")
+            << QRect(300, 100, 700, 600) << QSize(400, 300) << QRect(966, 100, 400, 300);
+    }
+
+    void placementShrinking()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, least);
+        QFETCH(QRect, placed);
+        const QRect screen(0, 0, 1366, 768);
+        QCOMPARE(placement::besideShrinking(main, QSize(600, 400), least, screen), placed);
+    }
+
     void placedOnScreen_data()
     {
         QTest::addColumn<QRect>("frame");
