@@ -112,7 +112,7 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
         QFont labelFont = font;
         labelFont.setBold(lit);
         painter.setFont(labelFont);
-        const QFontMetricsF metrics(labelFont);
+        const QFontMetricsF metrics(labelFont, painter.device());
         QRectF box(0, 0, metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
         box.moveCenter(middle + outward * (metrics.height() * 1.2));
         painter.fillRect(box, QColor(255, 255, 255, 220));

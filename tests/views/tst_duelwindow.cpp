@@ -313,6 +313,8 @@ private slots:
         for (const char *words : {"Duell: III gegen IV, 1 Wurf je Seite", "nach 100 Duellen",
                                   "Bei 1 Wurf geht es im Kreis", "Startwert 9"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        // The exact share on each of the circle's three arrows, and in III's sentence.
+        QCOMPARE(text.count(QStringLiteral("47,22 %")), 4);
         QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                      .size(),
