@@ -105,15 +105,9 @@ QString circleText(const dice::Faces &faces, int throws)
     }
     const QString at = QStringLiteral("Bei %1").arg(
         throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfen").arg(throws));
-    if (const auto circle = rules::beatingCircle(duels)) {
-        QStringList steps;
-        for (std::size_t i = 0; i < circle->size(); ++i)
-            steps << QStringLiteral("%1 schlägt %2")
-                         .arg(figuretext::dieText((*circle)[i]),
-                              figuretext::dieText((*circle)[(i + 1) % circle->size()]));
+    if (const auto circle = rules::beatingCircle(duels))
         return QStringLiteral("%1 geht es im Kreis: %2. Keiner der drei ist der beste.")
-            .arg(at, steps.join(QStringLiteral(", ")));
-    }
+            .arg(at, figuretext::circleSteps(*circle));
     return QStringLiteral("%1 geht es nicht im Kreis: %2.")
         .arg(at, beats.join(QStringLiteral(", ")));
 }

@@ -63,6 +63,15 @@ QString facesList(const dice::Faces &faces)
     return names.join(QStringLiteral(" · "));
 }
 
+QString circleSteps(const std::vector<int> &circle)
+{
+    QStringList steps;
+    for (std::size_t i = 0; i < circle.size(); ++i)
+        steps << QStringLiteral("%1 schlägt %2")
+                     .arg(dieText(circle[i]), dieText(circle[(i + 1) % circle.size()]));
+    return steps.join(QStringLiteral(", "));
+}
+
 QString facesNote(const dice::Faces &faces)
 {
     if (faces == dice::kOwnFaces)
@@ -219,14 +228,9 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
             lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
     }
     if (const auto circle = rules::beatingCircle(duels)) {
-        QStringList steps;
-        for (std::size_t i = 0; i < circle->size(); ++i)
-            steps << QStringLiteral("%1 schlägt %2")
-                         .arg(figuretext::dieText((*circle)[i]),
-                              figuretext::dieText((*circle)[(i + 1) % circle->size()]));
         lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
                                 "beste.")
-                     .arg(steps.join(QStringLiteral(", ")));
+                     .arg(circleSteps(*circle));
     } else if (!anyStronger) {
         lines << QStringLiteral("Alle Würfel sind gleich stark: keiner schlägt einen anderen.");
     } else if (const std::optional<QString> order = strengthOrder(duels)) {

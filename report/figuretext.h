@@ -54,6 +54,9 @@ QString facesList(const dice::Faces &faces);
 // "eigene Würfel: III 2 2 4 4 9 9 · IV 1 1 6 6 8 8 · V 3 3 5 5 7 7", or nothing for the program's
 // own dice.
 QString facesNote(const dice::Faces &faces);
+// Dice that beat each other round in a circle, as rules::beatingCircle gives them: "III schlägt
+// IV, IV schlägt V, V schlägt III".
+QString circleSteps(const std::vector<int> &circle);
 
 // One throw and its number: "III 5 · IV 8 · V 2 → 58", or "… → nicht gezählt" for a throw the
 // run sets aside.

@@ -3,6 +3,7 @@
 #include "report/numbers.h"
 
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -30,6 +31,21 @@ Scale roundScale(double highest, int steps)
 double decadeAbove(double n)
 {
     return std::max(10.0, std::pow(10.0, std::ceil(std::log10(std::max(1.0, n)) - 1e-9)));
+}
+
+void setFonts(QChart &chart, const QFont &font)
+{
+    QFont title = font, axisTitle = font;
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.15);
+    axisTitle.setBold(true);
+    chart.setTitleFont(title);
+    chart.legend()->setFont(font);
+    for (QAbstractAxis *axis : chart.axes()) {
+        axis->setLabelsFont(font);
+        axis->setTitleFont(axisTitle);
+    }
 }
 
 void speakGerman(QChart &chart)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QChart;
+class QFont;
 class QLogValueAxis;
 class QValueAxis;
 
@@ -26,6 +27,8 @@ double decadeAbove(double n);
 
 // The chart's labels in German figures: decimal commas, thousands grouped.
 void speakGerman(QChart &chart);
+// The chart's texts in this font: its title larger and bold, its axes' titles bold.
+void setFonts(QChart &chart, const QFont &font);
 // The axis from 0 to the scale's top, ticked at its steps.
 void setScale(QValueAxis &axis, const Scale &scale);
 // The axis ticked every `step` values from 0, over first..last with half a step's room.

@@ -251,7 +251,6 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
         if (m_document.duels().isGoing())
             refresh();
     });
-    m_updates.start();
 
     setFaces(m_document.faces());
     followFont();
@@ -379,7 +378,8 @@ void DuelWindow::refresh()
     const duel::DuelRun &duels = m_document.duels();
     const std::vector<duel::Standing> &standings = duels.standings();
     const bool ended = !duels.isGoing();
-    if (duels.done() == m_shownDuels && ended == m_shownEnded)
+    // Before the first duels the window keeps its word on how to start them.
+    if (standings.empty() || (duels.done() == m_shownDuels && ended == m_shownEnded))
         return;
     m_shownDuels = duels.done();
     m_shownEnded = ended;
@@ -477,6 +477,20 @@ void DuelWindow::updateButtons()
     m_pdf->setEnabled(duels.done() > 0);
 }
 
+void DuelWindow::showEvent(QShowEvent *event)
+{
+    // Hidden, it reads nothing; shown again, it catches up at once.
+    QWidget::showEvent(event);
+    refresh();
+    m_updates.start();
+}
+
+void DuelWindow::hideEvent(QHideEvent *event)
+{
+    m_updates.stop();
+    QWidget::hideEvent(event);
+}
+
 void DuelWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -492,18 +506,7 @@ void DuelWindow::followFont()
         large.setPointSizeF(large.pointSizeF() * 1.6);
     large.setBold(true);
     m_latest->setFont(large);
-    QFont title = font(), axisTitle = font();
-    title.setBold(true);
-    if (title.pointSizeF() > 0)
-        title.setPointSizeF(title.pointSizeF() * 1.15);
-    axisTitle.setBold(true);
-    QChart *chart = m_plot->chart();
-    chart->setTitleFont(title);
-    chart->legend()->setFont(font());
-    for (QAbstractAxis *axis : chart->axes()) {
-        axis->setLabelsFont(font());
-        axis->setTitleFont(axisTitle);
-    }
+    axes::setFonts(*m_plot->chart(), font());
 }
 
 void DuelWindow::keyPressEvent(QKeyEvent *event)

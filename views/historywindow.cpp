@@ -308,20 +308,8 @@ void HistoryWindow::followFont()
         1, metrics.horizontalAdvance(QStringLiteral("III 9 · IV 9 · V 9")) + padding);
     m_throwsView->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("1.000 gezählt")) +
                                         padding);
-    QFont title = font(), axisTitle = font();
-    title.setBold(true);
-    if (title.pointSizeF() > 0)
-        title.setPointSizeF(title.pointSizeF() * 1.15);
-    axisTitle.setBold(true);
-    for (const QChartView *view : {m_sharesView, m_approachView, m_distanceView}) {
-        QChart *chart = view->chart();
-        chart->setTitleFont(title);
-        chart->legend()->setFont(font());
-        for (QAbstractAxis *axis : chart->axes()) {
-            axis->setLabelsFont(font());
-            axis->setTitleFont(axisTitle);
-        }
-    }
+    for (const QChartView *view : {m_sharesView, m_approachView, m_distanceView})
+        axes::setFonts(*view->chart(), font());
 }
 
 void HistoryWindow::keyPressEvent(QKeyEvent *event)

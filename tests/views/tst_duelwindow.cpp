@@ -1,5 +1,6 @@
 // "Duell": the circle's arrows and words, the plot's exact line and band, the keys and the
 // screen reader's texts, the zoom, the saved and printed duels, against figures worked out here.
+#include "support/duels.h"
 #include "support/window.h"
 #include "views/duelcircle.h"
 #include "views/duelwindow.h"
@@ -18,50 +19,10 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <cmath>
-#include <map>
+
+using namespace support;
 
 namespace {
-
-using Faces = std::array<std::array<int, 6>, 3>;
-
-const Faces kOwn{{{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}}};
-// III beats IV beats V beats III with one throw each; with two the circle turns round.
-const Faces kTurning{{{4, 4, 4, 4, 4, 9}, {2, 2, 2, 7, 7, 7}, {1, 5, 5, 5, 5, 5}}};
-const Faces kPlain{{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}};
-
-dice::Faces toFaces(const Faces &f)
-{
-    dice::Faces faces;
-    for (std::size_t d = 0; d < 3; ++d)
-        for (std::size_t s = 0; s < 6; ++s)
-            faces.dice[d][s] = std::uint8_t(f[d][s]);
-    return faces;
-}
-
-std::map<int, long long> sums(const std::array<int, 6> &faces, int throws)
-{
-    std::map<int, long long> ways{{0, 1}};
-    for (int t = 0; t < throws; ++t) {
-        std::map<int, long long> next;
-        for (const auto &[sum, n] : ways)
-            for (const int face : faces)
-                next[sum + face] += n;
-        ways = next;
-    }
-    return ways;
-}
-
-// Wins and losses of die a (1-3) against die b, over every outcome of both.
-std::pair<long long, long long> winsAndLosses(const Faces &f, int a, int b, int throws)
-{
-    long long wins = 0, losses = 0;
-    for (const auto &[x, i] : sums(f[std::size_t(a - 1)], throws))
-        for (const auto &[y, j] : sums(f[std::size_t(b - 1)], throws)) {
-            wins += x > y ? i * j : 0;
-            losses += x < y ? i * j : 0;
-        }
-    return {wins, losses};
-}
 
 void choose(QComboBox *box, int data)
 {
@@ -119,7 +80,7 @@ private slots:
         QStringList shown;
         std::map<int, int> winsOfDie;
         for (const duelcircle::Arrow &a : drawn) {
-            const auto [wins, losses] = winsAndLosses(faces, a.winner, a.loser, throws);
+            const auto [wins, draws, losses] = enumerate(faces, a.winner, a.loser, throws);
             const long long total = std::llround(std::pow(36.0, throws));
             QCOMPARE(a.total, total);
             QCOMPARE(a.wins, wins);
@@ -183,8 +144,8 @@ private slots:
         const QLineSeries *band = seriesNamed(plot, QStringLiteral("95-%-Band"));
         QVERIFY(running && exact && band);
         QCOMPARE(running->points().constLast(), QPointF(1000, won / 10.0));
-        const auto [wins, losses] = winsAndLosses(faces, 1, 3, throws);
-        const double p = double(wins) / std::pow(36.0, throws);
+        const auto [wins, draws, losses] = enumerate(faces, 1, 3, throws);
+        const double p = double(wins) / double(wins + draws + losses);
         for (const QPointF &point : exact->points())
             QVERIFY(std::abs(point.y() - 100 * p) < 1e-9);
         QVERIFY(band->count() > 10);
@@ -196,7 +157,6 @@ private slots:
         const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
         QCOMPARE(tally->item(0, 0)->text(), QStringLiteral("III gegen V"));
         QCOMPARE(tally->item(0, 1)->text(), QLocale(QLocale::German).toString(won));
-        Q_UNUSED(losses)
     }
 
     // The tournament: three running shares in one plot, each pair thrown as often.
@@ -236,6 +196,9 @@ private slots:
         DuelWindow &duels = window.duelWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&duels));
         QCOMPARE(duels.windowHandle()->transientParent(), nullptr);
+        QVERIFY(duels.findChild<QLabel *>(QStringLiteral("lbl_Duell"))
+                    ->text()
+                    .startsWith(QStringLiteral("Noch kein Duell")));
         QVERIFY(!duels.frameGeometry().intersects(window.frameGeometry()));
         duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
         duels.activateWindow();
