@@ -27,12 +27,12 @@ int drawDie(RandomSource &random)
 {
     return static_cast<int>(std::floor(3.0 * random.next() + 1.0));
 }
+} // namespace
+
 int drawFace(RandomSource &random)
 {
     return static_cast<int>(std::floor(6.0 * random.next() + 1.0));
 }
-
-} // namespace
 
 void Zufallswurf(RandomSource &random, const Faces &faces, bool alle_3, Throw &Wurf, Drawn *drawn)
 {

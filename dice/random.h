@@ -49,6 +49,9 @@ struct Drawn
     std::array<std::int8_t, 4> face{};
 };
 
+// One face of a die, 1-6, each alike: one draw.
+int drawFace(RandomSource &random);
+
 // Throws the three dice with these faces once: with alle_3 each special die once, otherwise each
 // throw picks its die freely. Writes Wurf[1..3], and into `drawn`, when given, the dice and faces
 // behind them.

@@ -297,6 +297,13 @@ QString legend(const Snapshot &shown)
         sentences << QStringLiteral("Ein Lauf wirft die Würfel zufällig, macht aus jedem Wurf "
                                     "nach seiner Regel eine Zahl und zählt sie.");
         break;
+    case Snapshot::Kind::ClassThrows:
+        sentences << QStringLiteral("Die Klasse hat mit echten Würfeln geworfen; jeder Wurf "
+                                    "wurde nach der Regel von „%1“ zur Zahl. „Klasse“ zählt "
+                                    "diese Zahlen, „Simulation“ ebenso viele Würfe des "
+                                    "Programms.")
+                         .arg(shown.caption);
+        return sentences.join(QLatin1Char(' '));
     case Snapshot::Kind::Walk:
         sentences << QStringLiteral("Ein Lauf geht in jedem Durchgang alle Kombinationen der "
                                     "Würfel genau einmal durch, macht aus jeder nach seiner "

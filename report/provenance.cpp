@@ -9,7 +9,16 @@ QString Snapshot::heading() const
 {
     if (isEmpty())
         return QStringLiteral("Leere Zeichenfläche");
+    if (isClassThrows())
+        return QStringLiteral("Eigene Würfe der Klasse nach „%1“").arg(caption);
     return (isRun() ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(caption);
+}
+
+QString Snapshot::origin() const
+{
+    if (!isClassThrows())
+        return {};
+    return QStringLiteral("eigene Würfe der Klasse, n = %1").arg(numbers::grouped(iterations));
 }
 
 QString Snapshot::diceMode() const
@@ -20,11 +29,15 @@ QString Snapshot::diceMode() const
 QString Provenance::line() const
 {
     QStringList parts;
-    if (shown.isRun())
+    if (shown.isClassThrows())
+        parts << shown.origin() << QStringLiteral("Simulation: Startwert %1").arg(shown.seed);
+    else if (shown.isRun())
         parts << QStringLiteral("%1 Iterationen").arg(numbers::grouped(shown.iterations));
     else if (!shown.isEmpty())
         parts << QStringLiteral("exakt, alle Kombinationen");
-    parts << QStringLiteral("Startwert %1").arg(shown.seed) << shown.diceMode();
+    if (!shown.isClassThrows())
+        parts << QStringLiteral("Startwert %1").arg(shown.seed);
+    parts << shown.diceMode();
     if (const QString note = figuretext::facesNote(shown.faces); !note.isEmpty())
         parts << note;
     parts << numbers::dateTime(when);

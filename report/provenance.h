@@ -11,7 +11,9 @@
 // "alle 3 Würfel" they were made with, the seed) belongs to those very figures.
 struct Snapshot
 {
-    enum class Kind { Nothing, Chart, RandomRun, Walk };
+    // ClassThrows: what a class threw with real dice, read by a random run's rule, beside the
+    // same number of throws of the generator.
+    enum class Kind { Nothing, Chart, RandomRun, Walk, ClassThrows };
     Kind kind = Kind::Nothing;
     QString caption; // the chart's or run's caption; empty for nothing
     Figures figures;
@@ -21,10 +23,17 @@ struct Snapshot
     quint64 seed = 0;                    // where the random throws started from
 
     bool isEmpty() const { return kind == Kind::Nothing; }
-    bool isRun() const { return kind == Kind::RandomRun || kind == Kind::Walk; }
-    bool isRandomRun() const { return kind == Kind::RandomRun; }
+    bool isRun() const
+    {
+        return kind == Kind::RandomRun || kind == Kind::Walk || kind == Kind::ClassThrows;
+    }
+    // Counts of chance, tested against the exact chances.
+    bool isRandomRun() const { return kind == Kind::RandomRun || kind == Kind::ClassThrows; }
+    bool isClassThrows() const { return kind == Kind::ClassThrows; }
     // "Lauf „0 - 99“", "Diagramm „2 Würfel“" or "Leere Zeichenfläche".
     QString heading() const;
+    // Where counts of a class come from: "eigene Würfe der Klasse, n = 120"; empty otherwise.
+    QString origin() const;
     // "alle 3 Würfel: ja" or "… nein".
     QString diceMode() const;
 };

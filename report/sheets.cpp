@@ -17,12 +17,16 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
     const Snapshot &shown = provenance.shown;
     sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
     sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
+    if (shown.isClassThrows())
+        sheet.addRow({Cell::ofText(QStringLiteral("Herkunft")), Cell::ofText(shown.origin())});
     if (shown.isRun())
-        sheet.addRow(
-            {Cell::ofText(QStringLiteral("Iterationen")), Cell::ofInteger(shown.iterations)});
+        sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Würfe der Klasse")
+                                                         : QStringLiteral("Iterationen")),
+                      Cell::ofInteger(shown.iterations)});
     // A seed has more digits than a spreadsheet's number keeps.
-    sheet.addRow(
-        {Cell::ofText(QStringLiteral("Startwert")), Cell::ofText(QString::number(shown.seed))});
+    sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
+                                                     : QStringLiteral("Startwert")),
+                  Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
                   Cell::ofText(shown.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
     if (shown.faces != dice::kOwnFaces)

@@ -300,6 +300,29 @@ rules::Reading read_10_90(int w1, int w2, int)
     return rules::reading10To90(w1, w2);
 }
 
+} // namespace
+
+rules::Reading readThrow(Kind kind, int w1, int w2, int w3)
+{
+    switch (kind) {
+    case Kind::Random0To80:
+        return read_0_80(w1, w2, w3);
+    case Kind::Random10To90:
+        return read_10_90(w1, w2, w3);
+    case Kind::Random0To90:
+        return rules::reading0To90(w1, w2, w3);
+    default:
+        return rules::reading0To99(w1, w2, w3);
+    }
+}
+
+bool countsThrow(Kind kind, int w1, int w2, int w3)
+{
+    return !(kind == Kind::Random0To90 && rules::isTripleNine(w1, w2, w3));
+}
+
+namespace {
+
 std::unique_ptr<Body> create(Kind kind)
 {
     using TT = ThreeThrowSystem::Rule;

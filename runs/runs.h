@@ -139,6 +139,16 @@ constexpr const char *caption(Kind kind)
     return "";
 }
 
+// What a run of random throws reads from one throw of values 1-9: the number and its case (a
+// rule of two throws reads w1 and w2 alone), whether the run counts it ("0 - 90" throws 9, 9, 9
+// again), and how many throws the rule reads. Only for the kinds isRandom names.
+rules::Reading readThrow(Kind kind, int w1, int w2, int w3);
+bool countsThrow(Kind kind, int w1, int w2, int w3);
+constexpr int throwsRead(Kind kind)
+{
+    return kind == Kind::Random0To80 || kind == Kind::Random10To90 ? 2 : 3;
+}
+
 // The line of seven counts that closes the 0-99 and 0-107 systems.
 void writeSummary(Canvas &canvas, const FormState &form);
 

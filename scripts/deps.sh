@@ -6,7 +6,7 @@ set -euo pipefail
 # Qt Charts' CMake package asks for Qt OpenGL's, which its Debian package does not pull in.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6charts6
     libqt6opengl6-dev libboost-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core
-    qt6-translations-l10n libxlsxwriter-dev)
+    qt6-translations-l10n libxlsxwriter-dev libminizip-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth xdotool x11-utils openbox icewm imagemagick python3 dbus at-spi2-core
         python3-pyatspi python3-openpyxl poppler-utils

@@ -1,0 +1,239 @@
+#include "document/classthrows.h"
+
+#include "dice/random.h"
+#include "plot/formstate.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString captionOf(runs::Kind rule)
+{
+    return QString::fromUtf8(runs::caption(rule));
+}
+
+rules::Distribution runChances(runs::Kind rule, const dice::Faces &faces, bool allDice)
+{
+    FormState form;
+    form.faces = faces;
+    form.alle_3 = allDice;
+    return runs::makeBody(rule)->exact(form);
+}
+
+Series seriesOf(const QString &label, const rules::Distribution &exact,
+                const std::vector<std::int64_t> &byNumber)
+{
+    // From 0, as a run's series, up to the last number that can come or came.
+    int last = exact.counts.empty() ? 0 : exact.last();
+    for (int v = 0; v < int(byNumber.size()); ++v)
+        if (byNumber[std::size_t(v)])
+            last = std::max(last, v);
+    std::vector<std::int64_t> counts(std::size_t(last + 1), 0);
+    for (int v = 0; v <= last && v < int(byNumber.size()); ++v)
+        counts[std::size_t(v)] = byNumber[std::size_t(v)];
+    Series series(label, 0, std::move(counts));
+    series.valueLabel = QStringLiteral("Zahl");
+    series.exact = exact;
+    return series;
+}
+
+constexpr int kLargestNumber = 99;
+
+} // namespace
+
+QString ClassThrows::setRule(runs::Kind rule)
+{
+    if (rule == m_rule)
+        return {};
+    const int throws = runs::throwsRead(rule);
+    if (!m_rows.empty() && m_rows.front().count != throws)
+        return QStringLiteral("Die Zeilen haben %1 Würfe, „%2“ liest %3. Erst „Alle löschen“, "
+                              "oder eine Regel mit %1 Würfen wählen.")
+            .arg(m_rows.front().count)
+            .arg(captionOf(rule))
+            .arg(throws);
+    if (!m_tally.empty())
+        return QStringLiteral("Die Strichliste wurde nach „%1“ gezählt. Erst „Alle löschen“.")
+            .arg(captionOf(m_rule));
+    m_rule = rule;
+    return {};
+}
+
+QString ClassThrows::addRow(QStringView text, const dice::Faces &faces)
+{
+    const ownthrows::RowRead read = ownthrows::readRow(text, demand(), faces);
+    if (!read.row)
+        return read.problem;
+    m_rows.push_back(*read.row);
+    m_added.push_back(Entry::Rows);
+    return {};
+}
+
+void ClassThrows::addRows(const std::vector<ownthrows::Row> &rows)
+{
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_added.insert(m_added.end(), rows.size(), Entry::Rows);
+}
+
+QString ClassThrows::addTally(QStringView text, const dice::Faces &faces)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,;:=]+"));
+    const QStringList words = text.toString().split(separators, Qt::SkipEmptyParts);
+    if (words.size() != 2)
+        return QStringLiteral("Eine Zeile der Strichliste ist die Zahl und wie oft sie kam, "
+                              "etwa „37 4“.");
+    bool numberOk = false, countOk = false;
+    const int number = words[0].toInt(&numberOk);
+    const qint64 count = words[1].toLongLong(&countOk);
+    if (!numberOk)
+        return QStringLiteral("„%1“ ist keine Zahl.").arg(words[0].left(12));
+    if (!countOk || count < 1 || count > kMostTallied)
+        return QStringLiteral("„%1“ ist keine Anzahl von 1 bis 1.000.000.").arg(words[1].left(12));
+    if (exact(faces).count(number) == 0 || number < 0)
+        return QStringLiteral("Die Zahl %1 kommt bei „%2“ nicht vor.")
+            .arg(number)
+            .arg(captionOf(m_rule));
+    m_tally.push_back({number, count});
+    m_added.push_back(Entry::Tally);
+    return {};
+}
+
+bool ClassThrows::undo()
+{
+    const std::vector<Entry>::const_reverse_iterator last =
+        std::find(m_added.crbegin(), m_added.crend(), m_entry);
+    if (last == m_added.crend())
+        return false;
+    m_added.erase(std::next(last).base());
+    if (m_entry == Entry::Rows)
+        m_rows.pop_back();
+    else
+        m_tally.pop_back();
+    return true;
+}
+
+void ClassThrows::clear()
+{
+    m_rows.clear();
+    m_tally.clear();
+    m_added.clear();
+}
+
+rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
+{
+    if (m_entry == Entry::Rows && !m_rows.empty())
+        return ownthrows::exactFor(m_rows, m_rule, faces);
+    return runChances(m_rule, faces, m_allDice);
+}
+
+std::vector<runs::ThrowRecord> ClassThrows::records(const dice::Faces &faces) const
+{
+    std::vector<runs::ThrowRecord> records;
+    records.reserve(m_rows.size());
+    for (const ownthrows::Row &row : m_rows)
+        records.push_back(ownthrows::recordOf(row, m_rule, faces, int(records.size()) + 1));
+    return records;
+}
+
+Snapshot ClassThrows::snapshot(const dice::Faces &faces, quint64 seed) const
+{
+    std::vector<std::int64_t> classCounts(kLargestNumber + 1, 0), simulated(kLargestNumber + 1, 0);
+    dice::SeededRandom random(seed);
+    std::int64_t counted = 0;
+    if (m_entry == Entry::Rows) {
+        for (const ownthrows::Row &row : m_rows) {
+            const runs::ThrowRecord record = ownthrows::recordOf(row, m_rule, faces, 0);
+            if (!record.counted)
+                continue;
+            ++counted;
+            ++classCounts[std::size_t(record.reading.number)];
+            const ownthrows::Row again = ownthrows::throwAgain(row, m_rule, faces, random);
+            ++simulated[std::size_t(
+                ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
+        }
+    } else {
+        for (const TallyLine &line : m_tally) {
+            classCounts[std::size_t(line.number)] += line.count;
+            counted += line.count;
+        }
+        dice::Throw values{};
+        for (std::int64_t n = 0; n < counted;) {
+            dice::Zufallswurf(random, faces, m_allDice, values);
+            if (!runs::countsThrow(m_rule, values[1], values[2], values[3]))
+                continue;
+            ++simulated[std::size_t(runs::readThrow(m_rule, values[1], values[2], values[3]).number)];
+            ++n;
+        }
+    }
+    Snapshot shown;
+    shown.kind = Snapshot::Kind::ClassThrows;
+    shown.caption = captionOf(m_rule);
+    shown.faces = faces;
+    shown.allDice = m_allDice;
+    shown.iterations = counted;
+    shown.seed = seed;
+    const rules::Distribution chances = exact(faces);
+    shown.figures = {seriesOf(QStringLiteral("Klasse"), chances, classCounts),
+                     seriesOf(QStringLiteral("Simulation"), chances, simulated)};
+    return shown;
+}
+
+void ClassThrows::fillHistory(RunHistory &history, const dice::Faces &faces) const
+{
+    history.start(captionOf(m_rule), exact(faces), true);
+    int iteration = 0;
+    for (const runs::ThrowRecord &record : records(faces))
+        history.addThrow(++iteration, record);
+}
+
+QStringList ClassThrows::saved() const
+{
+    QStringList lines{QStringLiteral("Regel: ") + captionOf(m_rule),
+                      QStringLiteral("alle 3 Würfel: ") +
+                          (m_allDice ? QStringLiteral("ja") : QStringLiteral("nein")),
+                      QStringLiteral("Eingabe: ") + (m_entry == Entry::Rows
+                                                         ? QStringLiteral("Würfe")
+                                                         : QStringLiteral("Strichliste"))};
+    for (const ownthrows::Row &row : m_rows)
+        lines << QStringLiteral("Wurf: ") + ownthrows::rowText(row);
+    for (const TallyLine &line : m_tally)
+        lines << QStringLiteral("Strich: %1 %2").arg(line.number).arg(line.count);
+    return lines;
+}
+
+void ClassThrows::restore(const QStringList &lines)
+{
+    *this = ClassThrows();
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon < 0)
+            continue;
+        const QString key = line.left(colon), value = line.mid(colon + 2);
+        if (key == QLatin1String("Regel")) {
+            if (const std::optional<runs::Kind> rule = ownthrows::ruleNamed(value))
+                m_rule = *rule;
+        } else if (key == QLatin1String("alle 3 Würfel")) {
+            m_allDice = value == QLatin1String("ja");
+        } else if (key == QLatin1String("Eingabe")) {
+            m_entry = value == QLatin1String("Strichliste") ? Entry::Tally : Entry::Rows;
+        } else if (key == QLatin1String("Wurf")) {
+            // Kept as the dice were: a row stays even when the dice in use changed since.
+            const ownthrows::RowRead read =
+                ownthrows::parseRow(value, {runs::throwsRead(m_rule), false});
+            if (read.row) {
+                m_rows.push_back(*read.row);
+                m_added.push_back(Entry::Rows);
+            }
+        } else if (key == QLatin1String("Strich")) {
+            const QStringList words = value.split(QLatin1Char(' '));
+            bool a = false, b = false;
+            const int number = words.value(0).toInt(&a);
+            const qint64 count = words.value(1).toLongLong(&b);
+            if (a && b && number >= 0 && number <= kLargestNumber && count > 0 &&
+                count <= kMostTallied) {
+                m_tally.push_back({number, count});
+                m_added.push_back(Entry::Tally);
+            }
+        }
+    }
+}

@@ -1,0 +1,267 @@
+#include "report/throwsfile.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QXmlStreamReader>
+#include <map>
+#include <unzip.h>
+
+namespace throwsfile {
+
+namespace {
+
+using ownthrows::Demand;
+
+// Rows of fields as a file lists them, each with the number a person finds it under.
+struct Line
+{
+    int number = 0;
+    QStringList fields;
+};
+
+constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
+
+QString unquoted(QString field)
+{
+    field = field.trimmed();
+    if (field.size() >= 2 && field.startsWith(QLatin1Char('"')) && field.endsWith(QLatin1Char('"')))
+        field = field.mid(1, field.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return field;
+}
+
+QStringList fieldsOf(const QString &line, QChar separator)
+{
+    QStringList fields;
+    for (const QString &field : line.split(separator))
+        fields << unquoted(field);
+    return fields;
+}
+
+// The rows of a trace, from its dice and faces columns (1-6); the others are the file's own
+// reading, which the rule chosen now reads again.
+Imported readLines(const std::vector<Line> &lines, int firstColumn, const QString &where,
+                   const Demand &demand, const dice::Faces &faces)
+{
+    Imported imported;
+    if (lines.empty()) {
+        imported.problem = QStringLiteral("Die Datei enthält keine Würfe.");
+        return imported;
+    }
+    if (lines.size() > std::size_t(kMostRows)) {
+        imported.problem = QStringLiteral("Die Datei enthält mehr als 1.000.000 Würfe.");
+        return imported;
+    }
+    imported.rows.reserve(lines.size());
+    for (const Line &line : lines) {
+        const QString text = line.fields.mid(firstColumn, 6).join(QLatin1Char(' '));
+        const ownthrows::RowRead read = ownthrows::readRow(text, demand, faces);
+        if (!read.row)
+            return {{}, QStringLiteral("%1 %2: %3").arg(where).arg(line.number).arg(read.problem)};
+        imported.rows.push_back(*read.row);
+    }
+    return imported;
+}
+
+bool isHeading(const QStringList &fields)
+{
+    const QString first = fields.value(0).toLower();
+    return first == QLatin1String("die") || first == QLatin1String("würfel") ||
+           first == QLatin1String("wuerfel") || first == QLatin1String("würfel 1") ||
+           first == QLatin1String("die1");
+}
+
+std::optional<QByteArray> unzipped(unzFile zip, const char *name)
+{
+    if (unzLocateFile(zip, name, 1) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+        return std::nullopt;
+    QByteArray out;
+    char buffer[65536];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+        out.append(buffer, n);
+        if (out.size() > kLargestFile) {
+            n = -1;
+            break;
+        }
+    }
+    unzCloseCurrentFile(zip);
+    if (n < 0)
+        return std::nullopt;
+    return out;
+}
+
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    for (const QChar c : reference) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            break;
+        column = column * 26 + (c.unicode() - 'A' + 1);
+    }
+    return column - 1;
+}
+
+// The sheet "Würfe" of a workbook as lines of text fields, numbered as the sheet numbers them.
+std::optional<std::vector<Line>> workbookLines(const QString &path)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return std::nullopt;
+    const auto close = qScopeGuard([zip] { unzClose(zip); });
+    const std::optional<QByteArray> book = unzipped(zip, "xl/workbook.xml");
+    const std::optional<QByteArray> relations = unzipped(zip, "xl/_rels/workbook.xml.rels");
+    if (!book || !relations)
+        return std::nullopt;
+
+    QString sheetId;
+    for (QXmlStreamReader xml(*book); !xml.atEnd();) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("sheet") &&
+            xml.attributes().value(QLatin1String("name")) == QStringLiteral("Würfe"))
+            sheetId = xml.attributes().value(QLatin1String("r:id")).toString();
+    }
+    QString target;
+    for (QXmlStreamReader xml(*relations); !xml.atEnd();) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("Relationship") &&
+            xml.attributes().value(QLatin1String("Id")) == sheetId)
+            target = xml.attributes().value(QLatin1String("Target")).toString();
+    }
+    if (sheetId.isEmpty() || target.isEmpty())
+        return std::vector<Line>{};
+    if (target.startsWith(QLatin1Char('/')))
+        target = target.mid(1);
+    else
+        target = QStringLiteral("xl/") + target;
+
+    QStringList shared;
+    if (const std::optional<QByteArray> strings = unzipped(zip, "xl/sharedStrings.xml")) {
+        QString text;
+        for (QXmlStreamReader xml(*strings); !xml.atEnd();) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+                text.clear();
+            else if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+                text += xml.readElementText();
+            else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("si"))
+                shared << text;
+        }
+    }
+    const std::optional<QByteArray> sheet = unzipped(zip, target.toUtf8().constData());
+    if (!sheet)
+        return std::nullopt;
+    std::vector<Line> lines;
+    QXmlStreamReader xml(*sheet);
+    int column = 0;
+    QString type;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            lines.push_back({xml.attributes().value(QLatin1String("r")).toInt(), {}});
+        } else if (xml.name() == QLatin1String("c") && !lines.empty()) {
+            column = columnOf(xml.attributes().value(QLatin1String("r")));
+            type = xml.attributes().value(QLatin1String("t")).toString();
+        } else if ((xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) &&
+                   !lines.empty() && column >= 0 && column < 64) {
+            QString value = xml.readElementText();
+            if (type == QLatin1String("s"))
+                value = shared.value(value.toInt());
+            QStringList &fields = lines.back().fields;
+            while (fields.size() <= column)
+                fields << QString();
+            fields[column] = value;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return lines;
+}
+
+// The rows under a trace's German heading, up to the blank line that ends its sheet.
+std::vector<Line> rowsUnderHeading(const std::vector<Line> &lines, std::size_t heading)
+{
+    std::vector<Line> rows;
+    for (std::size_t i = heading + 1; i < lines.size(); ++i) {
+        if (lines[i].fields.join(QString()).trimmed().isEmpty())
+            break;
+        rows.push_back(lines[i]);
+    }
+    return rows;
+}
+
+std::optional<std::size_t> germanHeading(const std::vector<Line> &lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].fields.value(0) == QLatin1String("Iteration") &&
+            lines[i].fields.value(1) == QLatin1String("Würfel 1"))
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::Faces &faces)
+{
+    QString text = QString::fromUtf8(contents);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    const QStringList texts = text.split(QLatin1Char('\n'));
+    const QChar separator =
+        texts.value(0).count(QLatin1Char(';')) > texts.value(0).count(QLatin1Char(','))
+            ? QLatin1Char(';')
+            : QLatin1Char(',');
+    std::vector<Line> lines;
+    for (int i = 0; i < texts.size(); ++i) {
+        QString line = texts[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        lines.push_back({i + 1, fieldsOf(line, separator)});
+    }
+    while (!lines.empty() && lines.back().fields.join(QString()).trimmed().isEmpty())
+        lines.pop_back();
+
+    // The German trace: its summary first, the throws under their heading.
+    if (const std::optional<std::size_t> heading = germanHeading(lines))
+        return readLines(rowsUnderHeading(lines, *heading), 1, QStringLiteral("Zeile"), demand,
+                         faces);
+    // The trace for programs.
+    if (!lines.empty() && lines.front().fields.value(0) == QLatin1String("iteration"))
+        return readLines({lines.begin() + 1, lines.end()}, 1, QStringLiteral("Zeile"), demand,
+                         faces);
+    // A plain CSV of dice and faces, perhaps under a heading of its own; blank lines are none.
+    std::vector<Line> rows;
+    for (const Line &line : lines) {
+        if (line.number == 1 && isHeading(line.fields))
+            continue;
+        if (!line.fields.join(QString()).trimmed().isEmpty())
+            rows.push_back(line);
+    }
+    return readLines(rows, 0, QStringLiteral("Zeile"), demand, faces);
+}
+
+Imported read(const QString &path, const Demand &demand, const dice::Faces &faces)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("„%1“ lässt sich nicht lesen: %2").arg(path, file.errorString())};
+    if (file.size() > kLargestFile)
+        return {{}, QStringLiteral("„%1“ ist größer als 256 MB.").arg(path)};
+    const QByteArray start = file.peek(4);
+    if (start.startsWith("PK\x03\x04")) {
+        file.close();
+        const std::optional<std::vector<Line>> lines = workbookLines(path);
+        if (!lines)
+            return {{}, QStringLiteral("„%1“ ist keine lesbare Arbeitsmappe.").arg(path)};
+        const std::optional<std::size_t> heading = germanHeading(*lines);
+        if (!heading)
+            return {{}, QStringLiteral("Die Arbeitsmappe hat kein Blatt „Würfe“ mit den Spalten "
+                                       "„Iteration“, „Würfel 1“, „Augen 1“, …")};
+        return readLines(rowsUnderHeading(*lines, *heading), 1,
+                         QStringLiteral("Blatt „Würfe“, Zeile"), demand, faces);
+    }
+    return readCsv(file.readAll(), demand, faces);
+}
+
+} // namespace throwsfile
