@@ -1,5 +1,9 @@
 #include "app/batch.h"
 
+#include "document/classthrows.h"
+#include "report/nets.h"
+#include "report/throwsfile.h"
+
 #include "report/duelreport.h"
 #include "report/exports.h"
 #include "report/trace.h"
@@ -108,6 +112,54 @@ std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
     return std::nullopt;
 }
 
+std::optional<QString> windowlessOutputs(const CommandLine &commandLine,
+                                         std::vector<Output> *outputs)
+{
+    const dice::Faces faces = commandLine.faces.value_or(dice::kOwnFaces);
+    QString error;
+    if (const QString &path = commandLine.duelsPath; !path.isEmpty()) {
+        const std::optional<QByteArray> duels =
+            spreadsheet::duelsFile(spreadsheet::typeOfPath(path), faces, &error);
+        if (!duels)
+            return exports::cannotWrite(path, error);
+        outputs->push_back({path, *duels});
+    }
+    if (const QString &path = commandLine.netsPath; !path.isEmpty())
+        outputs->push_back({path, nets::pdf(faces)});
+    if (const QString &path = commandLine.ownThrowsPath; !path.isEmpty()) {
+        const runs::Kind rule = ownthrows::ruleNamed(commandLine.ownRule).value();
+        // The rows name their dice; whether a die may come twice is the class's to choose.
+        const throwsfile::Imported imported =
+            throwsfile::read(path, {runs::throwsRead(rule), false}, faces);
+        if (!imported.problem.isEmpty())
+            return QStringLiteral("--own-throws „%1“: %2 Es wurde nichts geschrieben.")
+                .arg(path, imported.problem);
+        ClassThrows throws;
+        throws.setRule(rule);
+        throws.addRows(imported.rows);
+        const Provenance provenance{throws.snapshot(faces, std::nullopt),
+                                    QDateTime::currentDateTime()};
+        if (const QString &counts = commandLine.countsPath; !counts.isEmpty()) {
+            const std::optional<QByteArray> file =
+                spreadsheet::figuresFile(spreadsheet::typeOfPath(counts), provenance, &error);
+            if (!file)
+                return exports::cannotWrite(counts, error);
+            outputs->push_back({counts, *file});
+        }
+        if (const QString &trace = commandLine.tracePath; !trace.isEmpty()) {
+            std::vector<spreadsheet::TracedThrow> traced;
+            for (const runs::ThrowRecord &record : throws.records(faces))
+                traced.push_back({record.iteration, record});
+            const std::optional<QByteArray> file = spreadsheet::throwsFile(
+                spreadsheet::typeOfPath(trace), provenance, traced, &error);
+            if (!file)
+                return exports::cannotWrite(trace, error);
+            outputs->push_back({trace, *file});
+        }
+    }
+    return std::nullopt;
+}
+
 Batch::Batch(CommandLine commandLine, QObject *parent)
     : QObject(parent), m_commandLine(std::move(commandLine))
 {}
@@ -146,7 +198,7 @@ std::optional<QString> Batch::prepare()
             .arg(m_commandLine.imagePath);
     // Checked now, so an unwritable path fails before any work; written only at the end.
     return checkOutputs({m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath,
-                         m_commandLine.tracePath});
+                         m_commandLine.tracePath, m_commandLine.netsPath});
 }
 
 void Batch::start(MainWindow &window)
@@ -355,6 +407,8 @@ void Batch::finish()
         }
         outputs.push_back({path, *file});
     }
+    if (const QString &path = m_commandLine.netsPath; !path.isEmpty())
+        outputs.push_back({path, nets::pdf(m_window->faces())});
     std::vector<StagedOutput> staged;
     if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_commandLine.duel) {
         const std::optional<QByteArray> file = duelreport::traceFile(

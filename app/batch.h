@@ -39,6 +39,11 @@ std::optional<QString> checkOutputs(const QStringList &paths);
 std::optional<QString> writeOutputs(const std::vector<Output> &outputs,
                                     std::vector<StagedOutput> staged = {});
 
+// The outputs the command line asks for that need no window: who beats whom, the dice nets and a
+// class's throws read from a file, made in full before anything is written; or why they cannot be.
+std::optional<QString> windowlessOutputs(const CommandLine &commandLine,
+                                         std::vector<Output> *outputs);
+
 // Plays the presses of the command line on the window, each carried out to its end, then writes
 // the requested files. Emits finished() with the exit status.
 class Batch : public QObject

@@ -140,7 +140,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         "  --trace   iteration,die1,face1,die2,face2,die3,face3,number,counted\n"
         "mit --duel:\n"
         "  --counts  series,value,count,probability\n"
-        "  --trace   duel,die1,faces1,sum1,die2,faces2,sum2,winner\n\n"
+        "  --trace   duel,die1,faces1,sum1,die2,faces2,sum2,winner\n"
+        "mit --own-throws wie bei einem Lauf.\n\n"
         "Exit-Status: 0 fertig; 2 falsche Eingabe oder eine Datei, die sich nicht schreiben "
         "lässt\n(auch eine Standardausgabe, die nichts mehr annimmt); 3 unterbrochen: das "
         "Fenster wurde\ngeschlossen, ein Lauf angehalten oder ein Knopf dazwischen gedrückt; 4 "
@@ -217,8 +218,27 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "dem Fall der Regel); der letzte Knopf muss ein Lauf mit Zufallswürfen "
                        "sein."),
         QStringLiteral("DATEI.csv|DATEI.xlsx"));
+    const QCommandLineOption ownThrows(
+        QStringLiteral("own-throws"),
+        QStringLiteral("Die Würfe einer Klasse lesen statt Knöpfe zu drücken: eine Spur des "
+                       "Programms (jede ihrer drei Formen) oder eine CSV mit Zeilen "
+                       "\"III,5,IV,3,V,8\"; --counts schreibt ihre Zahlen, --trace ihre Würfe "
+                       "mit Zahl und Fall. Braucht --rule."),
+        QStringLiteral("DATEI"));
+    const QCommandLineOption rule(
+        QStringLiteral("rule"),
+        QStringLiteral("Die Regel, nach der --own-throws die Würfe liest: „0 - 80“, „10 - 90“, "
+                       "„0 - 90“ oder „0 - 99“."),
+        QStringLiteral("AUFSCHRIFT"));
+    const QCommandLineOption netsOption(
+        QStringLiteral("nets"),
+        QStringLiteral("Die Würfelnetze der Würfel III, IV und V (mit --dice die eigenen) als "
+                       "PDF-Seite A4 schreiben, zum Ausschneiden und Kleben; braucht kein "
+                       "--press."),
+        QStringLiteral("DATEI.pdf"));
     parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
-                       duel, throws, image, scale, counts, duels, trace});
+                       duel, throws, image, scale, counts, duels, trace, ownThrows, rule,
+                       netsOption});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);
@@ -367,6 +387,60 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return std::nullopt;
         }
     }
+    if (parser.isSet(ownThrows)) {
+        if (parser.values(ownThrows).size() > 1) {
+            *error = QStringLiteral("--own-throws ist mehrmals angegeben; es gilt eine Datei.");
+            return std::nullopt;
+        }
+        if (parser.isSet(press) || result.duel) {
+            *error = QStringLiteral("--own-throws liest die Würfe einer Klasse und verträgt "
+                                    "kein --press und kein --duel.");
+            return std::nullopt;
+        }
+        if (parser.isSet(image) || parser.isSet(stopAfter)) {
+            *error = QStringLiteral("--own-throws zeichnet nichts und hält nichts an: --image "
+                                    "und --stop-after gelten den Läufen.");
+            return std::nullopt;
+        }
+        if (!parser.isSet(rule)) {
+            *error = QStringLiteral("--own-throws braucht --rule: „0 - 80“, „10 - 90“, „0 - 90“ "
+                                    "oder „0 - 99“.");
+            return std::nullopt;
+        }
+        result.ownThrowsPath = parser.value(ownThrows);
+        if (result.ownThrowsPath.isEmpty()) {
+            *error = QStringLiteral("--own-throws braucht einen Dateinamen.");
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(rule)) {
+        if (!parser.isSet(ownThrows)) {
+            *error = QStringLiteral("--rule gilt den Würfen von --own-throws und braucht es.");
+            return std::nullopt;
+        }
+        if (parser.values(rule).size() > 1) {
+            *error = QStringLiteral("--rule ist mehrmals angegeben; es gilt eine Regel.");
+            return std::nullopt;
+        }
+        result.ownRule = parser.value(rule).trimmed();
+        const QStringList known{QStringLiteral("0 - 80"), QStringLiteral("10 - 90"),
+                                QStringLiteral("0 - 90"), QStringLiteral("0 - 99")};
+        if (!known.contains(result.ownRule)) {
+            *error = QStringLiteral("--rule „%1“: erwartet die Aufschrift eines Laufs mit "
+                                    "Zufallswürfen: „0 - 80“, „10 - 90“, „0 - 90“ oder „0 - 99“.")
+                         .arg(parser.value(rule));
+            return std::nullopt;
+        }
+    }
+    result.netsPath = parser.value(netsOption);
+    if (parser.isSet(netsOption) && !result.netsPath.isEmpty() &&
+        !isStandardOutput(result.netsPath) &&
+        !result.netsPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        *error = QStringLiteral("--nets „%1“: die Netze werden als PDF geschrieben; der Name "
+                                "endet auf .pdf.")
+                     .arg(result.netsPath);
+        return std::nullopt;
+    }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
@@ -376,7 +450,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     QStringList outputs;
     for (const auto &[option, path] :
          {std::pair{&image, result.imagePath}, std::pair{&counts, result.countsPath},
-          std::pair{&duels, result.duelsPath}, std::pair{&trace, result.tracePath}}) {
+          std::pair{&duels, result.duelsPath}, std::pair{&trace, result.tracePath},
+          std::pair{&netsOption, result.netsPath}}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().constFirst();
@@ -400,16 +475,24 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         }
         outputs << target;
     }
-    if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty() ||
-         !result.tracePath.isEmpty()) &&
-        result.presses.isEmpty() && !result.duel) {
-        *error = QStringLiteral("--image, --counts und --trace brauchen mindestens ein --press "
-                                "(--counts und --trace auch ein --duel).");
+    // The class's file is read, never written: no output may be it.
+    if (!result.ownThrowsPath.isEmpty() && outputs.contains(outputIdentity(result.ownThrowsPath))) {
+        *error = QStringLiteral("--own-throws „%1“: aus dieser Datei wird gelesen; keine Ausgabe "
+                                "darf sie überschreiben.")
+                     .arg(result.ownThrowsPath);
         return std::nullopt;
     }
-    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty() && !result.duel) {
+    if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty() ||
+         !result.tracePath.isEmpty()) &&
+        result.presses.isEmpty() && !result.duel && result.ownThrowsPath.isEmpty()) {
+        *error = QStringLiteral("--image, --counts und --trace brauchen mindestens ein --press "
+                                "(--counts und --trace auch ein --duel oder --own-throws).");
+        return std::nullopt;
+    }
+    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty() &&
+        !result.duel && result.ownThrowsPath.isEmpty() && result.netsPath.isEmpty()) {
         *error = QStringLiteral("--headless: nichts zu tun; es braucht mindestens ein --press, "
-                                "--duel oder --duels.");
+                                "--duel, --duels, --own-throws oder --nets.");
         return std::nullopt;
     }
     return result;

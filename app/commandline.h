@@ -20,11 +20,21 @@ struct CommandLine
     bool duel = false;
     int duelFirst = 1, duelSecond = 2;
     int duelThrows = 1;
+    // --own-throws: a class's throws, read by the rule of the random run captioned `ownRule`.
+    QString ownThrowsPath;
+    QString ownRule;
+    QString netsPath; // --nets: the dice nets as a PDF page
     QString imagePath;
     int imageZoom = 100; // --scale, in percent
     QString countsPath;
     QString duelsPath;
     QString tracePath;
+    // Outputs asked for and nothing to press or throw: they are made without the window.
+    bool windowless() const
+    {
+        return presses.isEmpty() && !duel &&
+               !(duelsPath.isEmpty() && netsPath.isEmpty() && ownThrowsPath.isEmpty());
+    }
     bool showHelp = false;
     bool showVersion = false;
     QString helpText;

@@ -125,14 +125,16 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // Who beats whom alone needs no window.
-    if (commandLine->presses.isEmpty() && !commandLine->duel && !commandLine->duelsPath.isEmpty()) {
-        const QString &path = commandLine->duelsPath;
-        const std::optional<QByteArray> duels = spreadsheet::duelsFile(
-            spreadsheet::typeOfPath(path), commandLine->faces.value_or(dice::kOwnFaces), &error);
-        if (!duels)
-            return fail(exports::cannotWrite(path, error));
-        if (const std::optional<QString> problem = writeOutputs({{path, *duels}}))
+    // Who beats whom, the dice nets and a class's throws need no window.
+    if (commandLine->windowless()) {
+        // The nets are drawn with the system's fonts, which a GUI application finds.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        provideRuntimeFolder();
+        const QGuiApplication app(argc, argv);
+        std::vector<Output> outputs;
+        if (const std::optional<QString> problem = windowlessOutputs(*commandLine, &outputs))
+            return fail(*problem);
+        if (const std::optional<QString> problem = writeOutputs(outputs))
             return fail(*problem);
         return 0;
     }

@@ -135,10 +135,10 @@ std::vector<runs::ThrowRecord> ClassThrows::records(const dice::Faces &faces) co
     return records;
 }
 
-Snapshot ClassThrows::snapshot(const dice::Faces &faces, quint64 seed) const
+Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> seed) const
 {
     std::vector<std::int64_t> classCounts(kLargestNumber + 1, 0), simulated(kLargestNumber + 1, 0);
-    dice::SeededRandom random(seed);
+    dice::SeededRandom random(seed.value_or(0));
     std::int64_t counted = 0;
     if (m_entry == Entry::Rows) {
         for (const ownthrows::Row &row : m_rows) {
@@ -147,6 +147,8 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, quint64 seed) const
                 continue;
             ++counted;
             ++classCounts[std::size_t(record.reading.number)];
+            if (!seed)
+                continue;
             const ownthrows::Row again = ownthrows::throwAgain(row, m_rule, faces, random);
             ++simulated[std::size_t(
                 ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
@@ -157,7 +159,7 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, quint64 seed) const
             counted += line.count;
         }
         dice::Throw values{};
-        for (std::int64_t n = 0; n < counted;) {
+        for (std::int64_t n = 0; seed && n < counted;) {
             dice::Zufallswurf(random, faces, m_allDice, values);
             if (!runs::countsThrow(m_rule, values[1], values[2], values[3]))
                 continue;
@@ -171,10 +173,11 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, quint64 seed) const
     shown.faces = faces;
     shown.allDice = m_allDice;
     shown.iterations = counted;
-    shown.seed = seed;
+    shown.seed = seed.value_or(0);
     const rules::Distribution chances = exact(faces);
-    shown.figures = {seriesOf(QStringLiteral("Klasse"), chances, classCounts),
-                     seriesOf(QStringLiteral("Simulation"), chances, simulated)};
+    shown.figures = {seriesOf(QStringLiteral("Klasse"), chances, classCounts)};
+    if (seed)
+        shown.figures.push_back(seriesOf(QStringLiteral("Simulation"), chances, simulated));
     return shown;
 }
 
@@ -212,7 +215,7 @@ void ClassThrows::restore(const QStringList &lines)
         if (key == QLatin1String("Regel")) {
             if (const std::optional<runs::Kind> rule = ownthrows::ruleNamed(value))
                 m_rule = *rule;
-        } else if (key == QLatin1String("alle 3 Würfel")) {
+        } else if (key == QStringLiteral("alle 3 Würfel")) {
             m_allDice = value == QLatin1String("ja");
         } else if (key == QLatin1String("Eingabe")) {
             m_entry = value == QLatin1String("Strichliste") ? Entry::Tally : Entry::Rows;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What a class threw with real dice, as it is typed in: rows of throws, or, for a quick lesson,
@@ -54,10 +55,10 @@ public:
     rules::Distribution exact(const dice::Faces &faces) const;
     // The rows as a run of the rule records its throws, iteration 1, 2, …
     std::vector<runs::ThrowRecord> records(const dice::Faces &faces) const;
-    // The numbers of the entry shown: "Klasse", and beside it "Simulation", as many numbers
-    // from the generator seeded with `seed`: for rows the same dice thrown again, for a tally a
-    // run's throws. Its iterations are the numbers the class counted.
-    Snapshot snapshot(const dice::Faces &faces, quint64 seed) const;
+    // The numbers of the entry shown: "Klasse", and, given a seed, beside it "Simulation", as
+    // many numbers from the generator seeded with it: for rows the same dice thrown again, for a
+    // tally a run's throws. Its iterations are the numbers the class counted.
+    Snapshot snapshot(const dice::Faces &faces, std::optional<quint64> seed) const;
     // "Verlauf" of the rows, as if a run had thrown them.
     void fillHistory(RunHistory &history, const dice::Faces &faces) const;
 

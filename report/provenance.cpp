@@ -30,7 +30,11 @@ QString Provenance::line() const
 {
     QStringList parts;
     if (shown.isClassThrows())
-        parts << shown.origin() << QStringLiteral("Simulation: Startwert %1").arg(shown.seed);
+    {
+        parts << shown.origin();
+        if (shown.figures.size() > 1)
+            parts << QStringLiteral("Simulation: Startwert %1").arg(shown.seed);
+    }
     else if (shown.isRun())
         parts << QStringLiteral("%1 Iterationen").arg(numbers::grouped(shown.iterations));
     else if (!shown.isEmpty())

@@ -24,9 +24,10 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
                                                          : QStringLiteral("Iterationen")),
                       Cell::ofInteger(shown.iterations)});
     // A seed has more digits than a spreadsheet's number keeps.
-    sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
-                                                     : QStringLiteral("Startwert")),
-                  Cell::ofText(QString::number(shown.seed))});
+    if (!shown.isClassThrows() || shown.figures.size() > 1)
+        sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
+                                                         : QStringLiteral("Startwert")),
+                      Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
                   Cell::ofText(shown.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
     if (shown.faces != dice::kOwnFaces)

@@ -65,8 +65,8 @@ Imported readLines(const std::vector<Line> &lines, int firstColumn, const QStrin
 bool isHeading(const QStringList &fields)
 {
     const QString first = fields.value(0).toLower();
-    return first == QLatin1String("die") || first == QLatin1String("würfel") ||
-           first == QLatin1String("wuerfel") || first == QLatin1String("würfel 1") ||
+    return first == QLatin1String("die") || first == QStringLiteral("würfel") ||
+           first == QStringLiteral("wuerfel") || first == QStringLiteral("würfel 1") ||
            first == QLatin1String("die1");
 }
 
@@ -195,7 +195,7 @@ std::optional<std::size_t> germanHeading(const std::vector<Line> &lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].fields.value(0) == QLatin1String("Iteration") &&
-            lines[i].fields.value(1) == QLatin1String("Würfel 1"))
+            lines[i].fields.value(1) == QStringLiteral("Würfel 1"))
             return i;
     return std::nullopt;
 }
