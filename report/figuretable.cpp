@@ -86,4 +86,34 @@ QString summary(const Series &series, bool run, bool randomRun)
     return text;
 }
 
+QString pMeaning(const Series &series)
+{
+    const std::optional<rules::ChiSquare> fit =
+        rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+    if (!fit)
+        return QStringLiteral("Für den χ²-Test sind es noch zu wenige Würfe: er braucht "
+                              "mindestens zwei Gruppen von Zahlen, die je 5 erwarten.");
+    if (fit->impossible)
+        return QStringLiteral("%1-mal kam eine Zahl, die mit diesen Würfeln und dieser Regel gar "
+                              "nicht kommen kann: Da wurde falsch gezählt oder getippt, oder es "
+                              "waren andere Würfel.")
+            .arg(fit->impossible);
+    const double inHundred = fit->pValue * 100.0;
+    const QString classes =
+        inHundred < 1.0 ? QStringLiteral("weniger als 1 von 100 Klassen")
+                        : QStringLiteral("etwa %1 von 100 Klassen").arg(std::lround(inHundred));
+    QString text = QStringLiteral("p = %1: Würfelten viele Klassen ebenso oft mit fairen Würfeln, "
+                                  "wichen %2 mindestens so weit von den exakten "
+                                  "Wahrscheinlichkeiten ab. ")
+                       .arg(numbers::decimal(fit->pValue, fit->pValue < 0.01 ? 4 : 2), classes);
+    if (fit->pValue >= 0.05)
+        text += QStringLiteral("So eine Abweichung ist gewöhnlicher Zufall: Die Würfe passen zu "
+                               "fairen Würfeln.");
+    else
+        text += QStringLiteral("Das ist selten (p unter 0,05): Vielleicht ist ein Würfel nicht "
+                               "fair, oder es wurde falsch gezählt oder getippt. Beweisen kann "
+                               "p das nicht; seltenes kommt auch einmal vor.");
+    return text;
+}
+
 } // namespace figuretable

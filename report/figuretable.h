@@ -61,4 +61,9 @@ Summary summaryOf(const Series &series, bool randomRun);
 // The summary as written under the table; for the dice of a comparison, what the shares are of.
 QString summary(const Series &series, bool run, bool randomRun);
 
+// What p says of counts of chance, in a sentence a class understands: how many of 100 classes
+// throwing fair dice as often would stray at least as far from the exact chances, and what that
+// means here. For counts too few to test, says so.
+QString pMeaning(const Series &series);
+
 } // namespace figuretable

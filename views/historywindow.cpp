@@ -274,6 +274,11 @@ void HistoryWindow::setOwnWindow(QWidget *owner)
     setParent(owner, Qt::Window);
 }
 
+void HistoryWindow::setButtonsShown(bool shown)
+{
+    m_saveThrows->parentWidget()->setVisible(shown);
+}
+
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -48,6 +48,9 @@ public:
     // As a panel inside another window, or as a window of its own.
     void setPanel(QWidget *window);
     void setOwnWindow(QWidget *owner);
+    // Shown inside another window, which has buttons of its own: without "Schließen" and
+    // "Würfe speichern".
+    void setButtonsShown(bool shown);
     bool isPanel() const { return !isWindow(); }
 
 signals:

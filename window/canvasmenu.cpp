@@ -59,6 +59,12 @@ void MainWindow::buildCanvasMenu()
                                       [this](const QString &path) { return savePicture(path); });
              }},
             {},
+            {"act_Wuerfelnetze_drucken", "Würfel&netze drucken…", {}, [this] { printNets(); }},
+            {"act_Wuerfelnetze_PDF",
+             "Würfelnetze als PDF &speichern…",
+             {},
+             [this] { saveNets(); }},
+            {},
             {"act_Zahlen_mitdrucken",
              "Zahlen &mitdrucken",
              {},
@@ -75,6 +81,7 @@ void MainWindow::buildCanvasMenu()
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
         // Each of the letters of "Duell" is another entry's key already.
         {"act_Duell", "Duell…", {}, [this] { showDuelWindow(); }},
+        {"act_Eigene_Wuerfe", "Eigene Wür&fe…", {}, [this] { showOwnThrowsWindow(); }},
         {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben &dem Bild",

@@ -5,6 +5,7 @@
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/duelwindow.h"
+#include "views/ownthrowswindow.h"
 #include "views/facesdialog.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
@@ -167,6 +168,8 @@ void MainWindow::setFaces(const dice::Faces &faces, bool remember)
         m_duelsDialog->setFaces(faces);
     if (m_duelWindow)
         m_duelWindow->setFaces(faces);
+    if (m_ownThrowsWindow)
+        m_ownThrowsWindow->setFaces(faces);
     m_document.setFaces(faces);
 }
 
@@ -227,26 +230,55 @@ DuelWindow &MainWindow::duelWindow()
 
 void MainWindow::showDuelWindow()
 {
-    DuelWindow &duels = duelWindow();
-    if (!duels.isVisible()) {
+    placeBeside(duelWindow(), kDuelWindowSize, kDuelWindowLeast);
+}
+
+OwnThrowsWindow &MainWindow::ownThrowsWindow()
+{
+    if (!m_ownThrowsWindow) {
+        m_ownThrowsWindow = new OwnThrowsWindow(faces(), this);
+        m_ownThrowsWindow->restore(m_settings.classThrows());
+        shareKeys(*m_ownThrowsWindow);
+        connect(m_ownThrowsWindow, &OwnThrowsWindow::changed, this,
+                [this] { m_settings.setClassThrows(m_ownThrowsWindow->throws().saved()); });
+        connect(m_ownThrowsWindow, &OwnThrowsWindow::printClicked, this,
+                &MainWindow::printOwnThrows);
+        connect(m_ownThrowsWindow, &OwnThrowsWindow::pdfClicked, this, [this] {
+            dialogs::savePicture(m_ownThrowsWindow, QStringLiteral("Eigene Würfe als PDF speichern"),
+                                 true, [this](const QString &path) {
+                                     return exports::writeFile(path, m_ownThrowsWindow->pdf());
+                                 });
+        });
+    }
+    return *m_ownThrowsWindow;
+}
+
+void MainWindow::showOwnThrowsWindow()
+{
+    placeBeside(ownThrowsWindow(), kOwnThrowsWindowSize, kOwnThrowsWindowLeast);
+}
+
+void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
+{
+    if (!window.isVisible()) {
         // Beside the main window, as large as the screen leaves room for, never over it where
         // there is room; a window of its own that neither stays in front nor is minimised
         // with this one.
-        duels.winId();
-        if (QWindow *handle = duels.windowHandle())
+        window.winId();
+        if (QWindow *handle = window.windowHandle())
             handle->setTransientParent(nullptr);
         const QRect screen = this->screen()->availableGeometry();
-        QSize frame = duels.frameGeometry().size() - duels.size();
+        QSize frame = window.frameGeometry().size() - window.size();
         // Before it was first shown its frame is not known: a title bar and thin borders.
         if (frame.isEmpty())
             frame = QSize(8, 34);
-        const QSize wanted = kDuelWindowSize * (m_zoom / 100.0) + frame;
+        const QSize wanted = size * (m_zoom / 100.0) + frame;
         const QSize smallest =
-            duels.minimumSizeHint().expandedTo(kDuelWindowLeast * (m_zoom / 100.0)) + frame;
+            window.minimumSizeHint().expandedTo(least * (m_zoom / 100.0)) + frame;
         QRect placed = placement::besideShrinking(frameGeometry(), wanted,
                                                   smallest.boundedTo(screen.size()), screen);
-        // Where it cannot stand beside this window, it covers the picture, which the duels do
-        // not need, as far as it must, and leaves the controls in view.
+        // Where it cannot stand beside this window, it covers the picture, which it does not
+        // need, as far as it must, and leaves the controls in view.
         if (placed.intersects(frameGeometry())) {
             int controls = width();
             for (const controls::Control &control : controls::kControls)
@@ -262,13 +294,13 @@ void MainWindow::showDuelWindow()
                       placed.size()),
                 screen));
         }
-        duels.resize(placed.size() - frame);
-        duels.move(placed.topLeft());
+        window.resize(placed.size() - frame);
+        window.move(placed.topLeft());
     }
-    bringToFront(duels);
+    bringToFront(window);
     // Its frame is known once it is shown; a window larger than the room left beside this one
     // then still stays on the screen.
-    QTimer::singleShot(0, &duels, [this] { keepOnScreen(*m_duelWindow); });
+    QTimer::singleShot(0, &window, [this, &window] { keepOnScreen(window); });
 }
 
 HistoryWindow &MainWindow::historyWindow()

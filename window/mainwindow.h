@@ -13,6 +13,7 @@
 
 class CanvasWidget;
 class DuelWindow;
+class OwnThrowsWindow;
 class DuelsDialog;
 class FiguresDialog;
 class HistoryWindow;
@@ -135,6 +136,17 @@ public:
     static constexpr QSize kDuelWindowLeast{600, 560};
     void showDuelWindow();
     void printDuels();
+    // "Eigene Würfe": a class's own throws beside the exact chances, made when first wanted with
+    // the rows kept from the last time.
+    OwnThrowsWindow &ownThrowsWindow();
+    void showOwnThrowsWindow();
+    // "Eigene Würfe" at 100 %, and the least it is made: the entry and the bars side by side.
+    static constexpr QSize kOwnThrowsWindowSize{1200, 680};
+    static constexpr QSize kOwnThrowsWindowLeast{900, 600};
+    void printOwnThrows();
+    // The dice nets of the dice in use, printed or as a PDF.
+    void printNets();
+    void saveNets();
     // "Verlauf", made when first wanted; it follows the run started last.
     HistoryWindow &historyWindow();
     void showHistoryWindow();
@@ -184,6 +196,9 @@ private:
     QSize frameSizeAt(int percent) const;
     // Moves the window back onto its screen if it reaches off it.
     void keepOnScreen(QWidget &window) const;
+    // Shows a window of its own beside this one, `size` at 100 % where the screen has room, down
+    // to `least`; where there is none, over the picture, leaving the controls in view.
+    void placeBeside(QWidget &window, QSize size, QSize least);
     // Whether "Verlauf" marks the bar just hit: at "langsam" and "Einzelschritt".
     bool marksLatest() const;
     // Saves to the path and as the type the user chose, if any, and warns when that fails.
@@ -203,6 +218,7 @@ private:
     HistoryWindow *m_historyWindow = nullptr;
     DuelsDialog *m_duelsDialog = nullptr;
     DuelWindow *m_duelWindow = nullptr;
+    OwnThrowsWindow *m_ownThrowsWindow = nullptr;
     QDialog *m_help = nullptr;
     QMenu *m_canvasMenu = nullptr;
     QActionGroup *m_tempoActions = nullptr;

@@ -3,6 +3,8 @@
 #include "report/printout.h"
 #include "views/dialogs.h"
 #include "views/duelwindow.h"
+#include "views/ownthrowswindow.h"
+#include "report/nets.h"
 #include "views/figuresdialog.h"
 #include "views/messages.h"
 #include "window/emblem.h"
@@ -120,6 +122,51 @@ void MainWindow::printDuels()
         error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
     if (error)
         warnPlain(m_duelWindow, QStringLiteral("Duelle drucken"), *error);
+}
+
+void MainWindow::printOwnThrows()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(m_ownThrowsWindow->title());
+    QPrintDialog dialog(&printer, m_ownThrowsWindow);
+    dialog.setWindowTitle(QStringLiteral("Eigene Würfe drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::optional<QString> error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        error = exports::writeFile(printer.outputFileName(), m_ownThrowsWindow->pdf());
+    else if (m_ownThrowsWindow->paintPage(printer) == 0)
+        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
+    if (error)
+        warnPlain(m_ownThrowsWindow, QStringLiteral("Eigene Würfe drucken"), *error);
+}
+
+void MainWindow::printNets()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The nets are measured from the paper's corner, so that the cubes come out at their size.
+    printer.setFullPage(true);
+    printer.setDocName(QStringLiteral("Würfelnetze"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Würfelnetze drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::optional<QString> error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        error = exports::writeFile(printer.outputFileName(), nets::pdf(faces()));
+    else if (!nets::paint(printer, faces()))
+        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
+    if (error)
+        warnPlain(this, QStringLiteral("Würfelnetze drucken"), *error);
+}
+
+void MainWindow::saveNets()
+{
+    dialogs::savePicture(this, QStringLiteral("Würfelnetze als PDF speichern"), true,
+                         [this](const QString &path) {
+                             return exports::writeFile(path, nets::pdf(faces()));
+                         });
 }
 
 std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Content &content)

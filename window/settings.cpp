@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,6 +29,7 @@ Settings::Settings(QString path) : m_path(std::move(path))
         warnOnce(*problem, QStringLiteral("es gelten die Voreinstellungen"));
         return;
     }
+    readClassThrows();
     if (!QFileInfo::exists(m_path))
         return;
     const QSettings file(m_path, QSettings::IniFormat);
@@ -178,6 +181,45 @@ void Settings::write(const char *key, const QVariant &value)
     file.sync();
     if (file.status() != QSettings::NoError)
         warnOnce(QStringLiteral("lässt sich nicht schreiben"), keep);
+}
+
+QString Settings::classThrowsPath() const
+{
+    return m_path.isEmpty() ? QString()
+                            : QFileInfo(m_path).absolutePath() +
+                                  QStringLiteral("/eigene-wuerfe.txt");
+}
+
+void Settings::readClassThrows()
+{
+    QFile file(classThrowsPath());
+    if (m_path.isEmpty() || !file.exists())
+        return;
+    // Rows typed by hand: a file larger than any class could type is no file of ours.
+    constexpr qint64 kLargest = 64LL * 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargest) {
+        qWarning().noquote() << QStringLiteral("tarvo-wuerfel: „%1“ lässt sich nicht lesen; die "
+                                               "eigenen Würfe bleiben leer.")
+                                    .arg(file.fileName());
+        return;
+    }
+    m_classThrows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Settings::setClassThrows(const QStringList &lines)
+{
+    if (lines == m_classThrows)
+        return;
+    m_classThrows = lines;
+    if (m_path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Whole or not at all: a full disk leaves the rows of the last time in place.
+    QSaveFile file(classThrowsPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 ||
+        !file.commit())
+        warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(classThrowsPath()),
+                 QStringLiteral("die eigenen Würfe gelten nur bis zum Ende des Programms"));
 }
 
 void Settings::warnOnce(const QString &problem, const QString &consequence)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QSettings;
@@ -52,6 +53,12 @@ public:
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
 
+    // What a class entered in "Eigene Würfe" (ClassThrows::saved), kept until it is cleared. In
+    // a file of its own beside the settings, "eigene-wuerfe.txt": the rows can be many.
+    const QStringList &classThrows() const { return m_classThrows; }
+    void setClassThrows(const QStringList &lines);
+    QString classThrowsPath() const;
+
 private:
     struct IntSetting
     {
@@ -74,6 +81,7 @@ private:
 
     // The setting's value in the file, or its default when it is missing or out of range.
     static int read(const QSettings &file, const IntSetting &setting);
+    void readClassThrows();
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);
     void warnOnce(const QString &problem, const QString &consequence);
@@ -87,5 +95,6 @@ private:
     QString m_saveFolder;
     dice::Faces m_faces = dice::kOwnFaces;
     QByteArray m_historyGeometry;
+    QStringList m_classThrows;
     bool m_warned = false;
 };
