@@ -208,10 +208,10 @@ Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::F
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
     const QStringList texts = text.split(QLatin1Char('\n'));
-    const QChar separator =
-        texts.value(0).count(QLatin1Char(';')) > texts.value(0).count(QLatin1Char(','))
-            ? QLatin1Char(';')
-            : QLatin1Char(',');
+    // The German CSV separates by semicolons, the others by commas.
+    const QChar separator = text.count(QLatin1Char(';')) > text.count(QLatin1Char(','))
+                                ? QLatin1Char(';')
+                                : QLatin1Char(',');
     std::vector<Line> lines;
     for (int i = 0; i < texts.size(); ++i) {
         QString line = texts[i];

@@ -53,7 +53,9 @@ RowRead parseRow(QStringView text, const Demand &demand)
         return {std::nullopt, QStringLiteral("Die Zeile ist leer.")};
 
     Row row;
-    const bool namesDice = !valueOf(words.front()).has_value();
+    bool number = false;
+    words.front().toInt(&number);
+    const bool namesDice = !number;
     if (namesDice) {
         for (qsizetype i = 0; i < words.size(); i += 2) {
             const std::optional<int> die = dice::dieNumber(words[i].toStdString());
