@@ -1,5 +1,7 @@
 #include "report/throwsfile.h"
 
+#include "report/exports.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
@@ -245,7 +247,8 @@ Imported read(const QString &path, const Demand &demand, const dice::Faces &face
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("„%1“ lässt sich nicht lesen: %2").arg(path, file.errorString())};
+        return {{}, QStringLiteral("„%1“ lässt sich nicht lesen: %2")
+                        .arg(path, exports::inGerman(file.errorString()))};
     if (file.size() > kLargestFile)
         return {{}, QStringLiteral("„%1“ ist größer als 256 MB.").arg(path)};
     const QByteArray start = file.peek(4);

@@ -172,7 +172,9 @@ rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
     // Rows of the same dice in the same order have the same chances: worked out once per order.
     std::map<std::array<int, 3>, std::int64_t> rowsOfDice;
     for (const Row &row : rows)
-        ++rowsOfDice[{row.throws[0].die, row.throws[1].die, row.count == 3 ? row.throws[2].die : 0}];
+        if (runs::countsThrow(rule, row.throws[0].value, row.throws[1].value,
+                              row.count == 3 ? row.throws[2].value : 0))
+            ++rowsOfDice[{row.throws[0].die, row.throws[1].die, row.count == 3 ? row.throws[2].die : 0}];
 
     std::vector<std::pair<rules::Distribution, std::int64_t>> parts;
     std::int64_t common = 1;

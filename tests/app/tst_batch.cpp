@@ -487,6 +487,98 @@ private slots:
         }
         QVERIFY(QDir(dir.path()).isEmpty());
     }
+
+    // A class's throws read from a plain CSV by "0 - 90": the numbers and their chances for the
+    // dice thrown worked out by hand; three 9s give none; the trace says each row's number and
+    // reads back as the rows.
+    void ownThrowsAreCountedAndTraced()
+    {
+        QTemporaryDir dir;
+        const QString rows = dir.filePath("klasse.csv");
+        QFile file(rows);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("III,5,IV,3,V,8\nIII,5,V,3,IV,5\nIII,9,IV,9,III,9\n");
+        file.close();
+        const Result counts =
+            runProgram({"--own-throws", rows, "--rule", "0 - 90", "--counts", "-"});
+        QCOMPARE(counts.status, 0);
+        QVERIFY2(counts.err.isEmpty(), qPrintable(counts.err));
+        std::map<int, QList<QByteArray>> byNumber;
+        for (const QByteArray &line : counts.out.split('\n').mid(1))
+            if (!line.isEmpty())
+                byNumber[line.split(',')[1].toInt()] = line.split(',');
+        // 5, 3, then a third of V: 53 with 1/36; of IV, 5 in one of six makes the third like the
+        // first (3 alone), so 53 with 5/216. The two rows alike: 11/432.
+        QCOMPARE(byNumber[53][0], QByteArray("Klasse"));
+        QCOMPARE(byNumber[53][2], QByteArray("1"));
+        QCOMPARE(byNumber[3][2], QByteArray("1"));
+        QVERIFY(std::abs(byNumber[53][3].toDouble() - 11.0 / 432) < 1e-14);
+        qint64 total = 0;
+        double chances = 0;
+        for (const auto &[number, fields] : byNumber) {
+            total += fields[2].toLongLong();
+            chances += fields[3].toDouble();
+        }
+        QCOMPARE(total, 2);
+        QVERIFY(std::abs(chances - 1) < 1e-12);
+
+        const Result trace = runProgram({"--own-throws", rows, "--rule", "0 - 90", "--trace", "-"});
+        QCOMPARE(trace.status, 0);
+        QCOMPARE(trace.out.split('\n').mid(0, 3),
+                 (QList<QByteArray>{"iteration,die1,face1,die2,face2,die3,face3,number,counted",
+                                    "1,III,5,IV,3,V,8,53,1", "2,III,5,V,3,IV,5,3,1"}));
+        QVERIFY(trace.out.split('\n')[3].startsWith("3,III,9,IV,9,III,9,"));
+        QVERIFY(trace.out.split('\n')[3].endsWith(",0"));
+
+        // The workbook says where its figures come from.
+        const QString book = dir.filePath("klasse.xlsx");
+        QCOMPARE(runProgram({"--own-throws", rows, "--rule", "0 - 90", "--counts", book}).status,
+                 0);
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book,
+                                              QStringLiteral("xl/sharedStrings.xml")});
+        QVERIFY(unzip.waitForFinished());
+        QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput())
+                    .contains(QStringLiteral("eigene Würfe der Klasse, n = 2")));
+
+        // A line that does not fit: status 2, its number and reason, nothing written.
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("IV,2,V,3,III,5\n");
+        file.close();
+        const QString out = dir.filePath("out.csv");
+        const Result bad = runProgram(
+            {"--own-throws", rows, "--rule", "0 - 90", "--counts", out, "--nets",
+             dir.filePath("netze.pdf")});
+        QCOMPARE(bad.status, 2);
+        QCOMPARE(bad.err, QStringLiteral("tarvo-wuerfel: --own-throws „%1“: Zeile 4: IV hat keine "
+                                         "2; seine Seiten sind 1 3 4 5 8 9. Es wurde nichts "
+                                         "geschrieben.\n")
+                              .arg(rows));
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(!QFile::exists(dir.filePath("netze.pdf")));
+    }
+
+    // The nets of the dice given, without a window, and beside the presses of a batch.
+    void netsAreOnePage()
+    {
+        QTemporaryDir dir;
+        const QString alone = dir.filePath("netze.pdf"), beside = dir.filePath("neben.pdf");
+        QCOMPARE(runProgram({"--nets", alone, "--dice", "4 4 4 4 4 9/2 2 2 7 7 7/1 5 5 5 5 5"})
+                     .status,
+                 0);
+        QCOMPARE(runProgram({"--nets", beside, "--press", "2 Würfel"}).status, 0);
+        for (const QString &path : {alone, beside}) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {path});
+            QVERIFY(info.waitForFinished());
+            QVERIFY(info.readAllStandardOutput().contains("Pages:           1\n"));
+        }
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {alone, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
+                    .contains(QStringLiteral("Eigene Würfel: III: 4 4 4 4 4 9")));
+    }
 };
 
 QTEST_MAIN(TestBatch)

@@ -172,6 +172,25 @@ private slots:
             << QStringList{"--duel", "III:IV", "--duel", "IV:V"} << "--duel ist mehrmals";
         QTest::addRow("a duel's trace into another output's file")
             << QStringList{"--duel", "III:IV", "--trace", "%1/out.csv"} << "schon eine andere";
+        // A class's throws: a rule of the four random runs, and no presses beside them.
+        QTest::addRow("own throws without a rule")
+            << QStringList{"--own-throws", "%1/k.csv"} << "--own-throws braucht --rule";
+        QTest::addRow("own throws by a walk's rule")
+            << QStringList{"--own-throws", "%1/k.csv", "--rule", "0-99-System"}
+            << "--rule „0-99-System“: erwartet die Aufschrift eines Laufs mit Zufallswürfen";
+        QTest::addRow("a rule alone") << QStringList{"--rule", "0 - 99", "--press", "cmd_2_W"}
+                                      << "--rule gilt den Würfen von --own-throws";
+        QTest::addRow("own throws and a press")
+            << QStringList{"--own-throws", "%1/k.csv", "--rule", "0 - 99", "--press", "0 - 99"}
+            << "verträgt kein --press";
+        QTest::addRow("own throws written over")
+            << QStringList{"--own-throws", "%1/out.csv", "--rule", "0 - 99"}
+            << "aus dieser Datei wird gelesen";
+        QTest::addRow("own throws that are not there")
+            << QStringList{"--own-throws", "%1/nirgends.csv", "--rule", "0 - 99"}
+            << "--own-throws „%1/nirgends.csv“: „%1/nirgends.csv“ lässt sich nicht lesen";
+        QTest::addRow("nets as a picture") << QStringList{"--nets", "%1/netze.png"}
+                                           << "die Netze werden als PDF geschrieben";
         QTest::addRow("a trace into another output's file")
             << QStringList{"--press", "0 - 99", "--trace", "%1/out.csv"} << "schon eine andere";
     }
@@ -188,6 +207,7 @@ private slots:
         QVERIFY(QFile::link(dir.path(), dir.filePath("folder-link")));
         for (QString &argument : arguments)
             argument.replace(QStringLiteral("%1"), dir.path());
+        message.replace(QStringLiteral("%1"), dir.path());
         const QString csv = dir.filePath("out.csv");
         const bool needsCounts = !arguments.isEmpty();
         const Result r =
