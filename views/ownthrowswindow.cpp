@@ -24,6 +24,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -190,7 +191,7 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     m_undo->setObjectName(QStringLiteral("btn_Zurueck"));
     m_undo->setShortcut(QKeySequence::Undo);
     m_undo->setToolTip(QStringLiteral("Die zuletzt übernommene Zeile wieder herausnehmen "
-                                      "(Strg+Z)"));
+                                      "(Strg+Z, auch im leeren Eingabefeld)"));
     m_clear = new QPushButton(QStringLiteral("Alle &löschen…"), left);
     m_clear->setObjectName(QStringLiteral("btn_Alle_loeschen"));
     auto *import = new QPushButton(QStringLiteral("I&mportieren…"), left);
@@ -281,6 +282,7 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     m_pdf->setObjectName(QStringLiteral("btn_PDF"));
     layout->addWidget(buttons);
 
+    m_entry->installEventFilter(this);
     connect(m_entry, &QLineEdit::returnPressed, this, [this] { enter(m_entry->text()); });
     connect(take, &QPushButton::clicked, this, [this] { enter(m_entry->text()); });
     connect(m_undo, &QPushButton::clicked, this, &OwnThrowsWindow::undo);
@@ -311,7 +313,12 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     refresh();
 }
 
-OwnThrowsWindow::~OwnThrowsWindow() = default;
+OwnThrowsWindow::~OwnThrowsWindow()
+{
+    // These views read the rows and the history, members that go before the widgets would.
+    delete m_rows;
+    delete m_historyView;
+}
 
 void OwnThrowsWindow::setFaces(const dice::Faces &faces)
 {
@@ -599,6 +606,21 @@ void OwnThrowsWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Shown, it waits for the next throw.
     m_entry->setFocus();
+}
+
+bool OwnThrowsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+Z in the entry undoes the typing while there is some; in the empty entry it takes
+    // back the last row, as the button does.
+    if (watched == m_entry && m_entry->text().isEmpty() &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        if (event->type() == QEvent::KeyPress)
+            undo();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OwnThrowsWindow::changeEvent(QEvent *event)

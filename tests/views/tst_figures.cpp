@@ -76,6 +76,7 @@ private slots:
         QCOMPARE(texts, (QStringList{"&Zahlen…",
                                      "&Wer schlägt wen?…",
                                      "Duell…",
+                                     "Eigene Wür&fe…",
                                      "&Verlauf…",
                                      "Verlauf neben &dem Bild",
                                      "E&igene Würfel…",

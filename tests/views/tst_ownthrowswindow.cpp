@@ -1,0 +1,167 @@
+// "Eigene Würfe" as a class uses it: rows typed from the keyboard and refused with the reason,
+// taken back, kept until the next start, imported whole or not at all, and saved and printed
+// saying where the figures come from.
+
+#include "support/window.h"
+#include "views/ownthrowswindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QLineEdit *entry(OwnThrowsWindow &window)
+{
+    return window.findChild<QLineEdit *>(QStringLiteral("txt_Wurf"));
+}
+
+void type(OwnThrowsWindow &window, const QString &text)
+{
+    QLineEdit *line = entry(window);
+    line->clear();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+QStringList rowsOf(const OwnThrowsWindow &window)
+{
+    QStringList rows;
+    for (const ownthrows::Row &row : window.throws().rows())
+        rows << ownthrows::rowText(row);
+    return rows;
+}
+
+QString pdfText(const QByteArray &pdf, const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/seite.pdf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestOwnThrowsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsAreTypedTakenBackAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tarvo-wuerfel.conf");
+        {
+            MainWindow window{Settings(path)};
+            window.show();
+            window.showOwnThrowsWindow();
+            OwnThrowsWindow &own = window.ownThrowsWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(&own));
+            type(own, QStringLiteral("III 5 IV 3 V 8"));
+            QCOMPARE(own.message(), QStringLiteral("Übernommen: III 5 IV 3 V 8 ergibt 53 (Ziffern "
+                                                   "der Reihe nach)."));
+            QVERIFY(entry(own)->text().isEmpty());
+            // Refused: the reason shown as text, the row left to be mended.
+            type(own, QStringLiteral("IV 2 III 1 V 3"));
+            QCOMPARE(own.message(), QStringLiteral("Nicht übernommen: IV hat keine 2; seine Seiten "
+                                                   "sind 1 3 4 5 8 9."));
+            QCOMPARE(entry(own)->text(), QStringLiteral("IV 2 III 1 V 3"));
+            QCOMPARE(own.findChild<QLabel *>(QStringLiteral("lbl_Meldung"))->textFormat(),
+                     Qt::PlainText);
+            type(own, QStringLiteral("III 1 V 2 IV 9"));
+            type(own, QStringLiteral("v 7 iv 8 iii 7"));
+            QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9", "V 7 IV 8 III 7"}));
+            // Ctrl+Z in the entry takes the last row back.
+            QTest::keyClick(entry(own), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
+            // The figures are the rows': two numbers, 53 and 12.
+            const Snapshot shown = own.snapshot();
+            QCOMPARE(shown.iterations, 2);
+            QCOMPARE(shown.figures.at(0).count(53), 1);
+            QCOMPARE(shown.figures.at(0).count(12), 1);
+            QCOMPARE(shown.figures.at(1).total(), 2);
+            // A rule of two throws cannot read them, and says so.
+            auto *rule = own.findChild<QComboBox *>(QStringLiteral("cbo_Regel"));
+            rule->setCurrentIndex(0);
+            emit rule->activated(0);
+            QCOMPARE(rule->currentText(), QStringLiteral("0 - 99"));
+            QVERIFY(own.message().contains(QStringLiteral("„0 - 80“ liest 2")));
+        }
+        // The next start finds the rows as they were.
+        MainWindow again{Settings(path)};
+        QCOMPARE(rowsOf(again.ownThrowsWindow()), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
+        // Cleared, they are gone for the start after, too.
+        again.ownThrowsWindow().clearAll(false);
+        MainWindow third{Settings(path)};
+        QVERIFY(third.ownThrowsWindow().throws().isEmpty());
+    }
+
+    // A file with one bad line leaves the rows as they were.
+    void importsAreWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        MainWindow window{Settings()};
+        OwnThrowsWindow &own = window.ownThrowsWindow();
+        QVERIFY(own.enter(QStringLiteral("III 5 IV 3 V 8")));
+        QFile file(dir.filePath("klasse.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("III,1,IV,3,V,2\nIII,2,IV,3,V,2\nIII,3,IV,3,V,2\n");
+        file.close();
+        QVERIFY(!own.importFile(file.fileName()));
+        QCOMPARE(own.message(), QStringLiteral("Nichts importiert: Zeile 3: III hat keine 3; seine "
+                                               "Seiten sind 1 2 5 6 7 9."));
+        QCOMPARE(rowsOf(own), QStringList{"III 5 IV 3 V 8"});
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("III,1,IV,3,V,2\nIII,2,IV,3,V,2\n");
+        file.close();
+        QVERIFY(own.importFile(file.fileName()));
+        QCOMPARE(own.message(), QStringLiteral("2 Würfe importiert."));
+        QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 IV 3 V 2", "III 2 IV 3 V 2"}));
+    }
+
+    // Saved and printed like the other figures, with where they come from.
+    void savedAndPrintedWithTheirOrigin()
+    {
+        QTemporaryDir dir;
+        MainWindow window{Settings()};
+        OwnThrowsWindow &own = window.ownThrowsWindow();
+        for (const char *row : {"III 5 IV 3 V 8", "III 1 V 2 IV 9", "V 3 III 9 IV 1"})
+            QVERIFY(own.enter(QString::fromUtf8(row)));
+        QString error;
+        const std::optional<QByteArray> csv = own.file(spreadsheet::Type::SpreadsheetCsv, &error);
+        QVERIFY2(csv, qPrintable(error));
+        const QString text = QString::fromUtf8(*csv);
+        QVERIFY(text.contains(QStringLiteral("Herkunft;eigene Würfe der Klasse, n = 3")));
+        QVERIFY(text.contains(QStringLiteral("\r\nKlasse\r\n")));
+        QVERIFY(text.contains(QStringLiteral("\r\nSimulation\r\n")));
+        const QString page = pdfText(own.pdf(), dir.path()).simplified();
+        QVERIFY2(page.contains(QStringLiteral("eigene Würfe der Klasse, n = 3")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("Eigene Würfe der Klasse nach „0 - 99“")));
+        QVERIFY(page.contains(QStringLiteral("zu wenige Würfe")));
+    }
+
+    // The keys of a lesson work here as in the main window.
+    void theLessonsKeysWorkHere()
+    {
+        MainWindow window{Settings()};
+        OwnThrowsWindow &own = window.ownThrowsWindow();
+        QStringList keys;
+        for (const QAction *action : own.actions())
+            keys << action->shortcut().toString();
+        QVERIFY(keys.contains(QStringLiteral("F8")));
+        QVERIFY(keys.contains(QStringLiteral("Esc")));
+        QVERIFY(keys.contains(QStringLiteral("F1")));
+    }
+};
+
+QTEST_MAIN(TestOwnThrowsWindow)
+#include "tst_ownthrowswindow.moc"
