@@ -1,11 +1,10 @@
 #include "app/batch.h"
 
 #include "document/classthrows.h"
-#include "report/nets.h"
-#include "report/throwsfile.h"
-
 #include "report/duelreport.h"
 #include "report/exports.h"
+#include "report/nets.h"
+#include "report/throwsfile.h"
 #include "report/trace.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
@@ -150,8 +149,8 @@ std::optional<QString> windowlessOutputs(const CommandLine &commandLine,
             std::vector<spreadsheet::TracedThrow> traced;
             for (const runs::ThrowRecord &record : throws.records(faces))
                 traced.push_back({record.iteration, record});
-            const std::optional<QByteArray> file = spreadsheet::throwsFile(
-                spreadsheet::typeOfPath(trace), provenance, traced, &error);
+            const std::optional<QByteArray> file =
+                spreadsheet::throwsFile(spreadsheet::typeOfPath(trace), provenance, traced, &error);
             if (!file)
                 return exports::cannotWrite(trace, error);
             outputs->push_back({trace, *file});

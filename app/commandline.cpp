@@ -489,8 +489,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                                 "(--counts und --trace auch ein --duel oder --own-throws).");
         return std::nullopt;
     }
-    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty() &&
-        !result.duel && result.ownThrowsPath.isEmpty() && result.netsPath.isEmpty()) {
+    if (result.headless && result.presses.isEmpty() && result.duelsPath.isEmpty() && !result.duel &&
+        result.ownThrowsPath.isEmpty() && result.netsPath.isEmpty()) {
         *error = QStringLiteral("--headless: nichts zu tun; es braucht mindestens ein --press, "
                                 "--duel, --duels, --own-throws oder --nets.");
         return std::nullopt;

@@ -150,8 +150,7 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
             if (!seed)
                 continue;
             const ownthrows::Row again = ownthrows::throwAgain(row, m_rule, faces, random);
-            ++simulated[std::size_t(
-                ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
+            ++simulated[std::size_t(ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
         }
     } else {
         for (const TallyLine &line : m_tally) {
@@ -163,7 +162,8 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
             dice::Zufallswurf(random, faces, m_allDice, values);
             if (!runs::countsThrow(m_rule, values[1], values[2], values[3]))
                 continue;
-            ++simulated[std::size_t(runs::readThrow(m_rule, values[1], values[2], values[3]).number)];
+            ++simulated[std::size_t(
+                runs::readThrow(m_rule, values[1], values[2], values[3]).number)];
             ++n;
         }
     }

@@ -45,13 +45,19 @@ struct Net
 
 constexpr std::array<Net, 3> kNets{{
     // III, at the top
-    {4, 1, {{{0, 1}, {0, 2}, {1, 1}, {2, 0}, {2, 1}, {3, 0}}},
+    {4,
+     1,
+     {{{0, 1}, {0, 2}, {1, 1}, {2, 0}, {2, 1}, {3, 0}}},
      {{{1, Left}, {0, Left}, {4, Right}, {2, Up}, {1, Right}, {0, Up}, {4, Down}}}},
     // IV, in the middle
-    {1, 19, {{{0, 1}, {0, 2}, {1, 1}, {2, 0}, {2, 1}, {3, 0}}},
+    {1,
+     19,
+     {{{0, 1}, {0, 2}, {1, 1}, {2, 0}, {2, 1}, {3, 0}}},
      {{{1, Left}, {0, Left}, {4, Right}, {2, Up}, {2, Down}, {0, Up}, {1, Down}}}},
     // V, at the bottom
-    {3, 29, {{{0, 2}, {1, 1}, {1, 2}, {2, 1}, {3, 0}, {3, 1}}},
+    {3,
+     29,
+     {{{0, 2}, {1, 1}, {1, 2}, {2, 1}, {3, 0}, {3, 1}}},
      {{{4, Up}, {0, Left}, {3, Up}, {2, Down}, {2, Right}, {1, Left}, {0, Down}}}},
 }};
 
@@ -113,7 +119,8 @@ void drawNet(QPainter &painter, const Net &net, int die, const dice::Faces &face
     painter.setPen(cut);
     painter.setBrush(QColor(palette::kGlueTab));
     for (const Tab &tab : net.tabs)
-        painter.drawPolygon(tabOn(edgeOf(faceRect(net, net.cells[std::size_t(tab.face)]), tab.side)));
+        painter.drawPolygon(
+            tabOn(edgeOf(faceRect(net, net.cells[std::size_t(tab.face)]), tab.side)));
 
     const QString name = QString::fromLatin1(dice::dieName(die));
     for (std::size_t i = 0; i < net.cells.size(); ++i) {
@@ -156,14 +163,13 @@ bool paint(QPagedPaintDevice &device, const dice::Faces &faces)
     painter.drawText(QRectF(10, 6, 190, 7), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Würfelnetze: III, IV und V"));
     painter.setFont(fontOf(*painter.device(), 3.0, false));
-    const QString which = faces == dice::kOwnFaces
-                              ? QStringLiteral("Die Würfel des Programms: ")
-                              : QStringLiteral("Eigene Würfel: ");
+    const QString which = faces == dice::kOwnFaces ? QStringLiteral("Die Würfel des Programms: ")
+                                                   : QStringLiteral("Eigene Würfel: ");
     QStringList dice;
     for (int d = 1; d <= 3; ++d)
-        dice << QStringLiteral("%1: %2").arg(QString::fromLatin1(dice::dieName(d)),
-                                             QString::fromStdString(dice::dieText(
-                                                 faces.dice[std::size_t(d - 1)])));
+        dice << QStringLiteral("%1: %2").arg(
+            QString::fromLatin1(dice::dieName(d)),
+            QString::fromStdString(dice::dieText(faces.dice[std::size_t(d - 1)])));
     painter.drawText(QRectF(10, 13, 190, 5), Qt::AlignLeft | Qt::AlignVCenter,
                      which + dice.join(QStringLiteral(" · ")));
 

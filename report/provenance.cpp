@@ -29,13 +29,11 @@ QString Snapshot::diceMode() const
 QString Provenance::line() const
 {
     QStringList parts;
-    if (shown.isClassThrows())
-    {
+    if (shown.isClassThrows()) {
         parts << shown.origin();
         if (shown.figures.size() > 1)
             parts << QStringLiteral("Simulation: Startwert %1").arg(shown.seed);
-    }
-    else if (shown.isRun())
+    } else if (shown.isRun())
         parts << QStringLiteral("%1 Iterationen").arg(numbers::grouped(shown.iterations));
     else if (!shown.isEmpty())
         parts << QStringLiteral("exakt, alle Kombinationen");

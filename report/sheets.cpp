@@ -25,9 +25,10 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
                       Cell::ofInteger(shown.iterations)});
     // A seed has more digits than a spreadsheet's number keeps.
     if (!shown.isClassThrows() || shown.figures.size() > 1)
-        sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
-                                                         : QStringLiteral("Startwert")),
-                      Cell::ofText(QString::number(shown.seed))});
+        sheet.addRow(
+            {Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
+                                                : QStringLiteral("Startwert")),
+             Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
                   Cell::ofText(shown.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
     if (shown.faces != dice::kOwnFaces)

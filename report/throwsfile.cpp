@@ -247,8 +247,9 @@ Imported read(const QString &path, const Demand &demand, const dice::Faces &face
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("„%1“ lässt sich nicht lesen: %2")
-                        .arg(path, exports::inGerman(file.errorString()))};
+        return {{},
+                QStringLiteral("„%1“ lässt sich nicht lesen: %2")
+                    .arg(path, exports::inGerman(file.errorString()))};
     if (file.size() > kLargestFile)
         return {{}, QStringLiteral("„%1“ ist größer als 256 MB.").arg(path)};
     const QByteArray start = file.peek(4);
@@ -259,8 +260,9 @@ Imported read(const QString &path, const Demand &demand, const dice::Faces &face
             return {{}, QStringLiteral("„%1“ ist keine lesbare Arbeitsmappe.").arg(path)};
         const std::optional<std::size_t> heading = germanHeading(*lines);
         if (!heading)
-            return {{}, QStringLiteral("Die Arbeitsmappe hat kein Blatt „Würfe“ mit den Spalten "
-                                       "„Iteration“, „Würfel 1“, „Augen 1“, …")};
+            return {{},
+                    QStringLiteral("Die Arbeitsmappe hat kein Blatt „Würfe“ mit den Spalten "
+                                   "„Iteration“, „Würfel 1“, „Augen 1“, …")};
         return readLines(rowsUnderHeading(*lines, *heading), 1,
                          QStringLiteral("Blatt „Würfe“, Zeile"), demand, faces);
     }

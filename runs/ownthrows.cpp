@@ -3,8 +3,8 @@
 #include "dice/faces.h"
 
 #include <QRegularExpression>
-#include <numeric>
 #include <map>
+#include <numeric>
 
 namespace ownthrows {
 
@@ -87,8 +87,9 @@ RowRead parseRow(QStringView text, const Demand &demand)
                 if (dice::dieNumber(word.toStdString()))
                     return {std::nullopt, QStringLiteral("Entweder jeder Wurf mit seinem "
                                                          "Würfel oder nur die Augenzahlen.")};
-                return {std::nullopt, QStringLiteral("„%1“ ist keine Augenzahl von 1 bis 9.")
-                                          .arg(shortened(word))};
+                return {
+                    std::nullopt,
+                    QStringLiteral("„%1“ ist keine Augenzahl von 1 bis 9.").arg(shortened(word))};
             }
             if (row.count == 3)
                 return {std::nullopt, QStringLiteral("Mehr als drei Würfe in einer Zeile.")};
@@ -145,8 +146,7 @@ QString rowText(const Row &row)
     return parts.join(QLatin1Char(' '));
 }
 
-runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &faces,
-                           int iteration)
+runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &faces, int iteration)
 {
     runs::ThrowRecord record;
     record.iteration = iteration;
@@ -174,7 +174,8 @@ rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
     for (const Row &row : rows)
         if (runs::countsThrow(rule, row.throws[0].value, row.throws[1].value,
                               row.count == 3 ? row.throws[2].value : 0))
-            ++rowsOfDice[{row.throws[0].die, row.throws[1].die, row.count == 3 ? row.throws[2].die : 0}];
+            ++rowsOfDice[{row.throws[0].die, row.throws[1].die,
+                          row.count == 3 ? row.throws[2].die : 0}];
 
     std::vector<std::pair<rules::Distribution, std::int64_t>> parts;
     std::int64_t common = 1;

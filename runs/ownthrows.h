@@ -69,9 +69,9 @@ runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &f
 
 // The chance of each number when exactly the dice of these rows are thrown, each row's dice once:
 // every combination of their faces read by the rule, the rows that give a number weighted alike.
-// A throw the rule throws again ("0 - 90": 9, 9, 9) is no outcome, and such a row no weight. Set against the numbers of the rows, it tests
-// the faces whatever way the class chose its dice; with the dice chosen as a run chooses them it
-// is, in the long run, the run's own chances.
+// A throw the rule throws again ("0 - 90": 9, 9, 9) is no outcome, and such a row no weight. Set
+// against the numbers of the rows, it tests the faces whatever way the class chose its dice; with
+// the dice chosen as a run chooses them it is, in the long run, the run's own chances.
 rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
                              const dice::Faces &faces);
 

@@ -11,11 +11,11 @@ namespace {
 using plot::Balken_eintragen;
 
 constexpr Setup kRandom{.wanted = 90000,
-                           .Skala = 100,
-                           .axis = Axis::Scale100,
-                           .table = CountsTable::Haeufigkeit,
-                           .lastEntry = 100,
-                           .closing = Closing::Axis};
+                        .Skala = 100,
+                        .axis = Axis::Scale100,
+                        .table = CountsTable::Haeufigkeit,
+                        .lastEntry = 100,
+                        .closing = Closing::Axis};
 
 void setThrow(FormState &form, int w1, int w2)
 {

@@ -37,8 +37,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 // The rows or the tally lines as entered, newest last, each with what the rule read from it.
 class RowsModel : public QAbstractTableModel
@@ -271,7 +271,8 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
-    auto *again = buttons->addButton(QStringLiteral("&Neu simulieren"), QDialogButtonBox::ActionRole);
+    auto *again =
+        buttons->addButton(QStringLiteral("&Neu simulieren"), QDialogButtonBox::ActionRole);
     again->setObjectName(QStringLiteral("btn_Neu_simulieren"));
     again->setToolTip(QStringLiteral("Die Simulation mit einem neuen Startwert wiederholen"));
     m_save = buttons->addButton(QStringLiteral("&Speichern…"), QDialogButtonBox::ActionRole);
@@ -338,7 +339,8 @@ void OwnThrowsWindow::restore(const QStringList &saved)
 bool OwnThrowsWindow::enter(const QString &text)
 {
     const bool tally = m_throws.entry() == ClassThrows::Entry::Tally;
-    const QString problem = tally ? m_throws.addTally(text, m_faces) : m_throws.addRow(text, m_faces);
+    const QString problem =
+        tally ? m_throws.addTally(text, m_faces) : m_throws.addRow(text, m_faces);
     if (!problem.isEmpty()) {
         // The text stays where it was typed, to be mended.
         say(QStringLiteral("Nicht übernommen: %1").arg(problem), true);
@@ -355,13 +357,12 @@ bool OwnThrowsWindow::enter(const QString &text)
     } else {
         const runs::ThrowRecord record = ownthrows::recordOf(
             m_throws.rows().back(), m_throws.rule(), m_faces, int(m_throws.rows().size()));
-        say(record.counted
-                ? QStringLiteral("Übernommen: %1 ergibt %2 (%3).")
-                      .arg(ownthrows::rowText(m_throws.rows().back()))
-                      .arg(record.reading.number)
-                      .arg(figuretext::caseText(record.reading.why))
-                : QStringLiteral("Übernommen: %1, drei Neunen, nicht gezählt.")
-                      .arg(ownthrows::rowText(m_throws.rows().back())),
+        say(record.counted ? QStringLiteral("Übernommen: %1 ergibt %2 (%3).")
+                                 .arg(ownthrows::rowText(m_throws.rows().back()))
+                                 .arg(record.reading.number)
+                                 .arg(figuretext::caseText(record.reading.why))
+                           : QStringLiteral("Übernommen: %1, drei Neunen, nicht gezählt.")
+                                 .arg(ownthrows::rowText(m_throws.rows().back())),
             false);
     }
     refresh();
@@ -549,8 +550,7 @@ void OwnThrowsWindow::askToSave()
 
 std::optional<QByteArray> OwnThrowsWindow::file(spreadsheet::Type type, QString *error) const
 {
-    return spreadsheet::figuresFile(type, Provenance{m_shown, QDateTime::currentDateTime()},
-                                    error);
+    return spreadsheet::figuresFile(type, Provenance{m_shown, QDateTime::currentDateTime()}, error);
 }
 
 int OwnThrowsWindow::paintPage(QPagedPaintDevice &device)

@@ -5,11 +5,11 @@
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
 #include "views/duelwindow.h"
-#include "views/ownthrowswindow.h"
 #include "views/facesdialog.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "views/messages.h"
+#include "views/ownthrowswindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/emblem.h"
@@ -244,8 +244,9 @@ OwnThrowsWindow &MainWindow::ownThrowsWindow()
         connect(m_ownThrowsWindow, &OwnThrowsWindow::printClicked, this,
                 &MainWindow::printOwnThrows);
         connect(m_ownThrowsWindow, &OwnThrowsWindow::pdfClicked, this, [this] {
-            dialogs::savePicture(m_ownThrowsWindow, QStringLiteral("Eigene Würfe als PDF speichern"),
-                                 true, [this](const QString &path) {
+            dialogs::savePicture(m_ownThrowsWindow,
+                                 QStringLiteral("Eigene Würfe als PDF speichern"), true,
+                                 [this](const QString &path) {
                                      return exports::writeFile(path, m_ownThrowsWindow->pdf());
                                  });
         });

@@ -1,12 +1,12 @@
 #include "report/exports.h"
 #include "report/figuretext.h"
+#include "report/nets.h"
 #include "report/printout.h"
 #include "views/dialogs.h"
 #include "views/duelwindow.h"
-#include "views/ownthrowswindow.h"
-#include "report/nets.h"
 #include "views/figuresdialog.h"
 #include "views/messages.h"
+#include "views/ownthrowswindow.h"
 #include "window/emblem.h"
 #include "window/mainwindow.h"
 
@@ -163,10 +163,9 @@ void MainWindow::printNets()
 
 void MainWindow::saveNets()
 {
-    dialogs::savePicture(this, QStringLiteral("Würfelnetze als PDF speichern"), true,
-                         [this](const QString &path) {
-                             return exports::writeFile(path, nets::pdf(faces()));
-                         });
+    dialogs::savePicture(
+        this, QStringLiteral("Würfelnetze als PDF speichern"), true,
+        [this](const QString &path) { return exports::writeFile(path, nets::pdf(faces())); });
 }
 
 std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Content &content)

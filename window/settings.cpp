@@ -185,9 +185,9 @@ void Settings::write(const char *key, const QVariant &value)
 
 QString Settings::classThrowsPath() const
 {
-    return m_path.isEmpty() ? QString()
-                            : QFileInfo(m_path).absolutePath() +
-                                  QStringLiteral("/eigene-wuerfe.txt");
+    return m_path.isEmpty()
+               ? QString()
+               : QFileInfo(m_path).absolutePath() + QStringLiteral("/eigene-wuerfe.txt");
 }
 
 void Settings::readClassThrows()
@@ -216,8 +216,8 @@ void Settings::setClassThrows(const QStringList &lines)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Whole or not at all: a full disk leaves the rows of the last time in place.
     QSaveFile file(classThrowsPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !file.commit())
         warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(classThrowsPath()),
                  QStringLiteral("die eigenen Würfe gelten nur bis zum Ende des Programms"));
 }

@@ -535,8 +535,8 @@ private slots:
         QCOMPARE(runProgram({"--own-throws", rows, "--rule", "0 - 90", "--counts", book}).status,
                  0);
         QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book,
-                                              QStringLiteral("xl/sharedStrings.xml")});
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), book, QStringLiteral("xl/sharedStrings.xml")});
         QVERIFY(unzip.waitForFinished());
         QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput())
                     .contains(QStringLiteral("eigene Würfe der Klasse, n = 2")));
@@ -546,9 +546,8 @@ private slots:
         file.write("IV,2,V,3,III,5\n");
         file.close();
         const QString out = dir.filePath("out.csv");
-        const Result bad = runProgram(
-            {"--own-throws", rows, "--rule", "0 - 90", "--counts", out, "--nets",
-             dir.filePath("netze.pdf")});
+        const Result bad = runProgram({"--own-throws", rows, "--rule", "0 - 90", "--counts", out,
+                                       "--nets", dir.filePath("netze.pdf")});
         QCOMPARE(bad.status, 2);
         QCOMPARE(bad.err, QStringLiteral("tarvo-wuerfel: --own-throws „%1“: Zeile 4: IV hat keine "
                                          "2; seine Seiten sind 1 3 4 5 8 9. Es wurde nichts "
@@ -563,9 +562,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString alone = dir.filePath("netze.pdf"), beside = dir.filePath("neben.pdf");
-        QCOMPARE(runProgram({"--nets", alone, "--dice", "4 4 4 4 4 9/2 2 2 7 7 7/1 5 5 5 5 5"})
-                     .status,
-                 0);
+        QCOMPARE(
+            runProgram({"--nets", alone, "--dice", "4 4 4 4 4 9/2 2 2 7 7 7/1 5 5 5 5 5"}).status,
+            0);
         QCOMPARE(runProgram({"--nets", beside, "--press", "2 Würfel"}).status, 0);
         for (const QString &path : {alone, beside}) {
             QProcess info;

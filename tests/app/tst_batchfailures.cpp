@@ -189,8 +189,8 @@ private slots:
         QTest::addRow("own throws that are not there")
             << QStringList{"--own-throws", "%1/nirgends.csv", "--rule", "0 - 99"}
             << "--own-throws „%1/nirgends.csv“: „%1/nirgends.csv“ lässt sich nicht lesen";
-        QTest::addRow("nets as a picture") << QStringList{"--nets", "%1/netze.png"}
-                                           << "die Netze werden als PDF geschrieben";
+        QTest::addRow("nets as a picture")
+            << QStringList{"--nets", "%1/netze.png"} << "die Netze werden als PDF geschrieben";
         QTest::addRow("a trace into another output's file")
             << QStringList{"--press", "0 - 99", "--trace", "%1/out.csv"} << "schon eine andere";
     }

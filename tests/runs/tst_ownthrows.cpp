@@ -55,14 +55,18 @@ private slots:
         QTest::addColumn<QString>("problem"); // empty: taken as `taken`
         QTest::addColumn<QString>("taken");
 
-        QTest::addRow("three named") << "III 5 IV 3 V 8" << 3 << false << "" << "III 5 IV 3 V 8";
-        QTest::addRow("any case, commas, colons")
-            << " v:8, iii 5; Iv 3 " << 3 << false << "" << "V 8 III 5 IV 3";
+        QTest::addRow("three named") << "III 5 IV 3 V 8" << 3 << false << ""
+                                     << "III 5 IV 3 V 8";
+        QTest::addRow("any case, commas, colons") << " v:8, iii 5; Iv 3 " << 3 << false << ""
+                                                  << "V 8 III 5 IV 3";
         QTest::addRow("a die twice, dice free") << "III 5 III 6 V 8" << 3 << false << ""
                                                 << "III 5 III 6 V 8";
-        QTest::addRow("faces alone, all dice") << "5 3 8" << 3 << true << "" << "III 5 IV 3 V 8";
-        QTest::addRow("two throws") << "IV 9 V 2" << 2 << false << "" << "IV 9 V 2";
-        QTest::addRow("two faces alone") << "9 1" << 2 << true << "" << "III 9 IV 1";
+        QTest::addRow("faces alone, all dice") << "5 3 8" << 3 << true << ""
+                                               << "III 5 IV 3 V 8";
+        QTest::addRow("two throws") << "IV 9 V 2" << 2 << false << ""
+                                    << "IV 9 V 2";
+        QTest::addRow("two faces alone") << "9 1" << 2 << true << ""
+                                         << "III 9 IV 1";
         QTest::addRow("a face the die lacks")
             << "IV 2 III 1 V 3" << 3 << false << "IV hat keine 2; seine Seiten sind 1 3 4 5 8 9."
             << "";
@@ -70,30 +74,42 @@ private slots:
             << "5 3 8" << 3 << false << "Ohne „alle 3 Würfel“ braucht jeder Wurf seinen Würfel"
             << "";
         QTest::addRow("a die twice, all dice")
-            << "III 5 III 6 V 8" << 3 << true << "III kommt zweimal vor" << "";
-        QTest::addRow("a face missing") << "III 5 IV" << 3 << false
-                                        << "Nach „IV“ fehlt die Augenzahl." << "";
+            << "III 5 III 6 V 8" << 3 << true << "III kommt zweimal vor"
+            << "";
+        QTest::addRow("a face missing")
+            << "III 5 IV" << 3 << false << "Nach „IV“ fehlt die Augenzahl."
+            << "";
         QTest::addRow("too few throws")
-            << "III 5 IV 3" << 3 << false << "Die Regel liest drei Würfe; die Zeile hat zwei." << "";
+            << "III 5 IV 3" << 3 << false << "Die Regel liest drei Würfe; die Zeile hat zwei."
+            << "";
         QTest::addRow("too many throws")
             << "III 5 IV 3 V 8" << 2 << false << "Die Regel liest zwei Würfe; die Zeile hat drei."
             << "";
-        QTest::addRow("four throws") << "III 5 IV 3 V 8 III 1" << 3 << false
-                                     << "Mehr als drei Würfe in einer Zeile." << "";
+        QTest::addRow("four throws")
+            << "III 5 IV 3 V 8 III 1" << 3 << false << "Mehr als drei Würfe in einer Zeile."
+            << "";
         QTest::addRow("an unknown die")
-            << "VI 5 IV 3 V 8" << 3 << false << "„VI“ ist keiner der Würfel III, IV und V." << "";
+            << "VI 5 IV 3 V 8" << 3 << false << "„VI“ ist keiner der Würfel III, IV und V."
+            << "";
         QTest::addRow("the nine-valued die")
-            << "tw_9 5 IV 3 V 8" << 3 << false << "„tw_9“ ist keiner der Würfel" << "";
+            << "tw_9 5 IV 3 V 8" << 3 << false << "„tw_9“ ist keiner der Würfel"
+            << "";
         QTest::addRow("a value above 9")
-            << "III 10 IV 3 V 8" << 3 << false << "„10“ ist keine Augenzahl von 1 bis 9." << "";
-        QTest::addRow("a value of 0") << "0 3 8" << 3 << true << "„0“ ist keine Augenzahl" << "";
+            << "III 10 IV 3 V 8" << 3 << false << "„10“ ist keine Augenzahl von 1 bis 9."
+            << "";
+        QTest::addRow("a value of 0") << "0 3 8" << 3 << true << "„0“ ist keine Augenzahl"
+                                      << "";
         QTest::addRow("a face before its die")
-            << "III 5 3 IV V 8" << 3 << false << "Vor „3“ fehlt der Würfel." << "";
+            << "III 5 3 IV V 8" << 3 << false << "Vor „3“ fehlt der Würfel."
+            << "";
         QTest::addRow("names among faces alone")
-            << "5 IV 8" << 3 << true << "Entweder jeder Wurf mit seinem Würfel" << "";
-        QTest::addRow("nothing") << "  " << 3 << false << "Die Zeile ist leer." << "";
+            << "5 IV 8" << 3 << true << "Entweder jeder Wurf mit seinem Würfel"
+            << "";
+        QTest::addRow("nothing") << "  " << 3 << false << "Die Zeile ist leer."
+                                 << "";
         QTest::addRow("markup stays text")
-            << "<b>III</b> 5" << 3 << false << "„<b>III</b>“ ist keiner der Würfel" << "";
+            << "<b>III</b> 5" << 3 << false << "„<b>III</b>“ ist keiner der Würfel"
+            << "";
     }
 
     void rowsAreCheckedAsTyped()
@@ -131,8 +147,8 @@ private slots:
             << row({{1, 9}, {2, 4}, {3, 2}}) << r90 << 40 << int(rules::Case::NineFirst) << true;
         QTest::addRow("nine first is plain in 0 - 99")
             << row({{1, 9}, {2, 4}, {3, 2}}) << r99 << 94 << int(rules::Case::Plain) << true;
-        QTest::addRow("three alike") << row({{1, 5}, {2, 5}, {1, 5}}) << r99 << 0
-                                     << int(rules::Case::AllAlike) << true;
+        QTest::addRow("three alike")
+            << row({{1, 5}, {2, 5}, {1, 5}}) << r99 << 0 << int(rules::Case::AllAlike) << true;
         QTest::addRow("third like the second: no units")
             << row({{1, 5}, {2, 3}, {3, 3}}) << r99 << 50 << int(rules::Case::ThirdLikeSecond)
             << true;
@@ -186,10 +202,16 @@ private slots:
         QTest::addColumn<QList<int>>("counts"); // of 13, 14, 23 and 24
         QTest::addColumn<double>("statistic");
         QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("verdict");
         QTest::addRow("as chance has it")
-            << QList<int>{30, 20, 25, 25} << 2.0 << "etwa 57 von 100 Klassen";
-        QTest::addRow("rarely so") << QList<int>{45, 5, 25, 25} << 32.0
-                                   << "weniger als 1 von 100 Klassen";
+            << QList<int>{30, 20, 25, 25} << 2.0 << "etwa 57 von 100 Klassen"
+            << "gewöhnlicher Zufall";
+        QTest::addRow("rare, under 0,05")
+            << QList<int>{35, 15, 30, 20} << 10.0 << "etwa 2 von 100 Klassen"
+            << "Das ist selten";
+        QTest::addRow("rarely so")
+            << QList<int>{45, 5, 25, 25} << 32.0 << "weniger als 1 von 100 Klassen"
+            << "Das ist selten";
     }
 
     // Of III, IV, V with the simple dice each of 13, 14, 23, 24 comes with 1/4: χ² has three
@@ -199,6 +221,7 @@ private slots:
         QFETCH(QList<int>, counts);
         QFETCH(double, statistic);
         QFETCH(QString, sentence);
+        QFETCH(QString, verdict);
         ClassThrows throws;
         const char *const texts[] = {"III 1 IV 3 V 5", "III 1 IV 4 V 5", "III 2 IV 3 V 5",
                                      "III 2 IV 4 V 5"};
@@ -220,8 +243,8 @@ private slots:
         const double p = std::erfc(std::sqrt(statistic / 2)) +
                          std::sqrt(2 * statistic / M_PI) * std::exp(-statistic / 2);
         QVERIFY2(std::abs(fit->pValue - p) < 1e-9, qPrintable(QString::number(fit->pValue)));
-        QVERIFY2(figuretable::pMeaning(ours).contains(sentence),
-                 qPrintable(figuretable::pMeaning(ours)));
+        const QString meaning = figuretable::pMeaning(ours);
+        QVERIFY2(meaning.contains(sentence) && meaning.contains(verdict), qPrintable(meaning));
         // The simulation throws the same dice as often: only 13, 14, 23 and 24 can come.
         const Series &simulated = shown.figures.at(1);
         QCOMPARE(simulated.total(), 100);
@@ -239,7 +262,8 @@ private slots:
         QCOMPARE(throws.addTally(u"37 4", kOwn), QString());
         QCOMPARE(throws.addTally(u"37: 2", kOwn), QString());
         QCOMPARE(throws.addTally(u"0 1", kOwn), QString());
-        QVERIFY(throws.addTally(u"100 1", kOwn).contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")));
+        QVERIFY(throws.addTally(u"100 1", kOwn)
+                    .contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")));
         QVERIFY(throws.addTally(u"37", kOwn).contains(QStringLiteral("etwa „37 4“")));
         QVERIFY(throws.addTally(u"37 0", kOwn).contains(QStringLiteral("keine Anzahl")));
         QVERIFY(throws.addTally(u"37 1000001", kOwn).contains(QStringLiteral("keine Anzahl")));
@@ -296,9 +320,9 @@ private slots:
         throws.setEntry(ClassThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"53 2", kOwn), QString());
         QStringList saved = throws.saved();
-        QCOMPARE(saved, (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
-                                     "Wurf: III 5 IV 3 V 8", "Wurf: V 2 III 9 IV 1",
-                                     "Strich: 53 2"}));
+        QCOMPARE(saved,
+                 (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
+                              "Wurf: III 5 IV 3 V 8", "Wurf: V 2 III 9 IV 1", "Strich: 53 2"}));
         saved.insert(4, QStringLiteral("Wurf: III x IV 3 V 8"));
         saved.insert(2, QStringLiteral("Unsinn"));
         saved << QStringLiteral("Strich: 500 2");
@@ -318,7 +342,8 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QByteArray header = "iteration,die1,face1,die2,face2,die3,face3,number,counted\n";
         QTest::addRow("trace for programs")
-            << header + "1,III,5,IV,3,V,8,53,1\n2,III,1,V,2,IV,9,12,1\n" << "";
+            << header + "1,III,5,IV,3,V,8,53,1\n2,III,1,V,2,IV,9,12,1\n"
+            << "";
         QTest::addRow("German trace")
             << QByteArray("\xef\xbb\xbfZusammenfassung\r\nTarvo'sche Würfel\r\nInhalt;Lauf "
                           "„0 - 99“\r\n\r\nWürfe\r\nIteration;Würfel 1;Augen 1;Würfel 2;Augen "
@@ -368,21 +393,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("wuerfe.xlsx");
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral(
-                          "import sys, openpyxl\n"
-                          "book = openpyxl.Workbook()\n"
-                          "book.active.title = 'Zusammenfassung'\n"
-                          "book.active.append(['Tarvo\\'sche Würfel'])\n"
-                          "sheet = book.create_sheet('Würfe')\n"
-                          "sheet.append(['Iteration', 'Würfel 1', 'Augen 1', 'Würfel 2', "
-                          "'Augen 2', 'Würfel 3', 'Augen 3', 'Zahl', 'gezählt', 'Fall'])\n"
-                          "sheet.append([1, 'III', 5, 'IV', 3, 'V', 8, 53, 'ja', 'x'])\n"
-                          "sheet.append([2, 'III', 1, 'V', 2, 'IV', 9, 12, 'ja', 'x'])\n"
-                          "sheet.append([3, 'IV', 2, 'V', 2, 'IV', 9, 22, 'ja', 'x'])\n"
-                          "book.save(sys.argv[1])\n"),
-                      path});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl\n"
+                            "book = openpyxl.Workbook()\n"
+                            "book.active.title = 'Zusammenfassung'\n"
+                            "book.active.append(['Tarvo\\'sche Würfel'])\n"
+                            "sheet = book.create_sheet('Würfe')\n"
+                            "sheet.append(['Iteration', 'Würfel 1', 'Augen 1', 'Würfel 2', "
+                            "'Augen 2', 'Würfel 3', 'Augen 3', 'Zahl', 'gezählt', 'Fall'])\n"
+                            "sheet.append([1, 'III', 5, 'IV', 3, 'V', 8, 53, 'ja', 'x'])\n"
+                            "sheet.append([2, 'III', 1, 'V', 2, 'IV', 9, 12, 'ja', 'x'])\n"
+                            "sheet.append([3, 'IV', 2, 'V', 2, 'IV', 9, 22, 'ja', 'x'])\n"
+                            "book.save(sys.argv[1])\n"),
+             path});
         QVERIFY(python.waitForFinished(60000));
         QCOMPARE(python.exitCode(), 0);
         // Its third row has a face IV lacks: row 4 of the sheet, under its heading.
@@ -405,8 +430,8 @@ private slots:
             traced.push_back({int(traced.size()) + 1,
                               ownthrows::recordOf(r, runs::Kind::Random0To99, withTwo, 0)});
         QString error;
-        const std::optional<QByteArray> ours = spreadsheet::throwsFile(
-            spreadsheet::Type::Workbook, Provenance{}, traced, &error);
+        const std::optional<QByteArray> ours =
+            spreadsheet::throwsFile(spreadsheet::Type::Workbook, Provenance{}, traced, &error);
         QVERIFY2(ours, qPrintable(error));
         const QString oursPath = dir.filePath("ours.xlsx");
         write(oursPath, *ours);

@@ -79,7 +79,8 @@ private slots:
                      Qt::PlainText);
             type(own, QStringLiteral("III 1 V 2 IV 9"));
             type(own, QStringLiteral("v 7 iv 8 iii 7"));
-            QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9", "V 7 IV 8 III 7"}));
+            QCOMPARE(rowsOf(own),
+                     (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9", "V 7 IV 8 III 7"}));
             // Ctrl+Z in the entry takes the last row back.
             QTest::keyClick(entry(own), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
@@ -98,7 +99,8 @@ private slots:
         }
         // The next start finds the rows as they were.
         MainWindow again{Settings(path)};
-        QCOMPARE(rowsOf(again.ownThrowsWindow()), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
+        QCOMPARE(rowsOf(again.ownThrowsWindow()),
+                 (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
         // Cleared, they are gone for the start after, too.
         again.ownThrowsWindow().clearAll(false);
         MainWindow third{Settings(path)};
