@@ -623,6 +623,16 @@ bool OwnThrowsWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void OwnThrowsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes the window as it closes a dialog (while a run goes on, Esc is "halt").
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void OwnThrowsWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

@@ -138,6 +138,7 @@ def main():
           "and their chart read, the "
           "counter read at langsam, the note and Verlauf's throws read at Einzelschritt, F8 and Esc "
           "from Verlauf, the panel read, a run halted after 10 throws, duels stepped and read, "
+          "a class's throw refused and taken, "
           "the first-start hint read, Esc halted, "
           "F1 helped; the program ended cleanly")
 
@@ -390,7 +391,35 @@ def drive(program):
         text=True).stdout.split())
     choose_tempo(window, "f")
 
+    # "Eigene Würfe…" by its letter, with the faces set above: a row the dice cannot have is
+    # refused and the reason read; a good row is taken and read with its number; Esc closes.
+    choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["f"])
+    own_window = wait_for("the window of the class's throws", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Eigene Würfe"], capture_output=True,
+        text=True).stdout.split())[0]
+    xdotool("windowfocus", "--sync", own_window)
+    wait_for("the entry of a throw", lambda: find(app, "text", "Wurf eingeben"))
+
+    def message(start):
+        return pyatspi.findDescendant(app, lambda node: node is not None and
+                                      node.getRoleName() == "label" and
+                                      (node.name or "").startswith(start))
+    xdotool("type", "--delay", "20", "IV 2 III 1 V 3")
+    xdotool("key", "Return")
+    wait_for("the row refused with its reason", lambda: message(
+        "Nicht übernommen: IV hat keine 2; seine Seiten sind 1 1 6 6 8 8."))
+    xdotool("key", "ctrl+a", "BackSpace")
+    xdotool("type", "--delay", "20", "III 2 IV 1 V 3")
+    xdotool("key", "Return")
+    wait_for("the row taken with its number", lambda: message(
+        "Übernommen: III 2 IV 1 V 3 ergibt 21"))
+    xdotool("key", "Escape")
+    wait_for("the window of the class's throws to close", lambda: not subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Eigene Würfe"], capture_output=True,
+        text=True).stdout.split())
+
     # F1 opens the help, on the accessibility tree as a dialog.
+    xdotool("windowfocus", "--sync", window)
     xdotool("key", "--window", window, "F1")
     wait_for("the help", lambda: find(app, "dialog", "Hilfe – Tarvo'sche Würfel"))
 
