@@ -222,7 +222,7 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     m_expected = new QScatterSeries;
     m_expected->setName(QStringLiteral("exakt erwartet"));
     m_expected->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    m_expected->setMarkerSize(7);
+    m_expected->setMarkerSize(5);
     m_expected->setColor(QColor(200, 0, 0));
     m_expected->setBorderColor(QColor(200, 0, 0));
     chart->addSeries(bars);
@@ -581,7 +581,12 @@ int OwnThrowsWindow::paintPage(QPagedPaintDevice &device)
     painter.drawText(wordsArea, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft, words, &used);
     const QRectF plotArea(page.left(), used.bottom() + headingHeight, page.width(),
                           page.bottom() - used.bottom() - headingHeight);
-    m_plot->render(&painter, plotArea, m_plot->rect(), Qt::KeepAspectRatio);
+    // The chart laid out afresh in the page's proportions, 1000 pixels wide, then as it was.
+    QChart *chart = m_plot->chart();
+    const QSizeF shown = chart->size();
+    chart->resize(QSizeF(1000, 1000 * plotArea.height() / plotArea.width()));
+    m_plot->scene()->render(&painter, plotArea, QRectF(QPointF(0, 0), chart->size()));
+    chart->resize(shown);
     return painter.end() ? 1 : 0;
 }
 

@@ -151,8 +151,17 @@ void MainWindow::keepOnScreen(QWidget &window) const
     const QScreen *shownOn = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!shownOn)
         return;
+    const QRect screen = shownOn->availableGeometry();
+    // A window of its own larger than the screen is made as small as the screen, as far as it
+    // can be: its buttons at the bottom stay in reach.
+    if (&window != this) {
+        const QSize frameSize = window.frameGeometry().size() - window.size();
+        const QSize room = screen.size() - frameSize;
+        if (window.width() > room.width() || window.height() > room.height())
+            window.resize(window.size().boundedTo(room));
+    }
     const QRect frame = window.frameGeometry();
-    const QPoint at = placement::onScreen(frame, shownOn->availableGeometry());
+    const QPoint at = placement::onScreen(frame, screen);
     if (at != frame.topLeft())
         window.move(at);
 }
