@@ -109,6 +109,30 @@ QString ruleCaption(runs::Kind rule)
     return QString::fromUtf8(runs::caption(rule));
 }
 
+// Rows kept from other dice than those in use now: said before the figures, which they spoil.
+QString misfits(const std::vector<ownthrows::Row> &rows, const dice::Faces &faces)
+{
+    int count = 0;
+    QString first;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString problem = ownthrows::problemOf(rows[i], faces);
+        if (problem.isEmpty())
+            continue;
+        if (count++ == 0)
+            first = QStringLiteral("Zeile %1: %2").arg(i + 1).arg(problem);
+    }
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("Achtung: 1 Zeile passt nicht zu den Würfeln in Gebrauch (%1). Sie "
+                              "wurde wohl mit anderen Würfeln geworfen.\n")
+            .arg(first);
+    return QStringLiteral("Achtung: %1 Zeilen passen nicht zu den Würfeln in Gebrauch (zuerst "
+                          "%2). Sie wurden wohl mit anderen Würfeln geworfen.\n")
+        .arg(count)
+        .arg(first);
+}
+
 } // namespace
 
 OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
@@ -511,6 +535,7 @@ void OwnThrowsWindow::refresh()
                                                   "Eingabetaste."));
     else
         m_verdict->setText(
+            misfits(m_throws.rows(), m_faces) +
             QStringLiteral("%1\n%2\nSimulation (ebenso viele Würfe des Programms): %3")
                 .arg(figuretable::summary(ours, true, true), figuretable::pMeaning(ours),
                      figuretable::pMeaning(simulated)));

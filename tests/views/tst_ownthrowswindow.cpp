@@ -149,6 +149,14 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("eigene Würfe der Klasse, n = 3")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Eigene Würfe der Klasse nach „0 - 99“")));
         QVERIFY(page.contains(QStringLiteral("zu wenige Würfe")));
+
+        // Other dice in use: the rows kept from the old ones are named before the figures.
+        window.setFaces(dice::Faces{{{{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {3, 4, 5, 6, 7, 9}}}},
+                        false);
+        const QString verdict = own.findChild<QLabel *>(QStringLiteral("lbl_Vergleich"))->text();
+        QVERIFY2(verdict.startsWith(QStringLiteral("Achtung: 2 Zeilen passen nicht zu den Würfeln "
+                                                   "in Gebrauch (zuerst Zeile 1: V hat keine 8")),
+                 qPrintable(verdict));
     }
 
     // The keys of a lesson work here as in the main window.
