@@ -3,13 +3,12 @@
 #include "canvas/palette.h"
 #include "dice/faces.h"
 #include "report/figuretext.h"
+#include "report/printout.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <array>
 
 namespace nets {
@@ -189,16 +188,10 @@ bool paint(QPagedPaintDevice &device, const dice::Faces &faces)
 
 QByteArray pdf(const dice::Faces &faces)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setTitle(QStringLiteral("Würfelnetze"));
-    writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
-    paint(writer, faces);
-    buffer.close();
-    return bytes;
+    return printout::pdfDocument(
+        QStringLiteral("Würfelnetze"),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+        [&](QPagedPaintDevice &device) { paint(device, faces); });
 }
 
 } // namespace nets

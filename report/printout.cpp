@@ -303,14 +303,14 @@ int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &conten
     return painter.end() ? count : 0;
 }
 
-QByteArray pdf(const Canvas &canvas, const Content &content)
+QPageLayout landscapePage()
 {
-    return pdf(canvas, content,
-               QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
-QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &layout)
+QByteArray pdfDocument(const QString &title, const QPageLayout &layout,
+                       const std::function<void(QPagedPaintDevice &)> &paintPages)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -318,11 +318,22 @@ QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &
     QPdfWriter writer(&buffer);
     writer.setResolution(600);
     writer.setPageLayout(layout);
-    writer.setTitle(content.provenance.heading());
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
-    paint(writer, canvas, content);
+    paintPages(writer);
     buffer.close();
     return bytes;
+}
+
+QByteArray pdf(const Canvas &canvas, const Content &content)
+{
+    return pdf(canvas, content, landscapePage());
+}
+
+QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &layout)
+{
+    return pdfDocument(content.provenance.heading(), layout,
+                       [&](QPagedPaintDevice &device) { paint(device, canvas, content); });
 }
 
 } // namespace printout

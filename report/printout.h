@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 class Canvas;
@@ -33,6 +34,11 @@ QRectF drawnArea(const Canvas &canvas, const QRectF &leaveOut);
 // Draws the pages onto a printer or PDF writer whose page layout is set. Returns how many, or 0
 // when the device took none of them.
 int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &content);
+// A4 landscape with margins of 15 mm: the pages of the figures, the duels and a class's throws.
+QPageLayout landscapePage();
+// What `paintPages` draws on a PDF writer of this layout and title, as a PDF document.
+QByteArray pdfDocument(const QString &title, const QPageLayout &layout,
+                       const std::function<void(QPagedPaintDevice &)> &paintPages);
 // The pages as a PDF document, A4 landscape unless another layout is given.
 QByteArray pdf(const Canvas &canvas, const Content &content);
 QByteArray pdf(const Canvas &canvas, const Content &content, const QPageLayout &layout);

@@ -5,12 +5,12 @@
 #include "report/exports.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "report/printout.h"
 #include "views/axes.h"
 #include "views/dialogs.h"
 #include "views/duelcircle.h"
 #include "views/messages.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -19,8 +19,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -588,16 +588,6 @@ int DuelWindow::paintPage(QPagedPaintDevice &device)
 
 QByteArray DuelWindow::pdf()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setTitle(title());
-    writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
-    paintPage(writer);
-    buffer.close();
-    return bytes;
+    return printout::pdfDocument(title(), printout::landscapePage(),
+                                 [this](QPagedPaintDevice &device) { paintPage(device); });
 }

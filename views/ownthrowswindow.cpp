@@ -4,6 +4,7 @@
 #include "report/figuretable.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "report/printout.h"
 #include "report/throwsfile.h"
 #include "views/axes.h"
 #include "views/dialogs.h"
@@ -14,7 +15,6 @@
 #include <QAbstractTableModel>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -31,7 +31,6 @@
 #include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSplitter>
@@ -617,18 +616,8 @@ int OwnThrowsWindow::paintPage(QPagedPaintDevice &device)
 
 QByteArray OwnThrowsWindow::pdf()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setTitle(title());
-    writer.setCreator(QStringLiteral("Tarvo'sche Würfel"));
-    paintPage(writer);
-    buffer.close();
-    return bytes;
+    return printout::pdfDocument(title(), printout::landscapePage(),
+                                 [this](QPagedPaintDevice &device) { paintPage(device); });
 }
 
 void OwnThrowsWindow::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -146,6 +147,11 @@ public:
     void printOwnThrows();
     // The dice nets of the dice in use, printed or as a PDF.
     void printNets();
+    // Asks where to print one page and prints it there; into a PDF file, writes `pdf()`. Says
+    // in a message over `owner` when the page did not come out.
+    void printOnePage(QWidget &owner, QPrinter &printer, const QString &title,
+                      const std::function<QByteArray()> &pdf,
+                      const std::function<bool(QPrinter &)> &paintPage);
     void saveNets();
     // "Verlauf", made when first wanted; it follows the run started last.
     HistoryWindow &historyWindow();

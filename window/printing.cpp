@@ -105,23 +105,33 @@ void MainWindow::print()
         warnPlain(this, QStringLiteral("Drucken"), *error);
 }
 
-void MainWindow::printDuels()
+void MainWindow::printOnePage(QWidget &owner, QPrinter &printer, const QString &title,
+                              const std::function<QByteArray()> &pdf,
+                              const std::function<bool(QPrinter &)> &paintPage)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(m_duelWindow->title());
-    QPrintDialog dialog(&printer, m_duelWindow);
-    dialog.setWindowTitle(QStringLiteral("Duelle drucken"));
+    QPrintDialog dialog(&printer, &owner);
+    dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Into a PDF file as a saved PDF is written: whole or not at all.
     std::optional<QString> error;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        error = exports::writeFile(printer.outputFileName(), m_duelWindow->pdf());
-    else if (m_duelWindow->paintPage(printer) == 0)
+        error = exports::writeFile(printer.outputFileName(), pdf());
+    else if (!paintPage(printer))
         error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
     if (error)
-        warnPlain(m_duelWindow, QStringLiteral("Duelle drucken"), *error);
+        warnPlain(&owner, title, *error);
+}
+
+void MainWindow::printDuels()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(m_duelWindow->title());
+    printOnePage(
+        *m_duelWindow, printer, QStringLiteral("Duelle drucken"),
+        [this] { return m_duelWindow->pdf(); },
+        [this](QPrinter &device) { return m_duelWindow->paintPage(device) > 0; });
 }
 
 void MainWindow::printOwnThrows()
@@ -129,17 +139,10 @@ void MainWindow::printOwnThrows()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(m_ownThrowsWindow->title());
-    QPrintDialog dialog(&printer, m_ownThrowsWindow);
-    dialog.setWindowTitle(QStringLiteral("Eigene Würfe drucken"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    std::optional<QString> error;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        error = exports::writeFile(printer.outputFileName(), m_ownThrowsWindow->pdf());
-    else if (m_ownThrowsWindow->paintPage(printer) == 0)
-        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
-    if (error)
-        warnPlain(m_ownThrowsWindow, QStringLiteral("Eigene Würfe drucken"), *error);
+    printOnePage(
+        *m_ownThrowsWindow, printer, QStringLiteral("Eigene Würfe drucken"),
+        [this] { return m_ownThrowsWindow->pdf(); },
+        [this](QPrinter &device) { return m_ownThrowsWindow->paintPage(device) > 0; });
 }
 
 void MainWindow::printNets()
@@ -148,17 +151,10 @@ void MainWindow::printNets()
     // The nets are measured from the paper's corner, so that the cubes come out at their size.
     printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Würfelnetze"));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Würfelnetze drucken"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    std::optional<QString> error;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        error = exports::writeFile(printer.outputFileName(), nets::pdf(faces()));
-    else if (!nets::paint(printer, faces()))
-        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
-    if (error)
-        warnPlain(this, QStringLiteral("Würfelnetze drucken"), *error);
+    printOnePage(
+        *this, printer, QStringLiteral("Würfelnetze drucken"),
+        [this] { return nets::pdf(faces()); },
+        [this](QPrinter &device) { return nets::paint(device, faces()); });
 }
 
 void MainWindow::saveNets()
