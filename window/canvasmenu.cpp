@@ -32,7 +32,7 @@ void MainWindow::buildCanvasMenu()
     };
     const auto zoomMenu = [this](QMenu &menu) {
         m_zoomActions =
-            addChoices(menu, {{100, "&100 %"}, {125, "1&25 %"}, {150, "1&50 %"}, {200, "&200 %"}},
+            addChoices(menu, {{100, "&100 %"}, {125, "12&5 %"}, {150, "15&0 %"}, {200, "&200 %"}},
                        m_zoom, [this](int percent) { setZoom(percent, true); });
         m_zoomActions->actions().constFirst()->setShortcut(Qt::CTRL | Qt::Key_0);
         // A size too large for the screen says so when pointed at.
@@ -76,12 +76,11 @@ void MainWindow::buildCanvasMenu()
     const MenuItem items[] = {
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
-        // Each of the letters of "Duell" is another entry's key already.
-        {"act_Duell", "Duell…", {}, [this] { showDuelWindow(); }},
+        {"act_Duell", "&Duell…", {}, [this] { showDuelWindow(); }},
         {"act_Eigene_Wuerfe", "Eigene Wür&fe…", {}, [this] { showOwnThrowsWindow(); }},
         {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
         {"act_Verlauf_neben_dem_Bild",
-         "Verlauf neben &dem Bild",
+         "Verlauf neben dem &Bild",
          Qt::Key_F9,
          {},
          [this](bool on) { setHistoryPanelShown(on, true); }},
@@ -118,7 +117,7 @@ void MainWindow::buildCanvasMenu()
          }},
         {},
         {"act_Hilfe", "Hi&lfe", QKeySequence::HelpContents, [this] { showHelp(); }},
-        {"act_Ueber", "Ü&ber Tarvo'sche Würfel", {}, [this] { dialogs::showAbout(this); }},
+        {"act_Ueber", "&Über Tarvo'sche Würfel", {}, [this] { dialogs::showAbout(this); }},
     };
     m_canvasMenu = new QMenu(this);
     addMenuItems(*m_canvasMenu, items);

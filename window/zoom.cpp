@@ -135,14 +135,23 @@ void MainWindow::offerFittingZooms()
         const int percent = choice->data().toInt();
         const bool fits = zoomFits(percent) || percent == kZoomSteps.front();
         choice->setEnabled(fits || percent == m_zoom);
+        if (fits) {
+            choice->setToolTip(QString());
+            continue;
+        }
         const QSize needed = frameSizeAt(percent);
-        choice->setToolTip(fits ? QString()
-                                : QStringLiteral("Zu groß für diesen Bildschirm: das Fenster "
-                                                 "bräuchte %1 × %2 Pixel, frei sind %3 × %4.")
-                                      .arg(needed.width())
-                                      .arg(needed.height())
-                                      .arg(screen.width())
-                                      .arg(screen.height()));
+        QString why = QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte "
+                                     "%1 × %2 Pixel, frei sind %3 × %4.")
+                          .arg(needed.width())
+                          .arg(needed.height())
+                          .arg(screen.width())
+                          .arg(screen.height());
+        // Where the panel is what makes it too wide, say so: the teacher may prefer the size.
+        const int panelWidth = qRound(kPanelSize.width() * percent / 100.0);
+        if (m_historyPanel && needed.width() - panelWidth <= screen.width() &&
+            needed.height() <= screen.height())
+            why += QStringLiteral(" Ohne „Verlauf neben dem Bild“ (F9) passt es.");
+        choice->setToolTip(why);
     }
 }
 

@@ -351,12 +351,12 @@ def drive(program):
         fail("the run went on after 10 throws: its counter reads " + read())
     choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"), ["a", "n"])
 
-    # "Duell…" (the menu's third entry) at "Einzelschritt": started through AT-SPI, each duel
+    # "Duell…" (by its letter) at "Einzelschritt": started through AT-SPI, each duel
     # stepped with F8 and read as it comes, with the running share; Esc halts the duels, and
     # closes the window once they are halted.
     choose_tempo(window, "e")
     choose_from_menu(lambda: xdotool("key", "--window", window, "shift+F10"),
-                     ["Down", "Down", "Down", "Return"])
+                     ["d"])
     press(app, "Duell starten")
 
     def latest_duel():

@@ -75,10 +75,10 @@ private slots:
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
         QCOMPARE(texts, (QStringList{"&Zahlen…",
                                      "&Wer schlägt wen?…",
-                                     "Duell…",
+                                     "&Duell…",
                                      "Eigene Wür&fe…",
                                      "&Verlauf…",
-                                     "Verlauf neben &dem Bild",
+                                     "Verlauf neben dem &Bild",
                                      "E&igene Würfel…",
                                      "&Erwartung einblenden",
                                      "&Größe",
@@ -94,13 +94,26 @@ private slots:
                                      "Startwe&rt…",
                                      "|",
                                      "Hi&lfe",
-                                     "Ü&ber Tarvo'sche Würfel"}));
-        // The accelerator letters are unique within the menu, as keyboard users need them.
-        QStringList letters;
-        for (const QString &text : texts)
-            if (text.contains(QLatin1Char('&')))
+                                     "&Über Tarvo'sche Würfel"}));
+        // Keyboard users pick every entry by its letter: each entry of each menu has one, and
+        // no two entries of one menu share it (a shared letter only moves between them). The
+        // throws of "Anhalten nach" are the exception: their numbers share every digit.
+        QList<const QMenu *> menus{window.canvasMenu()};
+        for (qsizetype i = 0; i < menus.size(); ++i) {
+            QStringList letters;
+            for (const QAction *action : menus[i]->actions()) {
+                if (action->menu())
+                    menus << action->menu();
+                if (action->isSeparator() || menus[i]->objectName() == "menu_Anhalten_nach")
+                    continue;
+                const QString text = action->text();
+                QVERIFY2(text.contains(QLatin1Char('&')), qPrintable(text));
                 letters << text.mid(text.indexOf(QLatin1Char('&')) + 1, 1).toLower();
-        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+            }
+            QVERIFY2(QSet<QString>(letters.begin(), letters.end()).size() == letters.size(),
+                     qPrintable(letters.join(' ')));
+        }
+        QCOMPARE(menus.size(), 5);
         QCOMPARE(window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Hilfe"))->shortcut(),
                  QKeySequence(Qt::Key_F1));
     }

@@ -158,6 +158,27 @@ private slots:
         window.setHistoryPanelShown(true, false);
         QCOMPARE(window.zoom(), laptop ? 100 : 150);
         QCOMPARE(offered(), laptop ? (QList<int>{100}) : (QList<int>{100, 125, 150}));
+        // Where only the panel makes a size too wide, its tooltip says so.
+        const auto tip = [&window](int percent) {
+            for (QAction *choice :
+                 window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Groesse"))->actions())
+                if (choice->isCheckable() && choice->data().toInt() == percent)
+                    return choice->toolTip();
+            return QString();
+        };
+        const QString withoutPanel =
+            QStringLiteral(" Ohne „Verlauf neben dem Bild“ (F9) passt es.");
+        if (laptop) {
+            QCOMPARE(tip(125), QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte "
+                                              "1576 × 587 Pixel, frei sind 1366 × 768.") +
+                                   withoutPanel);
+            QCOMPARE(tip(200), QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte "
+                                              "2516 × 918 Pixel, frei sind 1366 × 768."));
+        } else {
+            QCOMPARE(tip(200), QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte "
+                                              "2516 × 918 Pixel, frei sind 1920 × 1080.") +
+                                   withoutPanel);
+        }
     }
 
     // Every window, dialog, menu, tooltip and plot of the program takes the zoom; a window
@@ -353,7 +374,7 @@ private slots:
                 if (!action->isSeparator())
                     entries << action->text();
             QCOMPARE(entries,
-                     QStringList({"&100 %", "1&25 %", "1&50 %", "&200 %", "&Größer", "&Kleiner"}));
+                     QStringList({"&100 %", "12&5 %", "15&0 %", "&200 %", "&Größer", "&Kleiner"}));
             menu->actions().at(2)->trigger();
             QCOMPARE(window.zoom(), 150);
             QTest::keySequence(&window, QKeySequence::ZoomIn);
