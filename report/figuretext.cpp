@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace figuretext {
@@ -164,14 +165,13 @@ std::optional<QString> strengthOrder(const std::vector<rules::Duel> &duels)
     for (const rules::Duel &d : duels)
         if (std::find(dice.begin(), dice.end(), d.die) == dice.end())
             dice.push_back(d.die);
-    // Most opponents beaten first.
-    const auto beaten = [&](int die) {
-        int n = 0;
+    // Most opponents beaten first; counted before sorting, as the sort moves the dice about.
+    std::map<int, int> beaten;
+    for (const int die : dice)
         for (const int other : dice)
-            n += beats(duels, die, other) > 0;
-        return n;
-    };
-    std::stable_sort(dice.begin(), dice.end(), [&](int a, int b) { return beaten(a) > beaten(b); });
+            beaten[die] += beats(duels, die, other) > 0;
+    std::stable_sort(dice.begin(), dice.end(),
+                     [&beaten](int a, int b) { return beaten[a] > beaten[b]; });
     // Groups of equal dice, each die of a group beating every die of the groups after it.
     std::vector<std::vector<int>> groups;
     for (const int die : dice) {

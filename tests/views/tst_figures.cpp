@@ -473,22 +473,29 @@ private slots:
     void verdictOrder_data()
     {
         QTest::addColumn<QString>("faces");
+        QTest::addColumn<int>("throws");
         QTest::addColumn<QString>("last");
         // III (avg 8) beats all; IV (4-6) and tw_9 win 24 and lose 24 of 54 against each other;
         // both beat V (1-3).
         QTest::addRow("an order with two equal")
-            << "7 7 8 8 9 9/4 4 5 5 6 6/1 1 2 2 3 3"
+            << "7 7 8 8 9 9/4 4 5 5 6 6/1 1 2 2 3 3" << 1
             << "Die Beziehung geht nicht im Kreis. Der Stärke nach: III vor IV und tw_9 (gleich "
                "stark) vor V.";
         // Three plain dice: equal to each other; tw_9 (mean 5) beats each of them.
         QTest::addRow("three plain dice")
-            << "1 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6"
+            << "1 2 3 4 5 6/1 2 3 4 5 6/1 2 3 4 5 6" << 1
             << "Die Beziehung geht nicht im Kreis. Der Stärke nach: tw_9 vor III, IV und V "
                "(gleich stark).";
         QTest::addRow("the program's own dice")
-            << "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8"
+            << "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8" << 1
             << "Die Beziehung geht im Kreis: III schlägt IV, IV schlägt V, V schlägt III. Keiner "
                "der Würfel ist der beste.";
+        // Summing two throws (enumerated in Python): III beats IV 613:600, V 606:593 and tw_9
+        // 1362:1346; V beats IV 606:593, tw_9 beats IV 1362:1346; V and tw_9 1340:1340.
+        QTest::addRow("the program's own dice, two throws")
+            << "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8" << 2
+            << "Die Beziehung geht nicht im Kreis. Der Stärke nach: III vor V und tw_9 (gleich "
+               "stark) vor IV.";
     }
 
     void verdictOrder()
@@ -496,7 +503,9 @@ private slots:
         QFETCH(QString, faces);
         const dice::Read<dice::Faces> read = dice::readFaces(faces.toStdString());
         QVERIFY(read.value);
-        const QStringList lines = DuelsDialog::verdict(*read.value, 1).split(QLatin1Char('\n'));
+        QFETCH(int, throws);
+        const QStringList lines =
+            DuelsDialog::verdict(*read.value, throws).split(QLatin1Char('\n'));
         QTEST(lines.constLast(), "last");
     }
 
