@@ -207,7 +207,9 @@ void FiguresDialog::showSnapshot(const Snapshot &shown)
                             shown.caption == m_shown.caption && shown.kind == m_shown.kind;
     m_shown = shown;
     m_heading->setText(shown.heading());
-    setWindowTitle(QStringLiteral("Zahlen – %1").arg(shown.caption));
+    // An empty canvas has no caption: the title is "Zahlen" alone, never "Zahlen – ".
+    setWindowTitle(shown.caption.isEmpty() ? QStringLiteral("Zahlen")
+                                           : QStringLiteral("Zahlen – %1").arg(shown.caption));
     if (!sameSeries) {
         // The old pages go with their views and models: QTabWidget::clear() would only hide
         // them, and every new chart or run would leave a table behind.

@@ -256,6 +256,10 @@ private slots:
         press(window, QStringLiteral("3 Würfel"));
         QCOMPARE(dialog.seriesCount(), 2);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Zahlen – 3 Würfel"));
+        // Opened on an empty canvas, there is no caption to name.
+        MainWindow empty{Settings()};
+        empty.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Zahlen"))->trigger();
+        QCOMPARE(empty.figuresDialog().windowTitle(), QStringLiteral("Zahlen"));
     }
 
     // Every chart replaces the dialog's pages, and the old ones go: nothing is kept behind the
