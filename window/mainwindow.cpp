@@ -320,7 +320,7 @@ HistoryWindow &MainWindow::historyWindow()
         if (!m_settings.historyGeometry().isEmpty())
             m_historyWindow->restoreGeometry(m_settings.historyGeometry());
         else
-            m_historyWindow->resize(m_historyWindow->size() * (m_zoom / 100.0));
+            m_historyWindow->resize(kHistoryWindowSize * (m_zoom / 100.0));
         connect(m_historyWindow, &HistoryWindow::saveThrowsClicked, this, [this] {
             dialogs::saveFigures(m_historyWindow, QStringLiteral("Würfe speichern"),
                                  QStringLiteral("tarvo-wuerfel-wuerfe"), true,
@@ -351,19 +351,19 @@ void MainWindow::showHistoryWindow()
         history.setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!history.isVisible()) {
-        // Beside the window, never over it: the picture stays in view. It is a window of its
-        // own, not one that keeps in front of this one or is minimised with it.
+    // Where it stood last time, if that is still beside this window on the screen; else beside
+    // it as large as there is room, or over the picture with the controls in view.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = history.frameGeometry();
+    if (history.isVisible() || (!m_settings.historyGeometry().isEmpty() &&
+                                !frame.intersects(frameGeometry()) && screen.contains(frame))) {
         history.winId();
         if (QWindow *handle = history.windowHandle())
             handle->setTransientParent(nullptr);
-        const QRect screen = this->screen()->availableGeometry();
-        const QRect frame = history.frameGeometry();
-        if (m_settings.historyGeometry().isEmpty() || frame.intersects(frameGeometry()) ||
-            !screen.contains(frame))
-            history.move(placement::beside(frameGeometry(), frame.size(), screen));
+        bringToFront(history);
+        return;
     }
-    bringToFront(history);
+    placeBeside(history, kHistoryWindowSize, kHistoryWindowLeast);
 }
 
 void MainWindow::setHistoryPanelShown(bool on, bool remember)

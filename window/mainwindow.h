@@ -144,6 +144,9 @@ public:
     // "Eigene Würfe" at 100 %, and the least it is made: the entry and the bars side by side.
     static constexpr QSize kOwnThrowsWindowSize{1200, 680};
     static constexpr QSize kOwnThrowsWindowLeast{900, 600};
+    // "Verlauf" as a window of its own at 100 %, and the least it is made beside this one.
+    static constexpr QSize kHistoryWindowSize{640, 480};
+    static constexpr QSize kHistoryWindowLeast{400, 400};
     void printOwnThrows();
     // The dice nets of the dice in use, printed or as a PDF.
     void printNets();

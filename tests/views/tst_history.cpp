@@ -214,6 +214,47 @@ private slots:
         QCOMPARE(again.historyWindow().windowHandle()->transientParent(), nullptr);
     }
 
+    // Its own window stands beside the main one where the screen has room (1920 x 1080 at
+    // 100 %: 613 pixels right of a centred 694); where it has none (at 200 % the main window is
+    // 1388 wide), it covers the picture and leaves every control in view.
+    void ownWindowBesideOrOverThePicture_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("beside");
+        QTest::addRow("100 %") << 100 << true;
+        QTest::addRow("200 %") << 200 << false;
+    }
+
+    void ownWindowBesideOrOverThePicture()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        MainWindow window{Settings(dir.filePath(QStringLiteral("tarvo-wuerfel.conf")))};
+        window.setZoom(zoom, false);
+        // Centred on the screen, as a window manager places it.
+        const QRect screen = window.screen()->availableGeometry();
+        if (screen.size() != QSize(1920, 1080))
+            QSKIP("worked out for a 1920 x 1080 screen");
+        window.move(screen.center() - window.rect().center());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.showHistoryWindow();
+        HistoryWindow &history = window.historyWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        const QRect placed = history.frameGeometry();
+        QVERIFY(screen.contains(placed));
+        QCOMPARE(!placed.intersects(window.frameGeometry()), beside);
+        for (const char *name :
+             {"cmd_2_W", "cmd_Halt", "cmd_cls", "txt_Wuerfe", "txt_Wuerfe_ist", "check_alle_3"}) {
+            const auto *control = window.findChild<QWidget *>(QString::fromUtf8(name));
+            QVERIFY2(control, name);
+            const QRect shown(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(!placed.intersects(shown), name);
+        }
+        QVERIFY(history.width() >= 400 * zoom / 100);
+    }
+
     // F8, Esc, F1, F9 and the zoom's keys work from each window of the program as from the
     // main one; Esc closes a dialog while no run goes.
     void keysWorkFromEveryWindow()
