@@ -28,16 +28,16 @@ constexpr int kNotePadding = 4;
 constexpr int kHintLeft = 20, kHintTop = 60, kHintWidth = 505;
 
 // A note's box over the picture: pale yellow inside a black line `line` pixels wide, the text
-// inside it at `padding`, top left.
+// inside it at `padding`, top left. Filled rather than stroked: a pen wider than a pixel would
+// reach out of the box, and what lies outside is not shown anew when the box goes.
 void paintNoteBox(QPainter &painter, const QRect &box, int line, int padding, int flags,
                   const QString &text)
 {
-    painter.setPen(QPen(QColor(palette::kBlack), line));
-    painter.setBrush(QColor(255, 255, 225));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.fillRect(box, QColor(palette::kBlack));
+    painter.fillRect(box.adjusted(line, line, -line, -line), QColor(255, 255, 225));
+    painter.setPen(QColor(palette::kBlack));
     painter.drawText(box.adjusted(padding, padding, -padding, -padding),
                      Qt::AlignLeft | Qt::AlignTop | flags, text);
-    painter.setBrush(Qt::NoBrush);
 }
 
 } // namespace

@@ -425,15 +425,20 @@ private slots:
     void firstStartHint_data()
     {
         QTest::addColumn<QString>("firstClick");
-        QTest::addRow("on the picture") << QString();
-        QTest::addRow("on a chart's button") << QStringLiteral("2 Würfel");
-        QTest::addRow("on a text box") << QStringLiteral("txt_Wuerfe");
+        QTest::addColumn<int>("zoom");
+        QTest::addRow("on the picture") << QString() << 100;
+        QTest::addRow("on the picture at 150 %") << QString() << 150;
+        QTest::addRow("on the picture at 200 %") << QString() << 200;
+        QTest::addRow("on a chart's button") << QStringLiteral("2 Würfel") << 100;
+        QTest::addRow("on a text box") << QStringLiteral("txt_Wuerfe") << 100;
     }
 
     void firstStartHint()
     {
         QFETCH(QString, firstClick);
+        QFETCH(int, zoom);
         MainWindow window{Settings()};
+        window.setZoom(zoom, false);
         const QImage blank = window.canvas().image();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -453,7 +458,18 @@ private slots:
         else
             QTest::mouseClick(window.findControl(firstClick), Qt::LeftButton);
         QVERIFY(canvas.hint().isEmpty());
-        QVERIFY(canvas.grab().toImage().pixelColor(box.center()) != QColor(255, 255, 225));
+        const QImage gone = canvas.grab().toImage();
+        QVERIFY(gone.pixelColor(box.center()) != QColor(255, 255, 225));
+        // What it drew lies within its box, the part shown anew as it goes: no line of its
+        // frame is left behind on the picture at any size.
+        QCOMPARE(shown.size(), gone.size());
+        if (firstClick.isEmpty()) {
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (!box.contains(x, y))
+                        QVERIFY2(shown.pixel(x, y) == gone.pixel(x, y),
+                                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
         // Gone for good, also after "putzen".
         qobject_cast<QAbstractButton *>(window.findControl("putzen"))->click();
         QVERIFY(canvas.hint().isEmpty());
