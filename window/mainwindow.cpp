@@ -386,9 +386,12 @@ void MainWindow::setHistoryPanelShown(bool on, bool remember)
     layoutWindow();
     if (on)
         history.show();
-    // Wider by the panel, the window may not fit at its zoom any more.
+    // Wider by the panel, the window may not fit at its zoom any more; without it, the size
+    // chosen comes back as far as the screen holds it.
     if (!zoomFits(m_zoom))
         setZoom(largestFittingZoom(m_zoom), false);
+    else if (!on && m_settings.zoom() > m_zoom)
+        setZoom(largestFittingZoom(m_settings.zoom()), false);
     offerFittingZooms();
     if (isVisible())
         keepOnScreen(*this);

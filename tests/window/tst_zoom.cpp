@@ -179,6 +179,9 @@ private slots:
                                               "2516 × 918 Pixel, frei sind 1920 × 1080.") +
                                    withoutPanel);
         }
+        // Closed again, the panel gives back the size chosen, as far as the screen holds it.
+        window.setHistoryPanelShown(false, false);
+        QCOMPARE(window.zoom(), laptop ? 150 : 200);
     }
 
     // Every window, dialog, menu, tooltip and plot of the program takes the zoom; a window
