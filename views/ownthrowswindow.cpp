@@ -283,10 +283,23 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     m_table->verticalHeader()->hide();
     tabs->addTab(m_table, QStringLiteral("&Zahlen"));
 
-    m_historyView = new HistoryWindow(m_history, tabs);
-    m_historyView->setPanel(tabs);
+    auto *historyPage = new QWidget(tabs);
+    auto *historyLayout = new QVBoxLayout(historyPage);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    // A tally has no order of throws to follow: the tab says so rather than stay empty unasked.
+    m_historyNote = new QLabel(QStringLiteral("Eine Strichliste sagt nicht, in welcher "
+                                              "Reihenfolge die Zahlen kamen: der Verlauf zeigt "
+                                              "nur Würfe, die einzeln eingetragen wurden."),
+                               historyPage);
+    m_historyNote->setObjectName(QStringLiteral("lbl_Verlauf_Strichliste"));
+    m_historyNote->setTextFormat(Qt::PlainText);
+    m_historyNote->setWordWrap(true);
+    historyLayout->addWidget(m_historyNote);
+    m_historyView = new HistoryWindow(m_history, historyPage);
+    m_historyView->setPanel(historyPage);
     m_historyView->setButtonsShown(false);
-    tabs->addTab(m_historyView, QStringLiteral("Ver&lauf"));
+    historyLayout->addWidget(m_historyView, 1);
+    tabs->addTab(historyPage, QStringLiteral("Ver&lauf"));
     split->addWidget(left);
     split->addWidget(tabs);
     split->setStretchFactor(0, 2);
@@ -540,6 +553,7 @@ void OwnThrowsWindow::refresh()
                      figuretable::pMeaning(simulated)));
     m_tableModel->setSeries(ours, true);
 
+    m_historyNote->setVisible(tally);
     if (tally)
         m_history.start(m_shown.caption, ours.exact, true);
     else

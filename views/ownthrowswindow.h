@@ -104,6 +104,7 @@ private:
     QLabel *m_verdict = nullptr;
     QTableView *m_table = nullptr;
     SeriesModel *m_tableModel = nullptr;
+    QLabel *m_historyNote = nullptr;
     HistoryWindow *m_historyView = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_print = nullptr;

@@ -107,6 +107,30 @@ private slots:
         QVERIFY(third.ownThrowsWindow().throws().isEmpty());
     }
 
+    // A tally has no order of throws: "Verlauf" says why it shows none, and only then.
+    void tallysVerlaufSaysWhyItIsEmpty()
+    {
+        QTemporaryDir dir;
+        MainWindow window{Settings(dir.filePath("tarvo-wuerfel.conf"))};
+        window.showOwnThrowsWindow();
+        OwnThrowsWindow &own = window.ownThrowsWindow();
+        const auto *note = own.findChild<QLabel *>(QStringLiteral("lbl_Verlauf_Strichliste"));
+        QVERIFY(note);
+        QVERIFY(note->isHidden());
+        auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        type(own, QStringLiteral("37 4"));
+        QCOMPARE(own.throws().tally().size(), std::size_t(1));
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        QVERIFY(note->text().startsWith(QStringLiteral("Eine Strichliste sagt nicht")));
+        own.clearAll(false);
+        kind->setCurrentIndex(0);
+        emit kind->activated(0);
+        QVERIFY(note->isHidden());
+    }
+
     // A file with one bad line leaves the rows as they were.
     void importsAreWholeOrNothing()
     {
