@@ -28,6 +28,14 @@ Scale roundScale(double highest, int steps)
     }
 }
 
+Scale countScale(double highest, int steps)
+{
+    const Scale scale = roundScale(highest, steps);
+    if (scale.step >= 1)
+        return scale;
+    return {std::floor(std::max(0.0, highest) + 1e-9) + 1, 1, 0};
+}
+
 double decadeAbove(double n)
 {
     return std::max(10.0, std::pow(10.0, std::ceil(std::log10(std::max(1.0, n)) - 1e-9)));

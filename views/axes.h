@@ -22,6 +22,8 @@ struct Scale
 
 // The scale from 0 that ends above `highest` in at most `steps` round steps.
 Scale roundScale(double highest, int steps = 6);
+// The same for counts: no step smaller than one, as nobody throws half a number.
+Scale countScale(double highest, int steps = 6);
 // The power of ten at or above `n`, at least 10.
 double decadeAbove(double n);
 

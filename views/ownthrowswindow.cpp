@@ -531,7 +531,7 @@ void OwnThrowsWindow::refresh()
     m_classBars->append(classCounts);
     m_simulatedBars->append(simulatedCounts);
     axes::setValues(*m_numbersAxis, ours.firstValue, ours.lastValue());
-    axes::setScale(*m_countsAxis, axes::roundScale(highest));
+    axes::setScale(*m_countsAxis, axes::countScale(highest));
     m_plot->chart()->setTitle(m_shown.heading() + QStringLiteral(", n = ") +
                               numbers::grouped(ours.total()));
     m_plot->setAccessibleDescription(

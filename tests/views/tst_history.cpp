@@ -391,6 +391,31 @@ private slots:
         QCOMPARE(axes::decadeAbove(3), 10.0);
     }
 
+    // Counts are ticked in whole numbers: never "0,5" throws.
+    void countScales_data()
+    {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("step");
+        QTest::addRow("nothing yet") << 0.0 << 1.0 << 1.0;
+        QTest::addRow("one throw") << 1.0 << 2.0 << 1.0;
+        QTest::addRow("two, not in halves") << 2.0 << 3.0 << 1.0;
+        QTest::addRow("an expected 2,4") << 2.4 << 3.0 << 1.0;
+        QTest::addRow("seven, in twos") << 7.0 << 8.0 << 2.0;
+        QTest::addRow("240") << 240.0 << 250.0 << 50.0;
+    }
+
+    void countScales()
+    {
+        QFETCH(double, highest);
+        QFETCH(double, top);
+        QFETCH(double, step);
+        const axes::Scale scale = axes::countScale(highest);
+        QCOMPARE(scale.top, top);
+        QCOMPARE(scale.step, step);
+        QCOMPARE(scale.decimals, 0);
+    }
+
     // The plots as drawn: German figures on every axis, a log axis labelled at each power of
     // ten, the mean's axis from 0, the distance in its own plot with its meaning beside it.
     void plotsReadInGerman()

@@ -6,12 +6,14 @@
 #include "views/ownthrowswindow.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 namespace {
 
@@ -70,6 +72,14 @@ private slots:
             QCOMPARE(own.message(), QStringLiteral("Übernommen: III 5 IV 3 V 8 ergibt 53 (Ziffern "
                                                    "der Reihe nach)."));
             QVERIFY(entry(own)->text().isEmpty());
+            // One throw counted: the counts' axis goes 0, 1, 2 and never shows half a throw.
+            const auto *plot = own.findChild<QChartView *>(QStringLiteral("plot_Vergleich"));
+            QVERIFY(plot);
+            const auto *counts =
+                qobject_cast<QValueAxis *>(plot->chart()->axes(Qt::Vertical).constFirst());
+            QVERIFY(counts);
+            QCOMPARE(counts->max(), 2.0);
+            QCOMPARE(counts->tickInterval(), 1.0);
             // Refused: the reason shown as text, the row left to be mended.
             type(own, QStringLiteral("IV 2 III 1 V 3"));
             QCOMPARE(own.message(), QStringLiteral("Nicht übernommen: IV hat keine 2; seine Seiten "
