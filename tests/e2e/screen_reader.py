@@ -124,6 +124,12 @@ def main():
     program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
     try:
         drive(program)
+    except BaseException:
+        # A program that ended on the way says why on its stderr: show it beside the trace.
+        if program.poll() is not None:
+            sys.stderr.write("the program ended with status %d; its stderr:\n%s\n"
+                             % (program.returncode, open(os.path.join(WORK, "stderr")).read()))
+        raise
     finally:
         if program.poll() is None:
             program.kill()
