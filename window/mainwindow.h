@@ -201,8 +201,10 @@ private:
     // The menu offers the steps that fit; the others say why not.
     void offerFittingZooms();
     QRect availableScreen() const;
-    // The window's outer size at this zoom: the picture, the panel if shown, the frame.
-    QSize frameSizeAt(int percent) const;
+    // The window's outer size at this zoom: the picture, the panel if asked for, the frame.
+    QSize frameSizeAt(int percent, bool withPanel) const;
+    // Whether a window of this frame fits the screen's available area.
+    bool fitsScreen(QSize frame) const;
     // Moves the window back onto its screen if it reaches off it.
     void keepOnScreen(QWidget &window) const;
     // Shows a window of its own beside this one, `size` at 100 % where the screen has room, down

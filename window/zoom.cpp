@@ -98,11 +98,11 @@ QRect MainWindow::availableScreen() const
     return shownOn ? shownOn->availableGeometry() : QRect();
 }
 
-QSize MainWindow::frameSizeAt(int percent) const
+QSize MainWindow::frameSizeAt(int percent, bool withPanel) const
 {
     const qreal zoom = percent / 100.0;
     QSize inner(qRound(Canvas::kWidth * zoom), qRound(Canvas::kHeight * zoom));
-    if (m_historyPanel)
+    if (withPanel)
         inner.rwidth() += qRound(kPanelSize.width() * zoom);
     // The frame as drawn around this window, or as a window manager draws one.
     const QSize frame = isVisible() ? frameGeometry().size() - size()
@@ -111,12 +111,16 @@ QSize MainWindow::frameSizeAt(int percent) const
     return inner + frame;
 }
 
-bool MainWindow::zoomFits(int percent) const
+bool MainWindow::fitsScreen(QSize frame) const
 {
     const QRect screen = availableScreen();
-    const QSize needed = frameSizeAt(percent);
     return screen.isEmpty() ||
-           (needed.width() <= screen.width() && needed.height() <= screen.height());
+           (frame.width() <= screen.width() && frame.height() <= screen.height());
+}
+
+bool MainWindow::zoomFits(int percent) const
+{
+    return fitsScreen(frameSizeAt(percent, m_historyPanel));
 }
 
 int MainWindow::largestFittingZoom(int atMost) const
@@ -139,7 +143,7 @@ void MainWindow::offerFittingZooms()
             choice->setToolTip(QString());
             continue;
         }
-        const QSize needed = frameSizeAt(percent);
+        const QSize needed = frameSizeAt(percent, m_historyPanel);
         QString why = QStringLiteral("Zu groß für diesen Bildschirm: das Fenster bräuchte "
                                      "%1 × %2 Pixel, frei sind %3 × %4.")
                           .arg(needed.width())
@@ -147,9 +151,7 @@ void MainWindow::offerFittingZooms()
                           .arg(screen.width())
                           .arg(screen.height());
         // Where the panel is what makes it too wide, say so: the teacher may prefer the size.
-        const int panelWidth = qRound(kPanelSize.width() * percent / 100.0);
-        if (m_historyPanel && needed.width() - panelWidth <= screen.width() &&
-            needed.height() <= screen.height())
+        if (m_historyPanel && fitsScreen(frameSizeAt(percent, false)))
             why += QStringLiteral(" Ohne „Verlauf neben dem Bild“ (F9) passt es.");
         choice->setToolTip(why);
     }

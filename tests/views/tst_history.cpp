@@ -221,8 +221,8 @@ private slots:
     {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<bool>("beside");
-        QTest::addRow("100 %") << 100 << true;
-        QTest::addRow("200 %") << 200 << false;
+        QTest::addRow("100 %%") << 100 << true;
+        QTest::addRow("200 %%") << 200 << false;
     }
 
     void ownWindowBesideOrOverThePicture()

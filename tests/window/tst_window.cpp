@@ -427,8 +427,8 @@ private slots:
         QTest::addColumn<QString>("firstClick");
         QTest::addColumn<int>("zoom");
         QTest::addRow("on the picture") << QString() << 100;
-        QTest::addRow("on the picture at 150 %") << QString() << 150;
-        QTest::addRow("on the picture at 200 %") << QString() << 200;
+        QTest::addRow("on the picture at 150 %%") << QString() << 150;
+        QTest::addRow("on the picture at 200 %%") << QString() << 200;
         QTest::addRow("on a chart's button") << QStringLiteral("2 Würfel") << 100;
         QTest::addRow("on a text box") << QStringLiteral("txt_Wuerfe") << 100;
     }
