@@ -4,6 +4,7 @@
 #include "plot/formstate.h"
 
 #include <QRegularExpression>
+#include <random>
 
 namespace {
 
@@ -39,7 +40,50 @@ Series seriesOf(const QString &label, const rules::Distribution &exact,
 
 constexpr int kLargestNumber = 99;
 
+// III, IV and V in this order, as many as the rule reads.
+std::array<int, 3> fixedDice(runs::Kind rule)
+{
+    return {1, 2, runs::throwsRead(rule) == 3 ? 3 : 0};
+}
+
+// `n` numbers drawn from `chances`: a multinomial, drawn number by number as binomials of what
+// is left, so a tally of millions costs no more than one of ten.
+std::vector<std::int64_t> drawMultinomial(const rules::Distribution &chances, std::int64_t n,
+                                          std::mt19937_64 &engine)
+{
+    std::vector<std::int64_t> counts(kLargestNumber + 1, 0);
+    std::int64_t left = n, outcomesLeft = chances.total;
+    for (int v = chances.first; v <= chances.last() && left > 0 && outcomesLeft > 0; ++v) {
+        const std::int64_t c = chances.count(v);
+        if (c == 0)
+            continue;
+        const std::int64_t drawn =
+            c >= outcomesLeft
+                ? left
+                : std::binomial_distribution<std::int64_t>(left, double(c) / double(outcomesLeft))(
+                      engine);
+        if (v >= 0 && v <= kLargestNumber)
+            counts[std::size_t(v)] = drawn;
+        left -= drawn;
+        outcomesLeft -= c;
+    }
+    return counts;
+}
+
 } // namespace
+
+QString ClassThrows::diceChoice() const
+{
+    if (m_entry != Entry::Tally)
+        return {};
+    if (m_tallyDice == TallyDice::Fixed)
+        return runs::throwsRead(m_rule) == 3
+                   ? QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V")
+                   : QStringLiteral("Strichliste, Würfel der Reihe nach III, IV");
+    return m_allDice ? QStringLiteral("Strichliste, Würfel wie bei einem Lauf mit „alle 3 "
+                                      "Würfel“ gewählt")
+                     : QStringLiteral("Strichliste, Würfel wie bei einem Lauf zufällig gewählt");
+}
 
 QString ClassThrows::setRule(runs::Kind rule)
 {
@@ -123,6 +167,8 @@ rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
 {
     if (m_entry == Entry::Rows && !m_rows.empty())
         return ownthrows::exactFor(m_rows, m_rule, faces);
+    if (m_entry == Entry::Tally && m_tallyDice == TallyDice::Fixed)
+        return ownthrows::chancesOf(fixedDice(m_rule), m_rule, faces);
     return runChances(m_rule, faces, m_allDice);
 }
 
@@ -138,9 +184,9 @@ std::vector<runs::ThrowRecord> ClassThrows::records(const dice::Faces &faces) co
 Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> seed) const
 {
     std::vector<std::int64_t> classCounts(kLargestNumber + 1, 0), simulated(kLargestNumber + 1, 0);
-    dice::SeededRandom random(seed.value_or(0));
     std::int64_t counted = 0;
     if (m_entry == Entry::Rows) {
+        dice::SeededRandom random(seed.value_or(0));
         for (const ownthrows::Row &row : m_rows) {
             const runs::ThrowRecord record = ownthrows::recordOf(row, m_rule, faces, 0);
             if (!record.counted)
@@ -152,19 +198,16 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
             const ownthrows::Row again = ownthrows::throwAgain(row, m_rule, faces, random);
             ++simulated[std::size_t(ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
         }
-    } else {
+    }
+    const rules::Distribution chances = exact(faces);
+    if (m_entry == Entry::Tally) {
         for (const TallyLine &line : m_tally) {
             classCounts[std::size_t(line.number)] += line.count;
             counted += line.count;
         }
-        dice::Throw values{};
-        for (std::int64_t n = 0; seed && n < counted;) {
-            dice::Zufallswurf(random, faces, m_allDice, values);
-            if (!runs::countsThrow(m_rule, values[1], values[2], values[3]))
-                continue;
-            ++simulated[std::size_t(
-                runs::readThrow(m_rule, values[1], values[2], values[3]).number)];
-            ++n;
+        if (seed) {
+            std::mt19937_64 engine(*seed);
+            simulated = drawMultinomial(chances, counted, engine);
         }
     }
     Snapshot shown;
@@ -172,12 +215,22 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
     shown.caption = captionOf(m_rule);
     shown.faces = faces;
     shown.allDice = m_allDice;
+    shown.diceChoice = diceChoice();
     shown.iterations = counted;
     shown.seed = seed.value_or(0);
-    const rules::Distribution chances = exact(faces);
     shown.figures = {seriesOf(QStringLiteral("Klasse"), chances, classCounts)};
     if (seed)
         shown.figures.push_back(seriesOf(QStringLiteral("Simulation"), chances, simulated));
+    // Rows of unlike dice add up to less spread than one multinomial of their mixed chances: the
+    // fit simulates classes that throw the same dice in every row.
+    if (m_entry == Entry::Rows) {
+        if (const std::vector<rules::Stratum> strata =
+                ownthrows::strataFor(m_rows, m_rule, faces);
+            strata.size() > 1)
+            for (Series &series : shown.figures)
+                series.fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact,
+                                                  strata);
+    }
     return shown;
 }
 
@@ -196,7 +249,12 @@ QStringList ClassThrows::saved() const
                           (m_allDice ? QStringLiteral("ja") : QStringLiteral("nein")),
                       QStringLiteral("Eingabe: ") + (m_entry == Entry::Rows
                                                          ? QStringLiteral("Würfe")
-                                                         : QStringLiteral("Strichliste"))};
+                                                         : QStringLiteral("Strichliste")),
+                      QStringLiteral("Würfel der Strichliste: ") +
+                          (m_tallyDice == TallyDice::Fixed ? QStringLiteral("der Reihe nach")
+                                                           : QStringLiteral("wie ein Lauf"))};
+    if (m_simulationSeed)
+        lines << QStringLiteral("Simulation: Startwert %1").arg(m_simulationSeed);
     for (const ownthrows::Row &row : m_rows)
         lines << QStringLiteral("Wurf: ") + ownthrows::rowText(row);
     for (const TallyLine &line : m_tally)
@@ -219,6 +277,16 @@ void ClassThrows::restore(const QStringList &lines)
             m_allDice = value == QLatin1String("ja");
         } else if (key == QLatin1String("Eingabe")) {
             m_entry = value == QLatin1String("Strichliste") ? Entry::Tally : Entry::Rows;
+        } else if (key == QStringLiteral("Würfel der Strichliste")) {
+            m_tallyDice = value == QLatin1String("der Reihe nach") ? TallyDice::Fixed
+                                                                   : TallyDice::AsRun;
+        } else if (key == QLatin1String("Simulation")) {
+            bool ok = false;
+            const quint64 seed = value.startsWith(QLatin1String("Startwert "))
+                                     ? value.mid(10).toULongLong(&ok)
+                                     : 0;
+            if (ok)
+                m_simulationSeed = seed;
         } else if (key == QLatin1String("Wurf")) {
             // Kept as the dice were: a row stays even when the dice in use changed since.
             const ownthrows::RowRead read =

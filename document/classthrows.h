@@ -17,6 +17,9 @@ class ClassThrows
 {
 public:
     enum class Entry { Rows, Tally };
+    // How the dice of a tally were chosen: as a run of random throws chooses them ("alle 3
+    // Würfel" or not), or always III, IV, V in that order. Rows name their own dice.
+    enum class TallyDice { AsRun, Fixed };
     // A line of the tally: this many more of this number.
     struct TallyLine
     {
@@ -34,6 +37,16 @@ public:
     void setAllDice(bool on) { m_allDice = on; }
     Entry entry() const { return m_entry; }
     void setEntry(Entry entry) { m_entry = entry; }
+    TallyDice tallyDice() const { return m_tallyDice; }
+    void setTallyDice(TallyDice dice) { m_tallyDice = dice; }
+    // How the counts shown were thrown, in words for the window and the files: "Strichliste, Würfel
+    // der Reihe nach III, IV, V"; empty for rows, which name their dice.
+    QString diceChoice() const;
+
+    // Where the simulation beside the class starts: kept with the record, so the simulation is
+    // the same at every opening until it is drawn anew. 0 until one is chosen.
+    quint64 simulationSeed() const { return m_simulationSeed; }
+    void setSimulationSeed(quint64 seed) { m_simulationSeed = seed; }
     ownthrows::Demand demand() const { return {runs::throwsRead(m_rule), m_allDice}; }
 
     const std::vector<ownthrows::Row> &rows() const { return m_rows; }
@@ -51,7 +64,8 @@ public:
     void clear();
 
     // The rule's chances the entry shown is set against: for rows those of their very dice, for
-    // a tally those of a run of the rule with "alle 3 Würfel" as chosen.
+    // a tally those of a run of the rule with "alle 3 Würfel" as chosen, or of III, IV, V in
+    // that order.
     rules::Distribution exact(const dice::Faces &faces) const;
     // The rows as a run of the rule records its throws, iteration 1, 2, …
     std::vector<runs::ThrowRecord> records(const dice::Faces &faces) const;
@@ -59,6 +73,8 @@ public:
     // many numbers from the generator seeded with it: for rows the same dice thrown again, for a
     // tally a run's throws. Its iterations are the numbers the class counted.
     Snapshot snapshot(const dice::Faces &faces, std::optional<quint64> seed) const;
+    // The same with the record's own simulation seed.
+    Snapshot snapshot(const dice::Faces &faces) const { return snapshot(faces, m_simulationSeed); }
     // "Verlauf" of the rows, as if a run had thrown them.
     void fillHistory(RunHistory &history, const dice::Faces &faces) const;
 
@@ -71,6 +87,8 @@ private:
     runs::Kind m_rule = runs::Kind::Random0To99;
     bool m_allDice = false;
     Entry m_entry = Entry::Rows;
+    TallyDice m_tallyDice = TallyDice::AsRun;
+    quint64 m_simulationSeed = 0;
     std::vector<ownthrows::Row> m_rows;
     std::vector<TallyLine> m_tally;
     // What undo takes back: rows and tally lines in the order they came.

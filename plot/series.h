@@ -1,10 +1,12 @@
 #pragma once
 
 #include "rules/probability.h"
+#include "rules/statistics.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Where the bars of a series stand on the canvas, in canvas units: the bar of value v at
@@ -46,6 +48,10 @@ struct Series
     std::vector<QString> valueNames;
     // The chance of every value: for a chart, its count over the combinations enumerated.
     rules::Distribution exact;
+    // The goodness of fit, where whatever made the counts worked it out itself because they are
+    // no single multinomial of `exact` (a class's rows of unlike dice); else it is found from
+    // `exact` alone.
+    std::optional<rules::ChiSquare> fit;
     BarLayout bars;
 
     int lastValue() const { return firstValue + static_cast<int>(counts.size()) - 1; }

@@ -54,9 +54,27 @@ Summary summaryOf(const Series &series, bool randomRun)
                     randomRun,
                     std::nullopt};
     if (randomRun)
-        summary.fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+        summary.fit = fitOf(series);
     return summary;
 }
+
+std::optional<rules::ChiSquare> fitOf(const Series &series)
+{
+    if (series.fit)
+        return series.fit;
+    return rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+}
+
+namespace {
+
+QString simulatedNote(const rules::ChiSquare &fit)
+{
+    return QStringLiteral("p aus %1 simulierten Klassen, die in jeder Zeile dieselben Würfel "
+                          "warfen")
+        .arg(numbers::grouped(fit.simulatedClasses));
+}
+
+} // namespace
 
 QString summary(const Series &series, bool run, bool randomRun)
 {
@@ -71,25 +89,37 @@ QString summary(const Series &series, bool run, bool randomRun)
                  numbers::decimal(figures.spread, 3), numbers::decimal(figures.exactSpread, 3));
     if (figures.fitTested) {
         const std::optional<rules::ChiSquare> &fit = figures.fit;
-        if (!fit)
+        if (!fit) {
             text += QStringLiteral("\nχ²-Anpassungstest: noch zu wenige Würfe.");
-        else
-            text += QStringLiteral("\nχ²-Anpassungstest gegen die exakten Wahrscheinlichkeiten: "
-                                   "χ² = %1 bei %2 Freiheitsgraden, p = %3 (benachbarte Zahlen "
-                                   "zusammengefasst, bis jede Gruppe mindestens 5 erwartet).")
-                        .arg(numbers::decimal(fit->statistic, 2))
+        } else if (fit->degreesOfFreedom == 0) {
+            text += QStringLiteral("\nχ²-Anpassungstest: zu wenige mögliche Zahlen für einen Test. "
+                                   "%1-mal kam eine unmögliche Zahl, darum passen die Würfe gar "
+                                   "nicht zu diesen Würfeln (p = 0).")
+                        .arg(fit->impossible);
+        } else {
+            const QString which = fit->impossible ? QStringLiteral("der möglichen Zahlen ")
+                                                  : QString();
+            QString how = QStringLiteral("benachbarte Zahlen zusammengefasst, bis jede Gruppe "
+                                         "mindestens 5 erwartet");
+            if (fit->simulatedClasses)
+                how += QStringLiteral("; ") + simulatedNote(*fit);
+            text += QStringLiteral("\nχ²-Anpassungstest %1gegen die exakten Wahrscheinlichkeiten: "
+                                   "χ² = %2 bei %3 Freiheitsgraden, p = %4 (%5).")
+                        .arg(which, numbers::decimal(fit->statistic, 2))
                         .arg(fit->degreesOfFreedom)
-                        .arg(numbers::decimal(fit->pValue, 4));
-        if (fit && fit->impossible)
-            text += QStringLiteral(" %1-mal kam eine unmögliche Zahl.").arg(fit->impossible);
+                        .arg(numbers::decimal(fit->pValue, 4), how);
+            if (fit->impossible)
+                text += QStringLiteral(" Dazu kam %1-mal eine unmögliche Zahl, darum passen die "
+                                       "Würfe insgesamt gar nicht zu diesen Würfeln (p = 0).")
+                            .arg(fit->impossible);
+        }
     }
     return text;
 }
 
-QString pMeaning(const Series &series)
+QString pMeaning(const Series &series, Counts counts)
 {
-    const std::optional<rules::ChiSquare> fit =
-        rules::chiSquareTest(series.firstValue, series.counts, series.exact);
+    const std::optional<rules::ChiSquare> fit = fitOf(series);
     if (!fit)
         return QStringLiteral("Für den χ²-Test sind es noch zu wenige Würfe: er braucht "
                               "mindestens zwei Gruppen von Zahlen, die je 5 erwarten.");
@@ -106,13 +136,23 @@ QString pMeaning(const Series &series)
                                   "wichen %2 mindestens so weit von den exakten "
                                   "Wahrscheinlichkeiten ab. ")
                        .arg(numbers::decimal(fit->pValue, fit->pValue < 0.01 ? 4 : 2), classes);
+    if (fit->simulatedClasses)
+        text += QStringLiteral("(Das Programm hat dafür %1 Klassen simuliert, die in jeder Zeile "
+                               "dieselben Würfel warfen.) ")
+                    .arg(numbers::grouped(fit->simulatedClasses));
     if (fit->pValue >= 0.05)
-        text += QStringLiteral("So eine Abweichung ist gewöhnlicher Zufall: Die Würfe passen zu "
-                               "fairen Würfeln.");
-    else
+        text += counts == Counts::Typed
+                    ? QStringLiteral("So eine Abweichung ist gewöhnlicher Zufall: Die Würfe passen "
+                                     "zu fairen Würfeln.")
+                    : QStringLiteral("So eine Abweichung ist gewöhnlicher Zufall.");
+    else if (counts == Counts::Typed)
         text += QStringLiteral("Das ist selten (p unter 0,05): Vielleicht ist ein Würfel nicht "
                                "fair, oder es wurde falsch gezählt oder getippt. Beweisen kann "
                                "p das nicht; seltenes kommt auch einmal vor.");
+    else
+        text += QStringLiteral("Das ist selten (p unter 0,05), kommt aber auch bei fairen Würfeln "
+                               "vor: Das Programm wirft fair, und etwa 5 von 100 Simulationen "
+                               "weichen so weit ab. „Neu simulieren“ wirft neu.");
     return text;
 }
 

@@ -61,9 +61,16 @@ Summary summaryOf(const Series &series, bool randomRun);
 // The summary as written under the table; for the dice of a comparison, what the shares are of.
 QString summary(const Series &series, bool run, bool randomRun);
 
+// The goodness of fit of a series' counts against its exact chances: the one its maker worked
+// out, or Pearson's against the χ² distribution.
+std::optional<rules::ChiSquare> fitOf(const Series &series);
+
+// Who made the counts p speaks of: people who counted and typed, or the program's generator.
+enum class Counts { Typed, Generated };
+
 // What p says of counts of chance, in a sentence a class understands: how many of 100 classes
 // throwing fair dice as often would stray at least as far from the exact chances, and what that
 // means here. For counts too few to test, says so.
-QString pMeaning(const Series &series);
+QString pMeaning(const Series &series, Counts counts = Counts::Typed);
 
 } // namespace figuretable

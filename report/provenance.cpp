@@ -18,7 +18,9 @@ QString Snapshot::origin() const
 {
     if (!isClassThrows())
         return {};
-    return QStringLiteral("eigene Würfe der Klasse, n = %1").arg(numbers::grouped(iterations));
+    const QString n =
+        QStringLiteral("eigene Würfe der Klasse, n = %1").arg(numbers::grouped(iterations));
+    return diceChoice.isEmpty() ? n : n + QStringLiteral(", ") + diceChoice;
 }
 
 QString Snapshot::diceMode() const

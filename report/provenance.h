@@ -21,6 +21,8 @@ struct Snapshot
     bool allDice = false;                // and "alle 3 Würfel" as it was for them
     qint64 iterations = 0;               // a run's iterations so far
     quint64 seed = 0;                    // where the random throws started from
+    // How a class chose the dice of the counts, where their rows do not say it (a tally).
+    QString diceChoice;
 
     bool isEmpty() const { return kind == Kind::Nothing; }
     bool isRun() const
@@ -32,7 +34,8 @@ struct Snapshot
     bool isClassThrows() const { return kind == Kind::ClassThrows; }
     // "Lauf „0 - 99“", "Diagramm „2 Würfel“" or "Leere Zeichenfläche".
     QString heading() const;
-    // Where counts of a class come from: "eigene Würfe der Klasse, n = 120"; empty otherwise.
+    // Where counts of a class come from: "eigene Würfe der Klasse, n = 120", and for a tally how
+    // its dice were chosen; empty otherwise.
     QString origin() const;
     // "alle 3 Würfel: ja" or "… nein".
     QString diceMode() const;

@@ -60,11 +60,24 @@ Sheet summarySheet(const std::vector<Table> &tables, const Provenance &provenanc
                               Cell::ofDecimal(figures.exactMean), Cell::ofDecimal(figures.spread),
                               Cell::ofDecimal(figures.exactSpread)};
         if (figures.fitTested) {
-            if (const std::optional<rules::ChiSquare> &fit = figures.fit)
-                row.insert(row.end(),
-                           {Cell::ofDecimal(fit->statistic), Cell::ofInteger(fit->degreesOfFreedom),
-                            Cell::ofDecimal(fit->pValue)});
-            else
+            if (const std::optional<rules::ChiSquare> &fit = figures.fit) {
+                if (fit->degreesOfFreedom > 0)
+                    row.insert(row.end(), {Cell::ofDecimal(fit->statistic),
+                                           Cell::ofInteger(fit->degreesOfFreedom),
+                                           Cell::ofDecimal(fit->pValue)});
+                else
+                    row.push_back(Cell::ofText(QStringLiteral("zu wenige mögliche Zahlen")));
+                if (fit->impossible)
+                    row.push_back(Cell::ofText(
+                        QStringLiteral("dazu %1-mal eine unmögliche Zahl: die Würfe passen gar "
+                                       "nicht (p = 0)")
+                            .arg(fit->impossible)));
+                else if (fit->simulatedClasses)
+                    row.push_back(Cell::ofText(
+                        QStringLiteral("p aus %1 simulierten Klassen mit denselben Würfeln je "
+                                       "Zeile")
+                            .arg(fit->simulatedClasses)));
+            } else
                 row.push_back(Cell::ofText(QStringLiteral("noch zu wenige Würfe")));
         }
         sheet.addRow(std::move(row));

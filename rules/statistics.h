@@ -3,6 +3,7 @@
 #include "rules/distributions.h"
 #include "rules/probability.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,17 +12,47 @@ namespace rules {
 // Pearson's goodness of fit of counted numbers against their exact chances.
 struct ChiSquare
 {
+    // Of the numbers that can come: numbers the chances rule out are left out of the groups.
     double statistic = 0;
     int degreesOfFreedom = 0;
     double pValue = 1;
-    // Numbers counted that the exact chances rule out; the fit is then hopeless (p = 0).
+    // Numbers counted that the exact chances rule out. The counts then cannot fit at all, whatever
+    // the χ² of the possible numbers says: `verdictP()` is 0.
     std::int64_t impossible = 0;
+    // p was found by simulating this many classes that threw as the counted one did; 0: p is the
+    // tail of the χ² distribution.
+    int simulatedClasses = 0;
+
+    double verdictP() const { return impossible ? 0.0 : pValue; }
+    bool operator==(const ChiSquare &) const = default;
 };
 
-// `counts[i]` is how often `first + i` was counted. Neighbouring numbers are merged until each
-// group expects at least five; with fewer than two groups there is no test.
+// `counts[i]` is how often `first + i` was counted. Neighbouring numbers are merged, on the exact
+// fractions, until each group expects at least five; with fewer than two groups there is no test.
 std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t> &counts,
                                        const Distribution &exact);
+
+// Part of a count thrown with dice of its own: `throws` numbers, each drawn from `chances`.
+struct Stratum
+{
+    Distribution chances;
+    std::int64_t throws = 0;
+    bool operator==(const Stratum &) const = default;
+};
+
+// How many classes the p of counts of unlike parts is simulated with.
+inline constexpr int kSimulatedClasses = 10'000;
+
+// The same test for counts that are the sum of unlike parts (rows of different dice), whose
+// `exact` is the parts' chances weighted by their throws. Such sums spread less than one
+// multinomial of `exact`, so the χ² distribution would give too large a p: p is instead the share
+// of `classes` simulated classes, each throwing every part anew (seeded, so the same counts always
+// get the same p), whose χ² reaches the counted one. Up to a few thousand throws each throw is
+// simulated; beyond, the parts' normal limit, which has the same mean and spread of every group.
+std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t> &counts,
+                                       const Distribution &exact,
+                                       const std::vector<Stratum> &strata,
+                                       int classes = kSimulatedClasses, std::uint64_t seed = 1);
 
 // Wins, draws and losses of one die against another, over every outcome of both.
 struct Duel : Tally

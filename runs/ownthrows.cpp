@@ -166,8 +166,8 @@ runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &f
     return record;
 }
 
-rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
-                             const dice::Faces &faces)
+std::vector<rules::Stratum> strataFor(const std::vector<Row> &rows, runs::Kind rule,
+                                      const dice::Faces &faces)
 {
     // Rows of the same dice in the same order have the same chances: worked out once per order.
     std::map<std::array<int, 3>, std::int64_t> rowsOfDice;
@@ -177,24 +177,39 @@ rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
             ++rowsOfDice[{row.throws[0].die, row.throws[1].die,
                           row.count == 3 ? row.throws[2].die : 0}];
 
-    std::vector<std::pair<rules::Distribution, std::int64_t>> parts;
-    std::int64_t common = 1;
+    std::vector<rules::Stratum> strata;
     for (const auto &[dice, n] : rowsOfDice) {
-        rules::Distribution d;
-        const int third = dice[2] ? 6 : 1;
-        for (int i = 1; i <= 6; ++i)
-            for (int j = 1; j <= 6; ++j)
-                for (int k = 1; k <= third; ++k) {
-                    const int w1 = faces.value(dice[0], i), w2 = faces.value(dice[1], j);
-                    const int w3 = dice[2] ? faces.value(dice[2], k) : 0;
-                    if (runs::countsThrow(rule, w1, w2, w3))
-                        d.add(runs::readThrow(rule, w1, w2, w3).number);
-                }
+        rules::Distribution d = chancesOf(dice, rule, faces);
         if (d.total == 0)
             continue; // dice that show nothing but 9s: every throw is thrown again
-        common = std::lcm(common, d.total);
-        parts.emplace_back(std::move(d), n);
+        strata.push_back({std::move(d), n});
     }
+    return strata;
+}
+
+rules::Distribution chancesOf(const std::array<int, 3> &dice, runs::Kind rule,
+                              const dice::Faces &faces)
+{
+    rules::Distribution d;
+    const int third = dice[2] ? 6 : 1;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            for (int k = 1; k <= third; ++k) {
+                const int w1 = faces.value(dice[0], i), w2 = faces.value(dice[1], j);
+                const int w3 = dice[2] ? faces.value(dice[2], k) : 0;
+                if (runs::countsThrow(rule, w1, w2, w3))
+                    d.add(runs::readThrow(rule, w1, w2, w3).number);
+            }
+    return d;
+}
+
+rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
+                             const dice::Faces &faces)
+{
+    const std::vector<rules::Stratum> parts = strataFor(rows, rule, faces);
+    std::int64_t common = 1;
+    for (const rules::Stratum &part : parts)
+        common = std::lcm(common, part.chances.total);
     rules::Distribution mixed;
     for (const auto &[d, n] : parts) {
         const std::int64_t weight = n * (common / d.total);

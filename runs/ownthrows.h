@@ -3,6 +3,7 @@
 #include "dice/dice.h"
 #include "dice/random.h"
 #include "rules/probability.h"
+#include "rules/statistics.h"
 #include "runs/runs.h"
 
 #include <QString>
@@ -74,6 +75,14 @@ runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &f
 // the dice chosen as a run chooses them it is, in the long run, the run's own chances.
 rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
                              const dice::Faces &faces);
+// The chance of each number when these dice (1-3: III, IV, V; a third 0 for a rule of two throws)
+// are thrown in this order, every combination of their faces read by the rule.
+rules::Distribution chancesOf(const std::array<int, 3> &dice, runs::Kind rule,
+                              const dice::Faces &faces);
+// The rows that give a number, by their dice in the order thrown: each order's chances and how
+// many rows threw it. exactFor is their mix, weighted by the rows.
+std::vector<rules::Stratum> strataFor(const std::vector<Row> &rows, runs::Kind rule,
+                                      const dice::Faces &faces);
 
 // The row thrown again by the generator: the same dice, each showing a face at random, thrown
 // anew while the rule throws it again.

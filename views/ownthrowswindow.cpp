@@ -135,7 +135,7 @@ QString misfits(const std::vector<ownthrows::Row> &rows, const dice::Faces &face
 } // namespace
 
 OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_faces(faces), m_seed(dice::SeededRandom::entropySeed())
+    : QWidget(owner, Qt::Window), m_faces(faces)
 {
     setObjectName(QStringLiteral("dlg_Eigene_Wuerfe"));
     setAccessibleName(QStringLiteral("Eigene Würfe"));
@@ -173,6 +173,19 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     choices->addWidget(m_entryKind);
     choices->addSpacing(12);
     choices->addWidget(m_allDice);
+    m_tallyDice = new QComboBox(this);
+    m_tallyDice->setObjectName(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
+    m_tallyDice->setAccessibleName(QStringLiteral("Würfel der Strichliste"));
+    m_tallyDice->addItems({QStringLiteral("zufällig gewählt, wie ein Lauf"),
+                           QStringLiteral("der Reihe nach III, IV, V")});
+    m_tallyDice->setToolTip(QStringLiteral("Wie die Klasse die Würfel der Strichliste wählte: "
+                                           "wie ein Lauf (mit „alle 3 Würfel“ jeden einmal), "
+                                           "oder immer III, dann IV, dann V"));
+    m_tallyDiceLabel = new QLabel(QStringLiteral("&Würfel:"), this);
+    m_tallyDiceLabel->setBuddy(m_tallyDice);
+    choices->addSpacing(12);
+    choices->addWidget(m_tallyDiceLabel);
+    choices->addWidget(m_tallyDice);
     choices->addStretch();
     layout->addLayout(choices);
 
@@ -326,8 +339,9 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     connect(m_clear, &QPushButton::clicked, this, [this] { clearAll(true); });
     connect(import, &QPushButton::clicked, this, &OwnThrowsWindow::askToImport);
     connect(again, &QPushButton::clicked, this, [this] {
-        m_seed = dice::SeededRandom::entropySeed();
+        m_throws.setSimulationSeed(dice::SeededRandom::entropySeed());
         refresh();
+        emit changed();
     });
     connect(m_save, &QPushButton::clicked, this, &OwnThrowsWindow::askToSave);
     connect(m_print, &QPushButton::clicked, this, &OwnThrowsWindow::printClicked);
@@ -339,6 +353,12 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
         refresh();
         emit changed();
     });
+    connect(m_tallyDice, &QComboBox::activated, this, [this](int index) {
+        m_throws.setTallyDice(index == 1 ? ClassThrows::TallyDice::Fixed
+                                         : ClassThrows::TallyDice::AsRun);
+        refresh();
+        emit changed();
+    });
     connect(m_allDice, &QCheckBox::toggled, this, [this](bool on) {
         if (on == m_throws.allDice())
             return;
@@ -347,6 +367,7 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
         emit changed();
     });
     followFont();
+    m_throws.setSimulationSeed(dice::SeededRandom::entropySeed());
     refresh();
 }
 
@@ -369,7 +390,13 @@ void OwnThrowsWindow::setFaces(const dice::Faces &faces)
 void OwnThrowsWindow::restore(const QStringList &saved)
 {
     m_throws.restore(saved);
+    // A record kept before it kept its simulation's seed gets one now, kept from here on.
+    const bool newSeed = m_throws.simulationSeed() == 0;
+    if (newSeed)
+        m_throws.setSimulationSeed(dice::SeededRandom::entropySeed());
     refresh();
+    if (newSeed && !m_throws.isEmpty())
+        emit changed();
 }
 
 bool OwnThrowsWindow::enter(const QString &text)
@@ -493,6 +520,9 @@ void OwnThrowsWindow::refresh()
     const bool tally = m_throws.entry() == ClassThrows::Entry::Tally;
     m_rule->setCurrentIndex(m_rule->findData(int(m_throws.rule())));
     m_entryKind->setCurrentIndex(tally ? 1 : 0);
+    m_tallyDice->setCurrentIndex(m_throws.tallyDice() == ClassThrows::TallyDice::Fixed ? 1 : 0);
+    m_tallyDice->setVisible(tally);
+    m_tallyDiceLabel->setVisible(tally);
     {
         const QSignalBlocker quiet(m_allDice);
         m_allDice->setChecked(m_throws.allDice());
@@ -511,7 +541,7 @@ void OwnThrowsWindow::refresh()
     m_clear->setEnabled(!m_throws.isEmpty());
     m_rowsModel->reload();
 
-    m_shown = m_throws.snapshot(m_faces, m_seed);
+    m_shown = m_throws.snapshot(m_faces);
     const Series &ours = m_shown.figures.front();
     const Series &simulated = m_shown.figures.back();
     QList<qreal> classCounts, simulatedCounts;
@@ -548,9 +578,10 @@ void OwnThrowsWindow::refresh()
     else
         m_verdict->setText(
             misfits(m_throws.rows(), m_faces) +
+            (m_shown.diceChoice.isEmpty() ? QString() : m_shown.diceChoice + QLatin1Char('.') + QLatin1Char('\n')) +
             QStringLiteral("%1\n%2\nSimulation (ebenso viele Würfe des Programms): %3")
                 .arg(figuretable::summary(ours, true, true), figuretable::pMeaning(ours),
-                     figuretable::pMeaning(simulated)));
+                     figuretable::pMeaning(simulated, figuretable::Counts::Generated)));
     m_tableModel->setSeries(ours, true);
 
     m_historyNote->setVisible(tally);

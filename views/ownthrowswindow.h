@@ -82,13 +82,14 @@ private:
 
     dice::Faces m_faces;
     ClassThrows m_throws;
-    quint64 m_seed = 0;
     RunHistory m_history;
     Snapshot m_shown;
 
     QComboBox *m_rule = nullptr;
     QComboBox *m_entryKind = nullptr;
     QCheckBox *m_allDice = nullptr;
+    QComboBox *m_tallyDice = nullptr;
+    QLabel *m_tallyDiceLabel = nullptr;
     QLineEdit *m_entry = nullptr;
     QLabel *m_message = nullptr;
     QTableView *m_rows = nullptr;

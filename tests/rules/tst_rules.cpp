@@ -375,10 +375,75 @@ private slots:
         QVERIFY(std::abs(five->statistic - 1.6) < 1e-12);
         // Too few throws for two groups: no test.
         QVERIFY(!chiSquareTest(0, {1, 1, 0}, skewed));
-        // A number the chances rule out.
-        const auto impossible = chiSquareTest(0, {50, 49, 1, 3}, skewed);
+        // A number the chances rule out: the possible numbers keep their own χ² and p, the
+        // verdict is 0. 60 and 40 of 100 possible against halves: χ² = 4 on one degree.
+        const auto impossible = chiSquareTest(0, {60, 40, 3}, Distribution{0, {1, 1}, 2});
         QCOMPARE(impossible->impossible, 3);
-        QCOMPARE(impossible->pValue, 0.0);
+        QVERIFY(std::abs(impossible->statistic - 4.0) < 1e-12);
+        QVERIFY(std::abs(impossible->pValue - 0.04550026389635842) < 1e-12);
+        QCOMPARE(impossible->verdictP(), 0.0);
+        // Only impossible numbers: no test of the possible ones, and still the verdict.
+        const auto onlyImpossible = chiSquareTest(0, {0, 0, 3}, Distribution{0, {1, 1}, 2});
+        QVERIFY(onlyImpossible);
+        QCOMPARE(onlyImpossible->degreesOfFreedom, 0);
+        QCOMPARE(onlyImpossible->verdictP(), 0.0);
+    }
+
+    // Groups are closed on the exact fractions: 30 throws over 36 equally likely numbers expect
+    // 30/36 each, so every six of them expect exactly 5 (as doubles the six add up to
+    // 4,999999999999999). All 30 on the first number: (30 − 5)²/5 + 5 · 5²/5 = 150, on 5 degrees.
+    void chiSquarePoolsOnExactFractions()
+    {
+        std::vector<std::int64_t> counts(36, 0);
+        counts[0] = 30;
+        const auto fit = chiSquareTest(0, counts, Distribution{0, std::vector<std::int64_t>(36, 1), 36});
+        QVERIFY(fit);
+        QCOMPARE(fit->degreesOfFreedom, 5);
+        QVERIFY(std::abs(fit->statistic - 150.0) < 1e-9);
+    }
+
+    // Counts of two unlike parts: 40 throws of a die that always shows 0 and 40 of one that
+    // always shows 1. Their sum is always 40 and 40, so it cannot stray at all: every simulated
+    // class reaches χ² = 0 and p is 1, where the χ² distribution would call 60 : 20 of such
+    // counts likely. Counted 40 : 40 is the only thing that can come.
+    void chiSquareOfUnlikePartsIsSimulated()
+    {
+        const Distribution halves{0, {1, 1}, 2};
+        const std::vector<Stratum> parts{{Distribution{0, {1}, 1}, 40},
+                                         {Distribution{1, {1}, 1}, 40}};
+        const auto even = chiSquareTest(0, {40, 40}, halves, parts, 500);
+        QVERIFY(even);
+        QCOMPARE(even->simulatedClasses, 500);
+        QCOMPARE(even->pValue, 1.0);
+        // A fair coin of 0 and 1 beside a part that always shows 1, 100 throws each: k zeros are
+        // Binomial(100, 1/2) and χ² = (k − 50)²/50 + (k − 50)²/150. Counted 60 : 140 against
+        // 50 : 150 gives χ² = 8/3, reached exactly when |k − 50| ≥ 10, whose chance is summed
+        // from the binomial's terms here.
+        const Distribution mixed{0, {1, 3}, 4};
+        const std::vector<Stratum> coin{{Distribution{0, {1, 1}, 2}, 100},
+                                        {Distribution{1, {1}, 1}, 100}};
+        double tail = 0;
+        for (int k = 0; k <= 100; ++k)
+            if (std::abs(k - 50) >= 10)
+                tail += std::exp(std::lgamma(101.0) - std::lgamma(k + 1.0) -
+                                 std::lgamma(101.0 - k) - 100 * std::log(2.0));
+        const auto simulated = chiSquareTest(0, {60, 140}, mixed, coin, 20000, 3);
+        QVERIFY(simulated);
+        QVERIFY(std::abs(simulated->statistic - 8.0 / 3.0) < 1e-9);
+        QVERIFY2(std::abs(simulated->pValue - tail) < 0.006,
+                 qPrintable(QStringLiteral("%1 against %2").arg(simulated->pValue).arg(tail)));
+        // The plain test takes the counts for one multinomial of 1/4 and 3/4 and says less.
+        QVERIFY(chiSquareTest(0, {60, 140}, mixed)->pValue > 0.1);
+        // Beyond a few thousand throws the parts' normal limit: 3000 of each, k = 1560.
+        const std::vector<Stratum> many{{Distribution{0, {1, 1}, 2}, 3000},
+                                        {Distribution{1, {1}, 1}, 3000}};
+        // |k − 1500| ≥ 60 with k ~ N(1500, 750): 2·(1 − Φ(60/√750)).
+        const double normalTail = std::erfc(60 / std::sqrt(750.0) / std::sqrt(2.0));
+        const auto limit = chiSquareTest(0, {1560, 4440}, mixed, many, 20000, 5);
+        QVERIFY2(std::abs(limit->pValue - normalTail) < 0.006,
+                 qPrintable(QStringLiteral("%1 against %2").arg(limit->pValue).arg(normalTail)));
+        // Seeded: the same counts, the same p.
+        QCOMPARE(chiSquareTest(0, {60, 140}, mixed, coin, 20000, 3)->pValue, simulated->pValue);
     }
 
     // Duels of the sums of n throws, against every outcome counted one by one.

@@ -10,6 +10,8 @@
 #include "support/duels.h"
 
 #include <QProcess>
+#include <map>
+#include <random>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -33,6 +35,17 @@ const dice::Faces kOwn = support::toFaces(support::kOwn);
 const dice::Faces kSimple =
     support::toFaces({{{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}, {5, 5, 5, 5, 5, 5}}});
 
+// The dice of the fault report: III beats IV, IV beats V, V beats III.
+const dice::Faces kCircle =
+    support::toFaces({{{3, 3, 3, 3, 3, 6}, {2, 2, 2, 5, 5, 5}, {1, 4, 4, 4, 4, 4}}});
+
+// "0 - 99" as the README states it: first tens, second units; a third like the first makes the
+// tens 0, like the second the units 0.
+int zahl0To99(int a, int b, int c)
+{
+    return 10 * (c == a ? 0 : a) + (c == b ? 0 : b);
+}
+
 void write(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
@@ -41,6 +54,8 @@ void write(const QString &path, const QByteArray &contents)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(dice::Faces)
 
 class TestOwnThrows : public QObject
 {
@@ -255,6 +270,133 @@ private slots:
         QCOMPARE(throws.snapshot(kSimple, 7).figures.at(1), simulated);
     }
 
+    // Fair classes, thrown here with their own generator: about 5 of 100 get p < 0,05, and p is
+    // 0,5 on average, whether the rows take their dice at random (a sum of unlike rows, which
+    // the χ² distribution would let stray too little) or keep to III, IV, V, and for a tally
+    // of III, IV, V in that order.
+    void pIsCalibratedOnFairClasses_data()
+    {
+        QTest::addColumn<dice::Faces>("faces");
+        QTest::addColumn<bool>("randomDice");
+        QTest::addColumn<bool>("tally");
+        for (const auto &[name, faces] :
+             {std::pair{"own dice", kOwn}, std::pair{"dice of a circle", kCircle}}) {
+            QTest::addRow("%s, rows of random dice", name) << faces << true << false;
+            QTest::addRow("%s, rows of III, IV, V", name) << faces << false << false;
+            QTest::addRow("%s, a tally of III, IV, V", name) << faces << false << true;
+        }
+    }
+    void pIsCalibratedOnFairClasses()
+    {
+        QFETCH(dice::Faces, faces);
+        QFETCH(bool, randomDice);
+        QFETCH(bool, tally);
+        constexpr int kClasses = 200, kRows = 50;
+        std::mt19937 engine(2026);
+        std::uniform_int_distribution<int> die(1, 3), face(1, 6);
+        int rare = 0;
+        double sum = 0;
+        for (int c = 0; c < kClasses; ++c) {
+            ClassThrows throws;
+            if (tally) {
+                throws.setEntry(ClassThrows::Entry::Tally);
+                throws.setTallyDice(ClassThrows::TallyDice::Fixed);
+            }
+            std::vector<Row> rows;
+            std::map<int, int> numbers;
+            for (int r = 0; r < kRows; ++r) {
+                Row thrown;
+                thrown.count = 3;
+                for (int t = 0; t < 3; ++t) {
+                    const int d = randomDice ? die(engine) : t + 1;
+                    thrown.throws[std::size_t(t)] = {d, faces.value(d, face(engine))};
+                }
+                rows.push_back(thrown);
+                ++numbers[zahl0To99(thrown.throws[0].value, thrown.throws[1].value,
+                                    thrown.throws[2].value)];
+            }
+            if (tally)
+                for (const auto &[number, n] : numbers)
+                    QCOMPARE(throws.addTally(QStringLiteral("%1 %2").arg(number).arg(n), faces),
+                             QString());
+            else
+                throws.addRows(rows);
+            const Series ours = throws.snapshot(faces, std::nullopt).figures.at(0);
+            const std::optional<rules::ChiSquare> fit = figuretable::fitOf(ours);
+            QVERIFY(fit);
+            rare += fit->pValue < 0.05;
+            sum += fit->pValue;
+        }
+        // Binomial(200, 0,05): 10 expected, 3 to 18 hold 99 % of it. A p of uniform chance
+        // averages 0,5 with a spread of 0,29/√200 = 0,02 about it.
+        QVERIFY2(rare >= 3 && rare <= 18, qPrintable(QString::number(rare)));
+        QVERIFY2(std::abs(sum / kClasses - 0.5) < 0.08, qPrintable(QString::number(sum / kClasses)));
+    }
+
+    // A tally names how its dice were chosen, and is set against those dice: of the simple dice
+    // thrown III, IV, V in that order only 13, 14, 23, 24 can come, a quarter each.
+    void aTallySaysHowItsDiceWereChosen()
+    {
+        ClassThrows throws;
+        throws.setEntry(ClassThrows::Entry::Tally);
+        QCOMPARE(throws.addTally(u"31 2", kSimple), QString()); // as a run: V could come first
+        QVERIFY(throws.snapshot(kSimple, 1).origin().contains(
+            QStringLiteral("Würfel wie bei einem Lauf zufällig gewählt")));
+        throws.setTallyDice(ClassThrows::TallyDice::Fixed);
+        const rules::Distribution fixed = throws.exact(kSimple);
+        for (int v = 0; v <= 99; ++v)
+            QCOMPARE(fixed.probability(v).value(),
+                     v == 13 || v == 14 || v == 23 || v == 24 ? 0.25 : 0.0);
+        QVERIFY(throws.addTally(u"31 1", kSimple).contains(QStringLiteral("nicht vor")));
+        QCOMPARE(throws.addTally(u"24 3", kSimple), QString());
+        const Snapshot shown = throws.snapshot(kSimple, 5);
+        QCOMPARE(shown.origin(), QStringLiteral("eigene Würfe der Klasse, n = 5, Strichliste, "
+                                                "Würfel der Reihe nach III, IV, V"));
+        // The simulation throws III, IV, V too.
+        const Series &simulated = shown.figures.at(1);
+        QCOMPARE(simulated.total(), 5);
+        QCOMPARE(simulated.count(13) + simulated.count(14) + simulated.count(23) +
+                     simulated.count(24),
+                 5);
+        // Kept with the record.
+        ClassThrows back;
+        back.restore(throws.saved());
+        QCOMPARE(back.tallyDice(), ClassThrows::TallyDice::Fixed);
+        // A tally of a million per line is simulated as one: 100 lines, each 1.000.000.
+        ClassThrows large;
+        large.setEntry(ClassThrows::Entry::Tally);
+        for (int v = 0; v < 100; ++v)
+            if (large.exact(kOwn).count(v))
+                QCOMPARE(large.addTally(QStringLiteral("%1 1000000").arg(v), kOwn), QString());
+        const Snapshot many = large.snapshot(kOwn, 9);
+        QCOMPARE(many.figures.at(1).total(), many.iterations);
+    }
+
+    // The simulation's seed is the record's: the same simulation at every opening, until it is
+    // drawn anew; its sentence speaks of the program's throws, not of typing.
+    void theSimulationIsKeptWithTheRecord()
+    {
+        ClassThrows throws;
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(throws.addRow(u"III 1 IV 3 V 5", kSimple), QString());
+        throws.setSimulationSeed(424242);
+        QVERIFY(throws.saved().contains(QStringLiteral("Simulation: Startwert 424242")));
+        ClassThrows back;
+        back.restore(throws.saved());
+        QCOMPARE(back.simulationSeed(), quint64(424242));
+        QCOMPARE(back.snapshot(kSimple).figures.at(1), throws.snapshot(kSimple).figures.at(1));
+
+        // 30 of 13 against a quarter each: far too rare for typed counts, and for the
+        // generator's the sentence does not blame the typing.
+        const Series ours = throws.snapshot(kSimple).figures.at(0);
+        const QString typed = figuretable::pMeaning(ours);
+        QVERIFY2(typed.contains(QStringLiteral("getippt")), qPrintable(typed));
+        const QString program = figuretable::pMeaning(ours, figuretable::Counts::Generated);
+        QVERIFY2(!program.contains(QStringLiteral("getippt")) &&
+                     program.contains(QStringLiteral("Neu simulieren")),
+                 qPrintable(program));
+    }
+
     void aTallyIsCountedAndChecked()
     {
         ClassThrows throws;
@@ -322,7 +464,8 @@ private slots:
         QStringList saved = throws.saved();
         QCOMPARE(saved,
                  (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
-                              "Wurf: III 5 IV 3 V 8", "Wurf: V 2 III 9 IV 1", "Strich: 53 2"}));
+                              "Würfel der Strichliste: wie ein Lauf", "Wurf: III 5 IV 3 V 8",
+                              "Wurf: V 2 III 9 IV 1", "Strich: 53 2"}));
         saved.insert(4, QStringLiteral("Wurf: III x IV 3 V 8"));
         saved.insert(2, QStringLiteral("Unsinn"));
         saved << QStringLiteral("Strich: 500 2");
