@@ -14,6 +14,7 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
     // "zügig", "langsam" or "Einzelschritt" has all the time it needs, and whoever opens
     // "Verlauf" then finds every throw.
     m_runs->addIterationObserver([this](const runs::Body &run, int k) {
+        m_iterated = k;
         if (m_historyShown || m_runs->tempo() != RunStack::Tempo::Instant)
             m_history.observe(run, k, m_form);
         else
@@ -55,6 +56,7 @@ void Document::startRun(runs::Kind kind)
 {
     m_chart.reset();
     m_stoppedAtLimit = false;
+    m_iterated = 0;
     m_runs->start(runs::makeBody(kind));
     const runs::Body *run = m_runs->top();
     followTopRun();
@@ -186,7 +188,8 @@ Snapshot Document::runSnapshot() const
     shown.figures = {std::move(series)};
     shown.faces = run.faces;
     shown.allDice = run.allDice;
-    shown.iterations = m_iteration;
+    // The iterations carried out: a halted run shows the next one in its box, but never threw it.
+    shown.iterations = m_iterated;
     shown.seed = run.seed;
     return shown;
 }

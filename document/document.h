@@ -167,5 +167,6 @@ private:
     QString m_offsetText = QStringLiteral("0");
     int m_wanted = 90000;
     int m_iteration = 0;
+    int m_iterated = 0; // the last iteration carried out, which m_iteration may be one ahead of
     bool m_iterationPending = false;
 };

@@ -207,6 +207,21 @@ std::optional<QString> strengthOrder(const std::vector<rules::Duel> &duels)
     return parts.join(QStringLiteral(" vor "));
 }
 
+// The die that wins more often than it loses against every other die of the duels, if one does.
+std::optional<int> beatsAll(const std::vector<rules::Duel> &duels)
+{
+    std::map<int, bool> beatsEvery;
+    for (const rules::Duel &d : duels) {
+        beatsEvery.try_emplace(d.die, true);
+        if (d.wins <= d.losses)
+            beatsEvery[d.die] = false;
+    }
+    for (const auto &[die, all] : beatsEvery)
+        if (all)
+            return die;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString duelVerdict(const std::vector<rules::Duel> &duels)
@@ -228,9 +243,16 @@ QString duelVerdict(const std::vector<rules::Duel> &duels)
             lines << QStringLiteral("%1 und %2 sind gleich stark.").arg(a, b);
     }
     if (const auto circle = rules::beatingCircle(duels)) {
-        lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
-                                "beste.")
-                     .arg(circleSteps(*circle));
+        // A die outside the circle may still beat every other one (tw_9 beside dice of few
+        // high faces): then there is a best one after all.
+        if (const std::optional<int> best = beatsAll(duels))
+            lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Doch %2 schlägt jeden "
+                                    "anderen Würfel und ist der beste.")
+                         .arg(circleSteps(*circle), figuretext::dieText(*best));
+        else
+            lines << QStringLiteral("Die Beziehung geht im Kreis: %1. Keiner der Würfel ist der "
+                                    "beste.")
+                         .arg(circleSteps(*circle));
     } else if (!anyStronger) {
         lines << QStringLiteral("Alle Würfel sind gleich stark: keiner schlägt einen anderen.");
     } else if (const std::optional<QString> order = strengthOrder(duels)) {

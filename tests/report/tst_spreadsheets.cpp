@@ -533,6 +533,47 @@ private slots:
                  QStringLiteral("series,value,count,probability"));
     }
 
+    // A run halted after N throws: the trace has N rows, the counts add up to N, and the page
+    // and the workbook say N iterations, not the one the halt did not throw.
+    void filesOfAHaltedRunCountItsThrows_data()
+    {
+        QTest::addColumn<int>("throws");
+        for (const int n : {1, 10, 1000})
+            QTest::addRow("%d", n) << n;
+    }
+    void filesOfAHaltedRunCountItsThrows()
+    {
+        QFETCH(int, throws);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("seite.pdf")),
+                      book = dir.filePath(QStringLiteral("zahlen.xlsx")),
+                      trace = dir.filePath(QStringLiteral("spur.csv"));
+        const support::Result r = support::runProgram(
+            {"--seed", "5", "--stop-after", QString::number(throws), "--press", "0 - 99",
+             "--image", pdf, "--counts", book, "--trace", trace});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(support::readLines(trace).size(), 1 + throws);
+        const QJsonObject cells = readWorkbook(book);
+        const QString summary = QStringLiteral("Zusammenfassung");
+        bool found = false;
+        const QJsonArray rows = cells[QStringLiteral("sheets")][summary].toArray();
+        for (int row = 0; row < rows.size(); ++row)
+            if (cell(cells, summary, row, 0).value.toString() == QLatin1String("Iterationen")) {
+                QCOMPARE(cell(cells, summary, row, 1).value.toInt(), throws);
+                found = true;
+            }
+        QVERIFY(found);
+        long long sum = 0;
+        const QJsonArray counted = cells[QStringLiteral("sheets")][QStringLiteral("0 - 99")].toArray();
+        for (int row = 1; row < counted.size(); ++row)
+            sum += cell(cells, QStringLiteral("0 - 99"), row, 1).value.toInteger();
+        QCOMPARE(sum, throws);
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString iterations = QStringLiteral("%1 Iterationen").arg(
+            throws == 1000 ? QStringLiteral("1.000") : QString::number(throws));
+        QVERIFY2(text.contains(iterations), qPrintable(text));
+    }
+
     // The PDF page from batch mode: its heading and its line as text, the picture as vectors
     // (no image in the file), the figures on the pages after it, every page numbered.
     void pdfPageSaysWhatItShows_data()

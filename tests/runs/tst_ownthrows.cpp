@@ -397,6 +397,22 @@ private slots:
                  qPrintable(program));
     }
 
+    // With numbers that cannot come, the line gives the χ² of the possible numbers with its own
+    // p, and says why the verdict is 0 nevertheless: 60 and 40 against halves, χ² = 4 on one
+    // degree, p = 0,0455.
+    void theChiSquareLineDoesNotContradictItself()
+    {
+        Series counts(QStringLiteral("Klasse"), 0, {60, 40, 3});
+        counts.exact = rules::Distribution{0, {1, 1}, 2};
+        const QString line = figuretable::summary(counts, true, true);
+        QVERIFY2(line.contains(QStringLiteral("der möglichen Zahlen")) &&
+                     line.contains(QStringLiteral("χ² = 4,00 bei 1 Freiheitsgraden, p = 0,0455")) &&
+                     line.contains(QStringLiteral("3-mal eine unmögliche Zahl")) &&
+                     line.contains(QStringLiteral("(p = 0)")),
+                 qPrintable(line));
+        QVERIFY(figuretable::pMeaning(counts).contains(QStringLiteral("3-mal kam eine Zahl")));
+    }
+
     void aTallyIsCountedAndChecked()
     {
         ClassThrows throws;

@@ -494,6 +494,13 @@ private slots:
             << "1 2 5 6 7 9/1 3 4 5 8 9/2 3 4 6 7 8" << 1
             << "Die Beziehung geht im Kreis: III schlägt IV, IV schlägt V, V schlägt III. Keiner "
                "der Würfel ist der beste.";
+        // III 3 3 3 3 3 6, IV 2 2 2 5 5 5, V 1 4 4 4 4 4 go round (7/12, 7/12, 25/36), but tw_9
+        // beats each of them 33 to 15 of 54: against III, 6 of 9 beat a 3 and 3 beat the 6,
+        // 2 and 5 lose (5 · 6 + 3 wins, 5 · 2 + 5 losses); the same for IV and V.
+        QTest::addRow("a circle and a best die")
+            << "3 3 3 3 3 6/2 2 2 5 5 5/1 4 4 4 4 4" << 1
+            << "Die Beziehung geht im Kreis: III schlägt IV, IV schlägt V, V schlägt III. Doch "
+               "tw_9 schlägt jeden anderen Würfel und ist der beste.";
         // Summing two throws (enumerated in Python): III beats IV 613:600, V 606:593 and tw_9
         // 1362:1346; V beats IV 606:593, tw_9 beats IV 1362:1346; V and tw_9 1340:1340.
         QTest::addRow("the program's own dice, two throws")
