@@ -130,9 +130,13 @@ std::optional<QString> windowlessOutputs(const CommandLine &commandLine,
         // The rows name their dice; whether a die may come twice is the class's to choose.
         const throwsfile::Imported imported =
             throwsfile::read(path, {runs::throwsRead(rule), false}, faces);
-        if (!imported.problem.isEmpty())
+        if (!imported.problem.isEmpty()) {
+            QString problem = imported.problem;
+            if (!problem.endsWith(QLatin1Char('.')))
+                problem += QLatin1Char('.');
             return QStringLiteral("--own-throws „%1“: %2 Es wurde nichts geschrieben.")
-                .arg(path, imported.problem);
+                .arg(path, problem);
+        }
         ClassThrows throws;
         throws.setRule(rule);
         throws.addRows(imported.rows);

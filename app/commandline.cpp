@@ -250,6 +250,22 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         return std::nullopt;
     }
 
+    // An option of one value given twice would leave the first silently unused.
+    for (const QCommandLineOption *single : {&seed, &offset, &scale, &throws, &stopAfter}) {
+        if (parser.values(*single).size() > 1) {
+            *error = QStringLiteral("--%1 ist mehrmals angegeben; es gilt ein Wert.")
+                         .arg(single->names().constFirst());
+            return std::nullopt;
+        }
+    }
+    // The offset box is read by "10-90-Allgem." alone; a duel or a class's throws never read it.
+    if (parser.isSet(offset) && (parser.isSet(duel) || parser.isSet(ownThrows))) {
+        *error = QStringLiteral("--offset gilt dem Feld neben „10-90-Allgem.“; %1 liest es nicht.")
+                     .arg(parser.isSet(duel) ? QStringLiteral("--duel")
+                                             : QStringLiteral("--own-throws"));
+        return std::nullopt;
+    }
+
     CommandLine result;
     result.showHelp = parser.isSet(help) || parser.isSet(helpAll);
     result.showVersion = parser.isSet(version);

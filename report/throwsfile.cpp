@@ -3,6 +3,8 @@
 #include "report/exports.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <map>
@@ -92,13 +94,18 @@ std::optional<QByteArray> unzipped(unzFile zip, const char *name)
     return out;
 }
 
+// The column of a cell reference ("C7": 2), or -1 beyond the last column a workbook can have
+// (XFD, 16384), so that a reference of many letters cannot overflow.
 int columnOf(QStringView reference)
 {
+    constexpr int kColumns = 16384;
     int column = 0;
     for (const QChar c : reference) {
         if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
             break;
         column = column * 26 + (c.unicode() - 'A' + 1);
+        if (column > kColumns)
+            return -1;
     }
     return column - 1;
 }
@@ -202,13 +209,32 @@ std::optional<std::size_t> germanHeading(const std::vector<Line> &lines)
     return std::nullopt;
 }
 
+// The text of a file: UTF-8, or UTF-16 as a spreadsheet saves "Unicode-Text" (with its byte
+// order mark, or told by the zero bytes of plain letters).
+QString textOf(const QByteArray &contents)
+{
+    std::optional<QStringConverter::Encoding> utf16;
+    if (contents.startsWith("\xff\xfe"))
+        utf16 = QStringConverter::Utf16LE;
+    else if (contents.startsWith("\xfe\xff"))
+        utf16 = QStringConverter::Utf16BE;
+    else if (contents.size() >= 2 && contents[0] != 0 && contents[1] == 0)
+        utf16 = QStringConverter::Utf16LE;
+    else if (contents.size() >= 2 && contents[0] == 0 && contents[1] != 0)
+        utf16 = QStringConverter::Utf16BE;
+    QString text = utf16 ? QStringDecoder(*utf16).decode(contents) : QString::fromUtf8(contents);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
+}
+
 } // namespace
 
 Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::Faces &faces)
 {
-    QString text = QString::fromUtf8(contents);
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
+    QString text = textOf(contents);
+    // Lines end in LF, CR LF, or CR alone (as older spreadsheets on a Mac write them).
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList texts = text.split(QLatin1Char('\n'));
     // The German CSV separates by semicolons, the others by commas.
     const QChar separator = text.count(QLatin1Char(';')) > text.count(QLatin1Char(','))
@@ -216,10 +242,7 @@ Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::F
                                 : QLatin1Char(',');
     std::vector<Line> lines;
     for (int i = 0; i < texts.size(); ++i) {
-        QString line = texts[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        lines.push_back({i + 1, fieldsOf(line, separator)});
+        lines.push_back({i + 1, fieldsOf(texts[i], separator)});
     }
     while (!lines.empty() && lines.back().fields.join(QString()).trimmed().isEmpty())
         lines.pop_back();
@@ -245,10 +268,19 @@ Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::F
 
 Imported read(const QString &path, const Demand &demand, const dice::Faces &faces)
 {
+    // Only a file of its own: a device or a pipe may never end, and a FIFO's open waits.
+    const QFileInfo info(path);
+    if (info.isDir())
+        return {{}, QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(path)};
+    if (info.exists() && !info.isFile())
+        return {{},
+                QStringLiteral("„%1“ ist keine gewöhnliche Datei (etwa ein Gerät oder eine "
+                               "Pipe); gelesen werden nur Dateien.")
+                    .arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{},
-                QStringLiteral("„%1“ lässt sich nicht lesen: %2")
+                QStringLiteral("„%1“ lässt sich nicht lesen: %2.")
                     .arg(path, exports::inGerman(file.errorString()))};
     if (file.size() > kLargestFile)
         return {{}, QStringLiteral("„%1“ ist größer als 256 MB.").arg(path)};
@@ -266,7 +298,11 @@ Imported read(const QString &path, const Demand &demand, const dice::Faces &face
         return readLines(rowsUnderHeading(*lines, *heading), 1,
                          QStringLiteral("Blatt „Würfe“, Zeile"), demand, faces);
     }
-    return readCsv(file.readAll(), demand, faces);
+    // Read no more than the limit, should the file grow while it is read.
+    const QByteArray contents = file.read(kLargestFile + 1);
+    if (contents.size() > kLargestFile)
+        return {{}, QStringLiteral("„%1“ ist größer als 256 MB.").arg(path)};
+    return readCsv(contents, demand, faces);
 }
 
 } // namespace throwsfile

@@ -189,6 +189,20 @@ private slots:
         QTest::addRow("own throws that are not there")
             << QStringList{"--own-throws", "%1/nirgends.csv", "--rule", "0 - 99"}
             << "--own-throws „%1/nirgends.csv“: „%1/nirgends.csv“ lässt sich nicht lesen";
+        // Only files: a folder, a device that never ends, a pipe whose open would wait.
+        QTest::addRow("own throws from a folder")
+            << QStringList{"--own-throws", "%1/folder.png", "--rule", "0 - 99"}
+            << "--own-throws „%1/folder.png“: „%1/folder.png“ ist ein Ordner, keine Datei. Es "
+               "wurde nichts geschrieben.";
+        QTest::addRow("own throws from a device")
+            << QStringList{"--own-throws", "/dev/zero", "--rule", "0 - 99"}
+            << "„/dev/zero“ ist keine gewöhnliche Datei";
+        QTest::addRow("own throws from a pipe")
+            << QStringList{"--own-throws", "%1/pipe.png", "--rule", "0 - 99"}
+            << "„%1/pipe.png“ ist keine gewöhnliche Datei";
+        QTest::addRow("own throws that are not there, a full stop")
+            << QStringList{"--own-throws", "%1/nirgends.csv", "--rule", "0 - 99"}
+            << "nicht gefunden. Es wurde nichts geschrieben.";
         QTest::addRow("nets as a picture")
             << QStringList{"--nets", "%1/netze.png"} << "die Netze werden als PDF geschrieben";
         QTest::addRow("a trace into another output's file")

@@ -69,6 +69,26 @@ private slots:
                 << "--stop-after erwartet eine ganze Zahl ab 1";
         QTest::addRow("stop after without a press")
             << QStringList{"--stop-after", "10", "--duels", "-"} << "braucht ein --press";
+        // Options of one value, given twice, are refused as --duel is; a last one winning
+        // silently would leave the first unused.
+        const QStringList press{"--press", "0 - 99"};
+        QTest::addRow("seed twice") << press + QStringList{"--seed", "1", "--seed", "2"}
+                                    << "--seed ist mehrmals angegeben";
+        QTest::addRow("stop after twice")
+            << press + QStringList{"--stop-after", "5", "--stop-after", "6"}
+            << "--stop-after ist mehrmals angegeben";
+        QTest::addRow("throws twice")
+            << QStringList{"--duel", "III:IV", "--throws", "1", "--throws", "2"}
+            << "--throws ist mehrmals angegeben";
+        QTest::addRow("offset twice") << press + QStringList{"--offset", "1", "--offset", "2"}
+                                      << "--offset ist mehrmals angegeben";
+        QTest::addRow("offset with a duel")
+            << QStringList{"--duel", "III:IV", "--offset", "5", "--duels", "-"}
+            << "--duel liest es nicht";
+        QTest::addRow("offset with a class's throws")
+            << QStringList{"--own-throws", "w.csv", "--rule", "0 - 99", "--offset", "5",
+                           "--counts", "-"}
+            << "--own-throws liest es nicht";
         QTest::addRow("standard output twice")
             << QStringList{"--press", "cmd_2_W", "--counts", "-", "--image", "-"}
             << "schon eine andere";

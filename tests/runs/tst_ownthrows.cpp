@@ -526,6 +526,18 @@ private slots:
             << "Zeile 2: Die Regel liest drei Würfe; die Zeile hat zwei.";
         QTest::addRow("plain CSV: no face") << QByteArray("III,5,IV,3,V,acht\n")
                                             << "Zeile 1: „acht“ ist keine Augenzahl von 1 bis 9.";
+        QTest::addRow("plain CSV, lines ended by CR alone")
+            << QByteArray("III,5,IV,3,V,8\rIII,1,V,2,IV,9\r") << "";
+        // A spreadsheet's "Unicode-Text": UTF-16 with its byte order mark, or without one.
+        const QString plain = QStringLiteral("III;5;IV;3;V;8\r\nIII;1;V;2;IV;9\r\n");
+        QTest::addRow("UTF-16, little end first")
+            << QByteArray("\xff\xfe") +
+                   QByteArray(reinterpret_cast<const char *>(plain.utf16()), plain.size() * 2)
+            << "";
+        QByteArray bigEnd;
+        for (const QChar c : plain)
+            bigEnd += char(c.unicode() >> 8), bigEnd += char(c.unicode() & 0xff);
+        QTest::addRow("UTF-16, big end first, no mark") << bigEnd << "";
         QTest::addRow("empty") << QByteArray("\n\n") << "Die Datei enthält keine Würfe.";
         QTest::addRow("a trace without throws") << header << "Die Datei enthält keine Würfe.";
     }
@@ -595,6 +607,31 @@ private slots:
         const QString oursPath = dir.filePath("ours.xlsx");
         write(oursPath, *ours);
         QCOMPARE(throwsfile::read(oursPath, Demand{3, false}, withTwo).rows, good.rows);
+
+        // A cell reference of many letters names no column a workbook can have: the reader
+        // neither overflows nor takes it for another column.
+        {
+            QProcess zip;
+            zip.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sys, zipfile\n"
+                                      "src = zipfile.ZipFile(sys.argv[1])\n"
+                                      "out = zipfile.ZipFile(sys.argv[2], 'w')\n"
+                                      "for item in src.infolist():\n"
+                                      "    data = src.read(item.filename)\n"
+                                      "    if item.filename.startswith('xl/worksheets/'):\n"
+                                      "        data = data.replace(b'r=\"B3\"', "
+                                      "b'r=\"AAAAAAAAAAAAAAAAAAAA3\"')\n"
+                                      "    out.writestr(item, data)\n"
+                                      "out.close()\n"),
+                       path, dir.filePath("long.xlsx")});
+            QVERIFY(zip.waitForFinished(60000));
+            QCOMPARE(zip.exitCode(), 0);
+            const throwsfile::Imported longColumn =
+                throwsfile::read(dir.filePath("long.xlsx"), Demand{3, false}, withTwo);
+            QVERIFY2(longColumn.problem.startsWith(QStringLiteral("Blatt „Würfe“, Zeile 3")),
+                     qPrintable(longColumn.problem));
+        }
 
         // A workbook without the sheet of throws, and a damaged one, are refused.
         write(dir.filePath("broken.xlsx"), QByteArray("PK\x03\x04 not really"));
