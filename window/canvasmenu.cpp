@@ -163,4 +163,6 @@ void MainWindow::buildCanvasMenu()
 void MainWindow::shareKeys(QWidget &window)
 {
     window.addActions(m_sharedKeys);
+    // The main window is the program: closing it ends the program, whatever else is open.
+    window.setAttribute(Qt::WA_QuitOnClose, false);
 }

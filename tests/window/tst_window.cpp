@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -142,6 +143,22 @@ private slots:
         QCOMPARE(window.form().x_offs, 100);
         QCOMPARE(window.form().alle_3, false);
         QCOMPARE(window.form().Skala, 0);
+    }
+
+    // Closing the main window (as a window manager does) ends the program, whatever side
+    // windows are open: no other window keeps it going.
+    void closingTheMainWindowEndsTheProgram()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        window.showDuelWindow();
+        window.showOwnThrowsWindow();
+        window.showHistoryWindow();
+        // The program's own loop: closing the main window must end it (status 0); a side window
+        // that kept it going would leave the timer to end it with 1.
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
     }
 
     void twipsBecomePixels_data()
