@@ -141,6 +141,13 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     setAccessibleName(QStringLiteral("Eigene Würfe"));
     setWindowTitle(QStringLiteral("Eigene Würfe – Tarvo'sche Würfel"));
     auto *layout = new QVBoxLayout(this);
+    m_recordProblem = new QLabel(this);
+    m_recordProblem->setObjectName(QStringLiteral("lbl_Aufbewahrung"));
+    m_recordProblem->setTextFormat(Qt::PlainText);
+    m_recordProblem->setWordWrap(true);
+    m_recordProblem->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_recordProblem->hide();
+    layout->addWidget(m_recordProblem);
 
     // What is thrown, and how it is entered.
     auto *choices = new QHBoxLayout;
@@ -484,6 +491,17 @@ void OwnThrowsWindow::clearAll(bool ask)
 QString OwnThrowsWindow::message() const
 {
     return m_message->text();
+}
+
+void OwnThrowsWindow::setRecordProblem(const QString &problem)
+{
+    m_recordProblem->setText(problem);
+    m_recordProblem->setVisible(!problem.isEmpty());
+}
+
+QString OwnThrowsWindow::recordProblem() const
+{
+    return m_recordProblem->text();
 }
 
 Snapshot OwnThrowsWindow::snapshot() const

@@ -51,6 +51,9 @@ public:
     void clearAll(bool ask = true);
     // The line under the entry: what was taken or why not.
     QString message() const;
+    // Why what is entered is not kept between starts, shown above everything; empty: it is.
+    void setRecordProblem(const QString &problem);
+    QString recordProblem() const;
 
     // The figures as they are compared: "Klasse" and "Simulation".
     Snapshot snapshot() const;
@@ -92,6 +95,7 @@ private:
     QLabel *m_tallyDiceLabel = nullptr;
     QLineEdit *m_entry = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_recordProblem = nullptr;
     QTableView *m_rows = nullptr;
     RowsModel *m_rowsModel = nullptr;
     QPushButton *m_undo = nullptr;

@@ -237,10 +237,15 @@ OwnThrowsWindow &MainWindow::ownThrowsWindow()
 {
     if (!m_ownThrowsWindow) {
         m_ownThrowsWindow = new OwnThrowsWindow(faces(), this);
-        m_ownThrowsWindow->restore(m_settings.classThrows());
         shareKeys(*m_ownThrowsWindow);
-        connect(m_ownThrowsWindow, &OwnThrowsWindow::changed, this,
-                [this] { m_settings.setClassThrows(m_ownThrowsWindow->throws().saved()); });
+        connect(m_ownThrowsWindow, &OwnThrowsWindow::changed, this, [this] {
+            m_settings.setClassThrows(m_ownThrowsWindow->throws().saved());
+            m_ownThrowsWindow->setRecordProblem(m_settings.classThrowsProblem());
+        });
+        // Restored after the connection: a record kept without its simulation's seed is given
+        // one, and keeps it.
+        m_ownThrowsWindow->restore(m_settings.classThrows());
+        m_ownThrowsWindow->setRecordProblem(m_settings.classThrowsProblem());
         connect(m_ownThrowsWindow, &OwnThrowsWindow::printClicked, this,
                 &MainWindow::printOwnThrows);
         connect(m_ownThrowsWindow, &OwnThrowsWindow::pdfClicked, this, [this] {

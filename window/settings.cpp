@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -25,11 +26,12 @@ QString lockPath(const QString &path)
 
 Settings::Settings(QString path) : m_path(std::move(path))
 {
+    // The class's record is a file of its own, whatever becomes of the settings'.
+    readClassThrows();
     if (const std::optional<QString> problem = problemWith(false)) {
         warnOnce(*problem, QStringLiteral("es gelten die Voreinstellungen"));
         return;
     }
-    readClassThrows();
     if (!QFileInfo::exists(m_path))
         return;
     const QSettings file(m_path, QSettings::IniFormat);
@@ -190,36 +192,127 @@ QString Settings::classThrowsPath() const
                : QFileInfo(m_path).absolutePath() + QStringLiteral("/eigene-wuerfe.txt");
 }
 
+void Settings::refuseClassThrows(const QString &problem)
+{
+    m_classWritable = false;
+    m_classProblem = problem;
+    qWarning().noquote() << QStringLiteral("tarvo-wuerfel: %1").arg(problem);
+}
+
 void Settings::readClassThrows()
 {
-    QFile file(classThrowsPath());
-    if (m_path.isEmpty() || !file.exists())
+    if (m_path.isEmpty())
         return;
-    // Rows typed by hand: a file larger than any class could type is no file of ours.
-    constexpr qint64 kLargest = 64LL * 1024 * 1024;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargest) {
-        qWarning().noquote() << QStringLiteral("tarvo-wuerfel: „%1“ lässt sich nicht lesen; die "
-                                               "eigenen Würfe bleiben leer.")
-                                    .arg(file.fileName());
+    const QString path = classThrowsPath();
+    const QString notKept = QStringLiteral(" Was jetzt eingegeben wird, gilt nur bis zum Ende des "
+                                           "Programms.");
+    // Kept while the program runs, so a second copy reads the record but never writes over it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_classLock = std::make_shared<QLockFile>(path + QStringLiteral(".lock"));
+    m_classLock->setStaleLockTime(0); // stale only when its program has ended
+    const bool locked = m_classLock->tryLock(0);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A pipe would keep the program from starting, a device would never end.
+        refuseClassThrows(QStringLiteral("„%1“ ist keine gewöhnliche Datei; die eigenen Würfe "
+                                         "bleiben leer und werden nicht aufbewahrt.")
+                              .arg(path));
         return;
     }
-    m_classThrows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (info.exists()) {
+        QFile file(path);
+        // As large as the largest file an import may read.
+        constexpr qint64 kLargest = 256LL * 1024 * 1024;
+        const QString tooLarge = QStringLiteral("„%1“ ist größer als 256 MB und wird nicht "
+                                                "gelesen; sie bleibt, wie sie ist.")
+                                     .arg(path) +
+                                 notKept;
+        if (info.size() > kLargest) {
+            refuseClassThrows(tooLarge);
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            refuseClassThrows(QStringLiteral("„%1“ lässt sich nicht lesen; die eigenen Würfe "
+                                             "bleiben leer, die Datei bleibt, wie sie ist.")
+                                  .arg(path) +
+                              notKept);
+            return;
+        }
+        const QByteArray contents = file.read(kLargest + 1);
+        if (contents.size() > kLargest) {
+            refuseClassThrows(tooLarge);
+            return;
+        }
+        m_classThrows = QString::fromUtf8(contents).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        m_classWrittenSize = contents.size();
+    }
+    if (!locked) {
+        refuseClassThrows(m_classLock->error() == QLockFile::LockFailedError
+                              ? QStringLiteral("Die eigenen Würfe sind schon in einem anderen "
+                                               "Fenster des Programms offen; nur dort werden sie "
+                                               "aufbewahrt.") +
+                                    notKept
+                              : QStringLiteral("Die Sperrdatei „%1.lock“ lässt sich nicht "
+                                               "anlegen.")
+                                        .arg(path) +
+                                    notKept);
+        return;
+    }
+    m_classWritable = true;
+}
+
+bool Settings::writeClassThrows(const QStringList &lines)
+{
+    const QString path = classThrowsPath();
+    const QFileInfo info(path);
+    // Rows added at the end of the record as it was written: only they are written, so a row
+    // typed beside a million kept costs no more than the first.
+    const bool grows = lines.size() > m_classThrows.size() && m_classWrittenSize >= 0 &&
+                       info.isFile() && info.size() == m_classWrittenSize &&
+                       std::equal(m_classThrows.cbegin(), m_classThrows.cend(), lines.cbegin());
+    if (grows) {
+        QByteArray more;
+        for (qsizetype i = m_classThrows.size(); i < lines.size(); ++i)
+            more += lines[i].toUtf8() + '\n';
+        QFile file(path);
+        if (!file.open(QIODevice::Append) || file.write(more) != more.size() || !file.flush()) {
+            // What went out in part is cut off again, so the record stays as it was.
+            file.resize(m_classWrittenSize);
+            return false;
+        }
+        m_classWrittenSize += more.size();
+        return true;
+    }
+    // Whole or not at all: a full disk leaves the rows of the last time in place.
+    QSaveFile file(path);
+    const QByteArray contents =
+        lines.isEmpty() ? QByteArray() : lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit())
+        return false;
+    m_classWrittenSize = contents.size();
+    return true;
 }
 
 void Settings::setClassThrows(const QStringList &lines)
 {
     if (lines == m_classThrows)
         return;
-    m_classThrows = lines;
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || !m_classWritable) {
+        m_classThrows = lines;
         return;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Whole or not at all: a full disk leaves the rows of the last time in place.
-    QSaveFile file(classThrowsPath());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !file.commit())
+    }
+    if (!writeClassThrows(lines)) {
+        m_classProblem = QStringLiteral("„%1“ lässt sich nicht schreiben; was jetzt eingegeben "
+                                        "wird, gilt nur bis zum Ende des Programms.")
+                             .arg(classThrowsPath());
+        m_classWrittenSize = -1; // written whole at the next change, if that succeeds
         warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(classThrowsPath()),
                  QStringLiteral("die eigenen Würfe gelten nur bis zum Ende des Programms"));
+    } else {
+        m_classProblem.clear();
+    }
+    m_classThrows = lines;
 }
 
 void Settings::warnOnce(const QString &problem, const QString &consequence)

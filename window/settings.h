@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QLockFile;
 class QSettings;
 class QVariant;
 
@@ -54,10 +56,15 @@ public:
     void setHistoryGeometry(const QByteArray &geometry);
 
     // What a class entered in "Eigene Würfe" (ClassThrows::saved), kept until it is cleared. In
-    // a file of its own beside the settings, "eigene-wuerfe.txt": the rows can be many.
+    // a file of its own beside the settings, "eigene-wuerfe.txt": the rows can be many. The
+    // record is written only when it was read whole (or was not there yet) and this program
+    // holds its lock, which it keeps while it runs: a second copy of the program, a record that
+    // is no plain file, cannot be read or is too large is left as it is, never overwritten.
     const QStringList &classThrows() const { return m_classThrows; }
     void setClassThrows(const QStringList &lines);
     QString classThrowsPath() const;
+    // Why what a class enters now is not kept, in one German sentence; empty while it is.
+    QString classThrowsProblem() const { return m_classProblem; }
 
 private:
     struct IntSetting
@@ -82,6 +89,8 @@ private:
     // The setting's value in the file, or its default when it is missing or out of range.
     static int read(const QSettings &file, const IntSetting &setting);
     void readClassThrows();
+    void refuseClassThrows(const QString &problem);
+    bool writeClassThrows(const QStringList &lines);
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);
     void warnOnce(const QString &problem, const QString &consequence);
@@ -96,5 +105,10 @@ private:
     dice::Faces m_faces = dice::kOwnFaces;
     QByteArray m_historyGeometry;
     QStringList m_classThrows;
+    // Whether the record may be written, and what was written last (to add rows at its end).
+    bool m_classWritable = false;
+    qint64 m_classWrittenSize = -1;
+    QString m_classProblem;
+    std::shared_ptr<QLockFile> m_classLock;
     bool m_warned = false;
 };

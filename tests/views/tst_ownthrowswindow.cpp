@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
+#include <QDir>
 #include <QValueAxis>
 
 namespace {
@@ -115,6 +118,106 @@ private slots:
         again.ownThrowsWindow().clearAll(false);
         MainWindow third{Settings(path)};
         QVERIFY(third.ownThrowsWindow().throws().isEmpty());
+    }
+
+    // The kept record is never lost: one that is no plain file, too large to read, or held by
+    // another copy of the program is left exactly as it is, and the window says why nothing
+    // typed now is kept. Nothing waits on a pipe.
+    void aRecordThatCannotBeKeptIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::addRow("a pipe") << "pipe" << "keine gewöhnliche Datei";
+        QTest::addRow("a link to a device") << "device" << "keine gewöhnliche Datei";
+        QTest::addRow("a folder") << "folder" << "keine gewöhnliche Datei";
+        QTest::addRow("over 256 MB") << "large" << "größer als 256 MB";
+        QTest::addRow("another copy's") << "held" << "in einem anderen Fenster";
+    }
+    void aRecordThatCannotBeKeptIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
+        const QString record = dir.filePath(QStringLiteral("eigene-wuerfe.txt"));
+        std::optional<Settings> other;
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), record));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("eigene-wuerfe.txt")));
+        else if (kind == QLatin1String("large")) {
+            QFile large(record);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(257LL * 1024 * 1024)); // sparse: no disk is used
+        } else {
+            other.emplace(conf); // the first copy, which keeps the record
+            other->setClassThrows({QStringLiteral("Regel: 0 - 99"),
+                                   QStringLiteral("Wurf: III 5 IV 3 V 8")});
+        }
+        const QFileInfo before(record);
+        const qint64 size = before.isFile() ? before.size() : -1;
+        {
+            MainWindow window{Settings(conf)};
+            OwnThrowsWindow &own = window.ownThrowsWindow();
+            QVERIFY2(own.recordProblem().contains(problem), qPrintable(own.recordProblem()));
+            QVERIFY(!own.findChild<QLabel *>(QStringLiteral("lbl_Aufbewahrung"))->isHidden());
+            type(own, QStringLiteral("III 1 IV 3 V 2"));
+            QCOMPARE(own.throws().rows().size(), kind == QLatin1String("held") ? 2u : 1u);
+        }
+        const QFileInfo after(record);
+        QCOMPARE(after.isFile() ? after.size() : -1, size);
+        QCOMPARE(after.isDir(), kind == QLatin1String("folder"));
+        QCOMPARE(after.isSymLink(), kind == QLatin1String("device"));
+        if (other) {
+            // The first copy goes on keeping its own rows.
+            other->setClassThrows({QStringLiteral("Regel: 0 - 99"),
+                                   QStringLiteral("Wurf: III 5 IV 3 V 8"),
+                                   QStringLiteral("Wurf: III 9 IV 9 V 9")});
+            QFile kept(record);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(),
+                     QByteArray("Regel: 0 - 99\nWurf: III 5 IV 3 V 8\nWurf: III 9 IV 9 V 9\n"));
+        }
+    }
+
+    // Rows typed after many kept are added at the end of the record; any other change writes
+    // it whole; a record changed from outside since is written whole, never appended to.
+    void theRecordGrowsAtItsEnd()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
+        const QString record = dir.filePath(QStringLiteral("eigene-wuerfe.txt"));
+        const auto contents = [&record] {
+            QFile file(record);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        Settings settings(conf);
+        QCOMPARE(settings.classThrowsProblem(), QString());
+        QStringList lines{QStringLiteral("Regel: 0 - 99"), QStringLiteral("Wurf: III 5 IV 3 V 8")};
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(), QByteArray("Regel: 0 - 99\nWurf: III 5 IV 3 V 8\n"));
+        lines << QStringLiteral("Wurf: III 1 IV 3 V 2");
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(),
+                 QByteArray("Regel: 0 - 99\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
+        lines[0] = QStringLiteral("Regel: 0 - 90");
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(),
+                 QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
+        {
+            QFile outside(record);
+            QVERIFY(outside.open(QIODevice::Append));
+            outside.write("Wurf: V 2 IV 1 III 9\n");
+        }
+        lines << QStringLiteral("Wurf: III 2 IV 4 V 6");
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(), QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 "
+                                        "V 2\nWurf: III 2 IV 4 V 6\n"));
+        lines.clear();
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(), QByteArray());
     }
 
     // A tally has no order of throws: "Verlauf" says why it shows none, and only then.
