@@ -40,6 +40,16 @@ Series seriesOf(const QString &label, const rules::Distribution &exact,
 
 constexpr int kLargestNumber = 99;
 
+QString rowLine(const ownthrows::Row &row)
+{
+    return QStringLiteral("Wurf: ") + ownthrows::rowText(row);
+}
+
+QString tallyLine(const ClassThrows::TallyLine &line)
+{
+    return QStringLiteral("Strich: %1 %2").arg(line.number).arg(line.count);
+}
+
 // III, IV and V in this order, as many as the rule reads.
 std::array<int, 3> fixedDice(runs::Kind rule)
 {
@@ -109,6 +119,7 @@ QString ClassThrows::addRow(QStringView text, const dice::Faces &faces)
     if (!read.row)
         return read.problem;
     m_rows.push_back(*read.row);
+    m_rowLines << rowLine(m_rows.back());
     m_added.push_back(Entry::Rows);
     return {};
 }
@@ -116,6 +127,9 @@ QString ClassThrows::addRow(QStringView text, const dice::Faces &faces)
 void ClassThrows::addRows(const std::vector<ownthrows::Row> &rows)
 {
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_rowLines.reserve(qsizetype(m_rows.size()));
+    for (const ownthrows::Row &row : rows)
+        m_rowLines << rowLine(row);
     m_added.insert(m_added.end(), rows.size(), Entry::Rows);
 }
 
@@ -138,6 +152,7 @@ QString ClassThrows::addTally(QStringView text, const dice::Faces &faces)
             .arg(number)
             .arg(captionOf(m_rule));
     m_tally.push_back({number, count});
+    m_tallyLines << tallyLine(m_tally.back());
     m_added.push_back(Entry::Tally);
     return {};
 }
@@ -149,10 +164,13 @@ bool ClassThrows::undo()
     if (last == m_added.crend())
         return false;
     m_added.erase(std::next(last).base());
-    if (m_entry == Entry::Rows)
+    if (m_entry == Entry::Rows) {
         m_rows.pop_back();
-    else
+        m_rowLines.removeLast();
+    } else {
         m_tally.pop_back();
+        m_tallyLines.removeLast();
+    }
     return true;
 }
 
@@ -160,13 +178,15 @@ void ClassThrows::clear()
 {
     m_rows.clear();
     m_tally.clear();
+    m_rowLines.clear();
+    m_tallyLines.clear();
     m_added.clear();
 }
 
 rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
 {
     if (m_entry == Entry::Rows && !m_rows.empty())
-        return ownthrows::exactFor(m_rows, m_rule, faces);
+        return ownthrows::mixed(ownthrows::strataFor(m_rows, m_rule, faces));
     if (m_entry == Entry::Tally && m_tallyDice == TallyDice::Fixed)
         return ownthrows::chancesOf(fixedDice(m_rule), m_rule, faces);
     return runChances(m_rule, faces, m_allDice);
@@ -185,21 +205,31 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
 {
     std::vector<std::int64_t> classCounts(kLargestNumber + 1, 0), simulated(kLargestNumber + 1, 0);
     std::int64_t counted = 0;
+    // The rule's number of a row's values, or nothing for a throw it throws again.
+    const auto numberOf = [this](const ownthrows::Row &row) -> std::optional<int> {
+        const int w1 = row.throws[0].value, w2 = row.throws[1].value;
+        const int w3 = row.count == 3 ? row.throws[2].value : 0;
+        if (!runs::countsThrow(m_rule, w1, w2, w3))
+            return std::nullopt;
+        return runs::readThrow(m_rule, w1, w2, w3).number;
+    };
+    std::vector<rules::Stratum> strata;
     if (m_entry == Entry::Rows) {
         dice::SeededRandom random(seed.value_or(0));
         for (const ownthrows::Row &row : m_rows) {
-            const runs::ThrowRecord record = ownthrows::recordOf(row, m_rule, faces, 0);
-            if (!record.counted)
+            const std::optional<int> number = numberOf(row);
+            if (!number)
                 continue;
             ++counted;
-            ++classCounts[std::size_t(record.reading.number)];
-            if (!seed)
-                continue;
-            const ownthrows::Row again = ownthrows::throwAgain(row, m_rule, faces, random);
-            ++simulated[std::size_t(ownthrows::recordOf(again, m_rule, faces, 0).reading.number)];
+            ++classCounts[std::size_t(*number)];
+            if (seed)
+                ++simulated[std::size_t(
+                    numberOf(ownthrows::throwAgain(row, m_rule, faces, random)).value_or(0))];
         }
+        strata = ownthrows::strataFor(m_rows, m_rule, faces);
     }
-    const rules::Distribution chances = exact(faces);
+    const rules::Distribution chances =
+        m_entry == Entry::Rows && !m_rows.empty() ? ownthrows::mixed(strata) : exact(faces);
     if (m_entry == Entry::Tally) {
         for (const TallyLine &line : m_tally) {
             classCounts[std::size_t(line.number)] += line.count;
@@ -223,11 +253,8 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
         shown.figures.push_back(seriesOf(QStringLiteral("Simulation"), chances, simulated));
     // Rows of unlike dice add up to less spread than one multinomial of their mixed chances: the
     // fit simulates classes that throw the same dice in every row.
-    if (m_entry == Entry::Rows) {
-        if (const std::vector<rules::Stratum> strata =
-                ownthrows::strataFor(m_rows, m_rule, faces);
-            strata.size() > 1)
-            for (Series &series : shown.figures)
+    if (strata.size() > 1) {
+        for (Series &series : shown.figures)
                 series.fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact,
                                                   strata);
     }
@@ -255,11 +282,9 @@ QStringList ClassThrows::saved() const
                                                            : QStringLiteral("wie ein Lauf"))};
     if (m_simulationSeed)
         lines << QStringLiteral("Simulation: Startwert %1").arg(m_simulationSeed);
-    for (const ownthrows::Row &row : m_rows)
-        lines << QStringLiteral("Wurf: ") + ownthrows::rowText(row);
-    for (const TallyLine &line : m_tally)
-        lines << QStringLiteral("Strich: %1 %2").arg(line.number).arg(line.count);
-    return lines;
+    // The lines of the rows and the tally are kept as they come, so a record of a million rows
+    // is not written out anew at every change.
+    return lines + m_rowLines + m_tallyLines;
 }
 
 void ClassThrows::restore(const QStringList &lines)
@@ -293,6 +318,7 @@ void ClassThrows::restore(const QStringList &lines)
                 ownthrows::parseRow(value, {runs::throwsRead(m_rule), false});
             if (read.row) {
                 m_rows.push_back(*read.row);
+                m_rowLines << rowLine(m_rows.back());
                 m_added.push_back(Entry::Rows);
             }
         } else if (key == QLatin1String("Strich")) {
@@ -303,6 +329,7 @@ void ClassThrows::restore(const QStringList &lines)
             if (a && b && number >= 0 && number <= kLargestNumber && count > 0 &&
                 count <= kMostTallied) {
                 m_tally.push_back({number, count});
+                m_tallyLines << tallyLine(m_tally.back());
                 m_added.push_back(Entry::Tally);
             }
         }

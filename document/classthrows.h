@@ -91,6 +91,8 @@ private:
     quint64 m_simulationSeed = 0;
     std::vector<ownthrows::Row> m_rows;
     std::vector<TallyLine> m_tally;
+    // The kept lines of the rows and of the tally (saved()), made as they come.
+    QStringList m_rowLines, m_tallyLines;
     // What undo takes back: rows and tally lines in the order they came.
     std::vector<Entry> m_added;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <mutex>
 #include <random>
 #include <boost/math/distributions/chi_squared.hpp>
 
@@ -137,6 +138,68 @@ std::vector<std::vector<double>> cholesky(const std::vector<std::vector<double>>
 // Up to this many throws a simulated class throws each of them.
 constexpr std::int64_t kThrowByThrow = 500;
 
+// Each part's chance of each group, as outcomes up to each group (for drawing) and as shares.
+struct Part
+{
+    std::vector<std::int64_t> upTo;
+    std::vector<double> share;
+    std::int64_t total = 0, throws = 0;
+};
+
+// The χ² of `classes` classes, each throwing every part anew, sorted.
+std::vector<double> simulateClasses(const Fit &fit, const std::vector<Part> &parts,
+                                    std::int64_t throws, int classes, std::uint64_t seed)
+{
+    const std::size_t groups = fit.expected.size();
+    std::mt19937_64 engine(seed);
+    std::vector<double> observed(groups), statistics;
+    statistics.reserve(std::size_t(classes));
+    if (throws <= kThrowByThrow) {
+        for (int c = 0; c < classes; ++c) {
+            std::fill(observed.begin(), observed.end(), 0.0);
+            for (const Part &part : parts)
+                for (std::int64_t t = 0; t < part.throws; ++t) {
+                    // An outcome of the part's `total`, all alike (the modulo's bias is below
+                    // total / 2⁶⁴), and the group it lies in.
+                    const auto outcome = std::int64_t(engine() % std::uint64_t(part.total));
+                    const auto g = std::upper_bound(part.upTo.begin(), part.upTo.end(), outcome) -
+                                   part.upTo.begin();
+                    observed[std::size_t(g)] += 1;
+                }
+            statistics.push_back(pearson(observed, fit.expected));
+        }
+    } else {
+        // The groups but the last (which the others fix), with the spread the parts give them.
+        const std::size_t m = groups - 1;
+        std::vector<std::vector<double>> covariance(m, std::vector<double>(m, 0.0));
+        for (const Part &part : parts)
+            for (std::size_t g = 0; g < m; ++g)
+                for (std::size_t h = 0; h < m; ++h)
+                    covariance[g][h] +=
+                        double(part.throws) *
+                        ((g == h ? part.share[g] : 0.0) - part.share[g] * part.share[h]);
+        const std::vector<std::vector<double>> l = cholesky(covariance);
+        std::normal_distribution<double> normal;
+        std::vector<double> z(m);
+        for (int c = 0; c < classes; ++c) {
+            for (double &x : z)
+                x = normal(engine);
+            double rest = 0;
+            for (std::size_t g = 0; g < m; ++g) {
+                double d = 0;
+                for (std::size_t k = 0; k <= g; ++k)
+                    d += l[g][k] * z[k];
+                observed[g] = fit.expected[g] + d;
+                rest += d;
+            }
+            observed[m] = fit.expected[m] - rest;
+            statistics.push_back(pearson(observed, fit.expected));
+        }
+    }
+    std::sort(statistics.begin(), statistics.end());
+    return statistics;
+}
+
 } // namespace
 
 std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t> &counts,
@@ -163,13 +226,6 @@ std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t
         return fit ? std::optional<ChiSquare>(fit->result) : std::nullopt;
     const std::size_t groups = fit->grouping.weights.size();
 
-    // Each part's chance of each group, as outcomes up to each group (for drawing) and as shares.
-    struct Part
-    {
-        std::vector<std::int64_t> upTo;
-        std::vector<double> share;
-        std::int64_t total = 0, throws = 0;
-    };
     std::vector<Part> parts;
     std::int64_t throws = 0;
     for (const Stratum &s : strata) {
@@ -187,52 +243,30 @@ std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t
         parts.push_back(std::move(part));
     }
 
-    std::mt19937_64 engine(seed);
-    std::vector<double> observed(groups);
-    int reached = 0;
-    const double counted = fit->result.statistic * (1 - 1e-12); // ties count as reached
-    if (throws <= kThrowByThrow) {
-        for (int c = 0; c < classes; ++c) {
-            std::fill(observed.begin(), observed.end(), 0.0);
-            for (const Part &part : parts)
-                for (std::int64_t t = 0; t < part.throws; ++t) {
-                    // An outcome of the part's `total`, all alike (the modulo's bias is below
-                    // total / 2⁶⁴), and the group it lies in.
-                    const auto outcome = std::int64_t(engine() % std::uint64_t(part.total));
-                    const auto g = std::upper_bound(part.upTo.begin(), part.upTo.end(), outcome) -
-                                   part.upTo.begin();
-                    observed[std::size_t(g)] += 1;
-                }
-            reached += pearson(observed, fit->expected) >= counted;
-        }
-    } else {
-        // The groups but the last (which the others fix), with the spread the parts give them.
-        const std::size_t m = groups - 1;
-        std::vector<std::vector<double>> covariance(m, std::vector<double>(m, 0.0));
-        for (const Part &part : parts)
-            for (std::size_t g = 0; g < m; ++g)
-                for (std::size_t h = 0; h < m; ++h)
-                    covariance[g][h] +=
-                        double(part.throws) *
-                        ((g == h ? part.share[g] : 0.0) - part.share[g] * part.share[h]);
-        const std::vector<std::vector<double>> l = cholesky(covariance);
-        std::normal_distribution<double> normal;
-        std::vector<double> z(m);
-        for (int c = 0; c < classes; ++c) {
-            for (double &x : z)
-                x = normal(engine);
-            double rest = 0;
-            for (std::size_t g = 0; g < m; ++g) {
-                double d = 0;
-                for (std::size_t k = 0; k <= g; ++k)
-                    d += l[g][k] * z[k];
-                observed[g] = fit->expected[g] + d;
-                rest += d;
-            }
-            observed[m] = fit->expected[m] - rest;
-            reached += pearson(observed, fit->expected) >= counted;
-        }
-    }
+    // The χ² of classes thrown by these parts does not depend on the counts tested: it is
+    // simulated once for the parts and groups, and the class and its simulation (and every
+    // refresh until the rows change) are set against the same simulated classes.
+    struct Simulated
+    {
+        std::vector<Stratum> strata;
+        std::vector<int> groupOf;
+        std::vector<double> expected;
+        int classes = 0;
+        std::uint64_t seed = 0;
+        std::vector<double> statistics; // sorted
+    };
+    static std::mutex guard;
+    static Simulated last;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (last.strata != strata || last.groupOf != fit->grouping.groupOf ||
+        last.expected != fit->expected || last.classes != classes || last.seed != seed ||
+        last.statistics.empty())
+        last = {strata,  fit->grouping.groupOf, fit->expected, classes, seed,
+                simulateClasses(*fit, parts, throws, classes, seed)};
+    // Ties count as reached.
+    const double counted = fit->result.statistic * (1 - 1e-12);
+    const auto reached = last.statistics.end() -
+                         std::lower_bound(last.statistics.begin(), last.statistics.end(), counted);
     fit->result.pValue = double(reached + 1) / double(classes + 1);
     fit->result.simulatedClasses = classes;
     return fit->result;

@@ -2,7 +2,6 @@
 
 #include "dice/faces.h"
 
-#include <QRegularExpression>
 #include <map>
 #include <numeric>
 
@@ -35,6 +34,33 @@ std::optional<int> valueOf(QStringView word)
     return value;
 }
 
+// The words of a row, between blanks, commas, semicolons and colons: views into the text, so a
+// million rows read cost no list and no string of their own.
+std::vector<QStringView> wordsOf(QStringView text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool separator = i == text.size() || text[i].isSpace() || text[i] == u',' ||
+                               text[i] == u';' || text[i] == u':';
+        if (separator && start >= 0) {
+            words.push_back(text.mid(start, i - start));
+            start = -1;
+        } else if (!separator && start < 0) {
+            start = i;
+        }
+    }
+    return words;
+}
+
+std::optional<int> dieNamed(QStringView word)
+{
+    // The dice's names are short and Latin: longer words or other letters name none.
+    if (word.size() > 8)
+        return std::nullopt;
+    return dice::dieNumber(word.toLatin1().toStdString());
+}
+
 } // namespace
 
 std::optional<runs::Kind> ruleNamed(QStringView caption)
@@ -47,9 +73,8 @@ std::optional<runs::Kind> ruleNamed(QStringView caption)
 
 RowRead parseRow(QStringView text, const Demand &demand)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s,;:]+"));
-    const QStringList words = text.toString().split(separators, Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    const std::vector<QStringView> words = wordsOf(text);
+    if (words.empty())
         return {std::nullopt, QStringLiteral("Die Zeile ist leer.")};
 
     Row row;
@@ -57,8 +82,8 @@ RowRead parseRow(QStringView text, const Demand &demand)
     words.front().toInt(&number);
     const bool namesDice = !number;
     if (namesDice) {
-        for (qsizetype i = 0; i < words.size(); i += 2) {
-            const std::optional<int> die = dice::dieNumber(words[i].toStdString());
+        for (std::size_t i = 0; i < words.size(); i += 2) {
+            const std::optional<int> die = dieNamed(words[i]);
             if (!die || *die == 0) {
                 if (valueOf(words[i]))
                     return {std::nullopt,
@@ -81,10 +106,10 @@ RowRead parseRow(QStringView text, const Demand &demand)
         if (!demand.allDice)
             return {std::nullopt, QStringLiteral("Ohne „alle 3 Würfel“ braucht jeder Wurf "
                                                  "seinen Würfel, etwa „III 5 IV 3 V 8“.")};
-        for (const QString &word : words) {
+        for (const QStringView word : words) {
             const std::optional<int> value = valueOf(word);
             if (!value) {
-                if (dice::dieNumber(word.toStdString()))
+                if (dieNamed(word))
                     return {std::nullopt, QStringLiteral("Entweder jeder Wurf mit seinem "
                                                          "Würfel oder nur die Augenzahlen.")};
                 return {
@@ -139,11 +164,17 @@ RowRead readRow(QStringView text, const Demand &demand, const dice::Faces &faces
 
 QString rowText(const Row &row)
 {
-    QStringList parts;
-    for (int i = 0; i < row.count; ++i)
-        parts << dieText(row.throws[std::size_t(i)].die)
-              << QString::number(row.throws[std::size_t(i)].value);
-    return parts.join(QLatin1Char(' '));
+    QString text;
+    text.reserve(16);
+    for (int i = 0; i < row.count; ++i) {
+        if (i > 0)
+            text += QLatin1Char(' ');
+        const std::string_view name = dice::dieName(row.throws[std::size_t(i)].die);
+        text += QLatin1String(name.data(), qsizetype(name.size()));
+        text += QLatin1Char(' ');
+        text += QChar(u'0' + row.throws[std::size_t(i)].value);
+    }
+    return text;
 }
 
 runs::ThrowRecord recordOf(const Row &row, runs::Kind rule, const dice::Faces &faces, int iteration)
@@ -206,7 +237,11 @@ rules::Distribution chancesOf(const std::array<int, 3> &dice, runs::Kind rule,
 rules::Distribution exactFor(const std::vector<Row> &rows, runs::Kind rule,
                              const dice::Faces &faces)
 {
-    const std::vector<rules::Stratum> parts = strataFor(rows, rule, faces);
+    return mixed(strataFor(rows, rule, faces));
+}
+
+rules::Distribution mixed(const std::vector<rules::Stratum> &parts)
+{
     std::int64_t common = 1;
     for (const rules::Stratum &part : parts)
         common = std::lcm(common, part.chances.total);

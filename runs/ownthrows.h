@@ -83,6 +83,8 @@ rules::Distribution chancesOf(const std::array<int, 3> &dice, runs::Kind rule,
 // many rows threw it. exactFor is their mix, weighted by the rows.
 std::vector<rules::Stratum> strataFor(const std::vector<Row> &rows, runs::Kind rule,
                                       const dice::Faces &faces);
+// The chances of the parts, weighted by their throws.
+rules::Distribution mixed(const std::vector<rules::Stratum> &parts);
 
 // The row thrown again by the generator: the same dice, each showing a face at random, thrown
 // anew while the rule throws it again.

@@ -62,22 +62,40 @@ void speakGerman(QChart &chart)
     chart.setLocalizeNumbers(true);
 }
 
-void setScale(QValueAxis &axis, const Scale &scale)
+namespace {
+
+// Qt Charts lays the axis out anew at each change, one label per tick: the range and the tick
+// interval go in the order whose state between them has the fewer ticks (a range of 20.000
+// with the old interval of 1 would lay out 20.000 labels first).
+void setRangeAndStep(QValueAxis &axis, double low, double high, double step)
 {
-    axis.setRange(0, scale.top);
+    const bool dynamic = axis.tickType() == QValueAxis::TicksDynamic && axis.tickInterval() > 0;
+    const double rangeFirst = dynamic ? (high - low) / axis.tickInterval() : 0;
+    const double stepFirst = (axis.max() - axis.min()) / step;
+    if (dynamic && rangeFirst <= stepFirst) {
+        axis.setRange(low, high);
+        axis.setTickInterval(step);
+    } else {
+        axis.setTickInterval(step);
+        axis.setTickType(QValueAxis::TicksDynamic);
+        axis.setRange(low, high);
+    }
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(0);
-    axis.setTickInterval(scale.step);
+}
+
+} // namespace
+
+void setScale(QValueAxis &axis, const Scale &scale)
+{
+    setRangeAndStep(axis, 0, scale.top, scale.step);
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
 }
 
 void setValues(QValueAxis &axis, int first, int last)
 {
     const Scale scale = roundScale(std::max(1, last - first), 10);
-    axis.setRange(first - 0.5, last + 0.5);
-    axis.setTickType(QValueAxis::TicksDynamic);
-    axis.setTickAnchor(0);
-    axis.setTickInterval(scale.step);
+    setRangeAndStep(axis, first - 0.5, last + 0.5, scale.step);
     axis.setLabelFormat(QStringLiteral("%.0f"));
 }
 

@@ -283,6 +283,21 @@ bool Settings::writeClassThrows(const QStringList &lines)
         m_classWrittenSize += more.size();
         return true;
     }
+    // The last rows taken back: the record is cut short by their lines.
+    const bool shrinks = lines.size() < m_classThrows.size() && !lines.isEmpty() &&
+                         m_classWrittenSize >= 0 && info.isFile() &&
+                         info.size() == m_classWrittenSize &&
+                         std::equal(lines.cbegin(), lines.cend(), m_classThrows.cbegin());
+    if (shrinks) {
+        qint64 size = m_classWrittenSize;
+        for (qsizetype i = lines.size(); i < m_classThrows.size(); ++i)
+            size -= m_classThrows[i].toUtf8().size() + 1;
+        QFile file(path);
+        if (size >= 0 && file.resize(size)) {
+            m_classWrittenSize = size;
+            return true;
+        }
+    }
     // Whole or not at all: a full disk leaves the rows of the last time in place.
     QSaveFile file(path);
     const QByteArray contents =

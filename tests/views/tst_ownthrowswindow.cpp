@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace {
 
@@ -215,9 +216,52 @@ private slots:
         settings.setClassThrows(lines);
         QCOMPARE(contents(), QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 "
                                         "V 2\nWurf: III 2 IV 4 V 6\n"));
+        lines.removeLast(); // taken back: cut short
+        settings.setClassThrows(lines);
+        QCOMPARE(contents(),
+                 QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
         lines.clear();
         settings.setClassThrows(lines);
         QCOMPARE(contents(), QByteArray());
+    }
+
+    // However large the counts, the plot's axes never pass through a state of thousands of
+    // ticks (Qt Charts lays out a label for each at every change): the work of a refresh stays
+    // bounded. A tally of 20.000, then of a million, then back to a few.
+    void axesNeverLayOutThousandsOfTicks()
+    {
+        QTemporaryDir dir;
+        MainWindow window{Settings(dir.filePath("tarvo-wuerfel.conf"))};
+        window.showOwnThrowsWindow();
+        OwnThrowsWindow &own = window.ownThrowsWindow();
+        const auto *plot = own.findChild<QChartView *>(QStringLiteral("plot_Vergleich"));
+        double most = 0;
+        for (QAbstractAxis *axis : plot->chart()->axes()) {
+            auto *values = qobject_cast<QValueAxis *>(axis);
+            QVERIFY(values);
+            const auto watch = [values, &most] {
+                if (values->tickType() == QValueAxis::TicksDynamic && values->tickInterval() > 0)
+                    most = std::max(most, (values->max() - values->min()) / values->tickInterval());
+            };
+            connect(values, &QValueAxis::rangeChanged, this, watch);
+            connect(values, &QValueAxis::tickIntervalChanged, this, watch);
+            connect(values, &QValueAxis::tickTypeChanged, this, watch);
+        }
+        auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        for (const char *line : {"37 3", "37 20000", "12 1000000", "53 1000000"}) {
+            type(own, QString::fromLatin1(line));
+            QVERIFY2(own.message().startsWith(QStringLiteral("Übernommen")),
+                     qPrintable(own.message()));
+            QVERIFY2(most <= 200, qPrintable(QStringLiteral("%1 ticks after „%2“")
+                                                 .arg(most)
+                                                 .arg(QString::fromLatin1(line))));
+        }
+        while (own.undo()) {
+        }
+        type(own, QStringLiteral("37 3"));
+        QVERIFY2(most <= 200, qPrintable(QString::number(most)));
     }
 
     // A tally has no order of throws: "Verlauf" says why it shows none, and only then.
