@@ -114,12 +114,22 @@ QFont fontOf(const QPaintDevice &device, double millimetres, bool bold)
 void drawNet(QPainter &painter, const Net &net, int die, const dice::Faces &faces)
 {
     const QPen cut(QColor(palette::kBlack), 0.3);
-    QPen fold(QColor(palette::kBlack), 0.2, Qt::DashLine);
-    painter.setPen(cut);
-    painter.setBrush(QColor(palette::kGlueTab));
-    for (const Tab &tab : net.tabs)
-        painter.drawPolygon(
-            tabOn(edgeOf(faceRect(net, net.cells[std::size_t(tab.face)]), tab.side)));
+    // Fold lines: 2 mm drawn, 1 mm left out, cut square at the ends (a pen's dashes are counted
+    // in its widths, and a square cap would close the gaps to 0,2 mm).
+    QPen fold(QColor(palette::kBlack), 0.2);
+    fold.setCapStyle(Qt::FlatCap);
+    fold.setDashPattern({2.0 / 0.2, 1.0 / 0.2});
+    // A tab is filled, and cut along its three outer sides; its base is the face's fold line.
+    for (const Tab &tab : net.tabs) {
+        const QPolygonF outline =
+            tabOn(edgeOf(faceRect(net, net.cells[std::size_t(tab.face)]), tab.side));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(palette::kGlueTab));
+        painter.drawPolygon(outline);
+        painter.setPen(cut);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(outline);
+    }
 
     const QString name = QString::fromLatin1(dice::dieName(die));
     for (std::size_t i = 0; i < net.cells.size(); ++i) {

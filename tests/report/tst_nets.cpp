@@ -5,10 +5,14 @@
 #include "support/duels.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -121,6 +125,73 @@ private slots:
                 besideEachOther += std::abs(b.middle() - a.middle() - edge) < 0.5;
             }
         QVERIFY(besideEachOther >= 6);
+    }
+
+    // Fold lines read as fold lines, cut lines as cut lines, as the PDF's own strokes say
+    // (read by a parser of the test's): dashes of 2 mm with gaps of 1 mm, cut square at their
+    // ends (a square cap would leave gaps of 0,2 mm), and no solid stroke along a fold, as a
+    // tab's base once was.
+    void foldLinesAreDashedAndNeverCut()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("netze.pdf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(nets::pdf(support::toFaces(support::kOwn)));
+        file.close();
+        const QJsonArray strokes =
+            QJsonDocument::fromJson(run(QStringLiteral("/usr/bin/python3"),
+                                        {QStringLiteral(TARVO_TESTS_DIR "/report/pdf_strokes.py"),
+                                         path}))
+                .array();
+        QVERIFY(!strokes.isEmpty());
+        constexpr double kMillimetre = 72.0 / 25.4;
+        struct Segment
+        {
+            double x1, y1, x2, y2;
+        };
+        std::vector<Segment> folds, solid;
+        for (const QJsonValue &value : strokes) {
+            const QJsonObject stroke = value.toObject();
+            const QJsonArray dash = stroke[QStringLiteral("dash")].toArray();
+            std::vector<Segment> &into = dash.isEmpty() ? solid : folds;
+            for (const QJsonValue &s : stroke[QStringLiteral("segments")].toArray()) {
+                const QJsonArray xy = s.toArray();
+                into.push_back({xy[0].toDouble(), xy[1].toDouble(), xy[2].toDouble(),
+                                xy[3].toDouble()});
+            }
+            if (dash.isEmpty())
+                continue;
+            QCOMPARE(stroke[QStringLiteral("cap")].toInt(), 0);
+            QCOMPARE(dash.size(), 2);
+            QVERIFY2(std::abs(dash[0].toDouble() - 2 * kMillimetre) < 0.3 * kMillimetre,
+                     qPrintable(QString::number(dash[0].toDouble() / kMillimetre)));
+            QVERIFY2(std::abs(dash[1].toDouble() - 1 * kMillimetre) < 0.3 * kMillimetre,
+                     qPrintable(QString::number(dash[1].toDouble() / kMillimetre)));
+        }
+        QVERIFY(folds.size() >= 3 * 12); // every inner edge and every tab's base, of three nets
+        // A solid segment lying along a fold: both its ends on the fold's line, overlapping it.
+        const auto along = [](const Segment &a, const Segment &b) {
+            const double dx = b.x2 - b.x1, dy = b.y2 - b.y1, length = std::hypot(dx, dy);
+            const auto off = [&](double x, double y) {
+                return std::abs((x - b.x1) * dy - (y - b.y1) * dx) / length;
+            };
+            const auto at = [&](double x, double y) {
+                return ((x - b.x1) * dx + (y - b.y1) * dy) / length;
+            };
+            if (off(a.x1, a.y1) > 0.05 || off(a.x2, a.y2) > 0.05)
+                return false;
+            const double from = std::min(at(a.x1, a.y1), at(a.x2, a.y2)),
+                         to = std::max(at(a.x1, a.y1), at(a.x2, a.y2));
+            return std::min(to, length) - std::max(from, 0.0) > 0.1;
+        };
+        for (const Segment &cut : solid)
+            for (const Segment &fold : folds)
+                QVERIFY2(!along(cut, fold), qPrintable(QStringLiteral("%1,%2 – %3,%4")
+                                                           .arg(cut.x1)
+                                                           .arg(cut.y1)
+                                                           .arg(cut.x2)
+                                                           .arg(cut.y2)));
     }
 };
 
