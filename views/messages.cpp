@@ -1,5 +1,7 @@
 #include "views/messages.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -29,4 +31,38 @@ void bringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+namespace {
+
+// A plain widget's interface whose role follows whether it is a window: "Verlauf" is a window
+// of its own or a panel in the main window, and may change between the two.
+class WindowOrPanel : public QAccessibleWidget
+{
+public:
+    explicit WindowOrPanel(QWidget *widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Window : QAccessibleWidget::role();
+    }
+};
+
+QAccessibleInterface *windowOrPanel(const QString &className, QObject *object)
+{
+    // Asked for the most derived class first: every Qt class of its own (a dialog, a frame, a
+    // label) has been answered before a widget's chain reaches plain QWidget.
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType())
+        return new WindowOrPanel(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void announceWindowsAsWindows()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(windowOrPanel);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }

@@ -16,3 +16,8 @@ QLabel *refusalLabel(const QString &objectName, QWidget *parent);
 
 // Shows a window beside the main window, or brings it to the front when it is open already.
 void bringToFront(QWidget &window);
+
+// Has a screen reader hear every top-level window of the program built on a plain QWidget as a
+// window (AT-SPI's "frame"), as it hears dialogs as dialogs; Qt would announce them as an
+// anonymous "filler". Installed once; later calls do nothing.
+void announceWindowsAsWindows();

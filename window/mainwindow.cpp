@@ -38,6 +38,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
       m_settings(std::move(settings)),
       m_document(qApp->devicePixelRatio(), controls::standardFont())
 {
+    announceWindowsAsWindows();
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
     m_screenRatio = canvas().devicePixelRatio();
     setFont(canvas().font());

@@ -170,6 +170,12 @@ def drive(program):
         ["xdotool", "search", "--onlyvisible", "--name", "^Tarvo"],
         capture_output=True, text=True).stdout.split())[0]
 
+    # Each window of the program is heard as a window, not as an anonymous filler.
+    def frame_named(start):
+        return [top for top in app if top is not None and top.getRoleName() == "frame" and
+                (top.name or "").startswith(start)]
+    wait_for("the main window heard as a window", lambda: frame_named("Tarvo'sche Würfel"))
+
     # A first start says what to press, to a screen reader as on the screen.
     wait_for("the first-start hint", lambda: canvas.description.startswith("So geht es los:")
              and "Umschalt+F10" in canvas.description)
@@ -314,6 +320,7 @@ def drive(program):
                      ["v"])
     throws = wait_for("the throws in Verlauf", lambda: find(app, "table", "Würfe"))
     wait_for("three rows of throws", lambda: throws.queryTable().nRows == 3)
+    wait_for("Verlauf heard as a window", lambda: frame_named("Verlauf"))
     # F8 works in "Verlauf" as in the main window; Esc there halts the run first, and closes
     # "Verlauf" once no run goes.
     xdotool("key", "F8")
@@ -405,6 +412,7 @@ def drive(program):
         text=True).stdout.split())[0]
     xdotool("windowfocus", "--sync", own_window)
     wait_for("the entry of a throw", lambda: find(app, "text", "Wurf eingeben"))
+    wait_for("Eigene Würfe heard as a window", lambda: frame_named("Eigene Würfe"))
 
     def message(start):
         return pyatspi.findDescendant(app, lambda node: node is not None and

@@ -1,9 +1,13 @@
 #include "document/refreshpacer.h"
+#include "views/duelwindow.h"
+#include "views/historywindow.h"
+#include "views/ownthrowswindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/emblem.h"
 #include "window/mainwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -159,6 +163,26 @@ private slots:
         QTimer::singleShot(0, &window, [&window] { window.close(); });
         QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // A screen reader hears each of the program's windows as a window; "Verlauf" as a panel in
+    // the main window is part of it, not a window.
+    void everyWindowIsAWindowToAScreenReader()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        window.showDuelWindow();
+        window.showOwnThrowsWindow();
+        window.showHistoryWindow();
+        const auto role = [](QWidget &widget) {
+            return QAccessible::queryAccessibleInterface(&widget)->role();
+        };
+        QCOMPARE(role(window), QAccessible::Window);
+        QCOMPARE(role(window.duelWindow()), QAccessible::Window);
+        QCOMPARE(role(window.ownThrowsWindow()), QAccessible::Window);
+        QCOMPARE(role(window.historyWindow()), QAccessible::Window);
+        window.setHistoryPanelShown(true, false);
+        QVERIFY(role(window.historyWindow()) != QAccessible::Window);
     }
 
     void twipsBecomePixels_data()
