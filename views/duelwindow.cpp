@@ -159,7 +159,8 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     m_list->setAccessibleName(QStringLiteral("Die Duelle"));
     m_list->setReadOnly(true);
     m_list->setMaximumBlockCount(kListedDuels);
-    m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A duel of three throws a side is a long line: it wraps rather than run off the right.
+    m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_tally = new QTableWidget(0, 6, this);
     m_tally->setObjectName(QStringLiteral("tab_Stand"));
     m_tally->setAccessibleName(QStringLiteral("Stand"));
@@ -225,8 +226,10 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     connect(m_second, &QComboBox::currentIndexChanged, this,
             [this, keepApart] { keepApart(m_second, m_first); });
     connect(m_throws, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_document.duels().isGoing())
-            setFaces(m_document.faces());
+        if (m_document.duels().isGoing())
+            return;
+        setFaces(m_document.faces());
+        showDuelsOfChosenThrows();
     });
 
     duel::DuelRun &duels = m_document.duels();
@@ -270,6 +273,44 @@ void DuelWindow::setFaces(const dice::Faces &faces)
     m_circle->setDuels(thrown, throws);
     m_circleText->setText(duelreport::circleText(thrown, throws) + QLatin1Char(' ') +
                           figuretext::facesNote(thrown));
+}
+
+void DuelWindow::showDuelsOfChosenThrows()
+{
+    const duel::DuelRun &duels = m_document.duels();
+    if (duels.done() == 0)
+        return;
+    m_list->clear();
+    m_listedDuels = 0;
+    m_shownDuels = -1;
+    const int chosen = m_throws->currentData().toInt(), thrown = duels.settings().throws;
+    if (chosen == thrown) {
+        rebuildPlot();
+        refresh();
+        return;
+    }
+    // The last duels were of another number of throws: their lines, tally and list are not
+    // those of the circle now shown, so they go from view (the files still write them).
+    QChart *chart = m_plot->chart();
+    for (QAbstractSeries *series : chart->series()) {
+        chart->removeSeries(series);
+        delete series;
+    }
+    m_running.clear();
+    m_exact.clear();
+    m_bandHigh = m_bandLow = nullptr;
+    m_tally->setRowCount(0);
+    m_share->clear();
+    m_circle->setHighlighted(std::nullopt);
+    const auto throwsText = [](int n) {
+        return n == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfen").arg(n);
+    };
+    const QString note = QStringLiteral("Die letzten Duelle waren mit %1 je Seite; „Speichern…“ "
+                                        "schreibt sie noch. Mit %2 je Seite: „Duell starten“ "
+                                        "oder „Turnier“.")
+                             .arg(throwsText(thrown), throwsText(chosen));
+    m_latest->setText(note);
+    m_plot->setAccessibleDescription(note);
 }
 
 void DuelWindow::startDuel()

@@ -67,6 +67,9 @@ protected:
 private:
     void start(duel::Settings settings);
     void rebuildPlot();
+    // After "Würfe je Seite" changed: the last duels shown if they were of that many throws,
+    // else taken from view.
+    void showDuelsOfChosenThrows();
     void followFont();
     void updateButtons();
     void askToSave();

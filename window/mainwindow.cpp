@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -219,6 +220,15 @@ DuelWindow &MainWindow::duelWindow()
         m_duelWindow = new DuelWindow(m_document, this);
         shareKeys(*m_duelWindow);
         connect(m_duelWindow, &DuelWindow::printClicked, this, &MainWindow::printDuels);
+        // The tempo of the duels is chosen where they are watched, too.
+        m_duelWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_duelWindow, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+            QMenu menu(m_duelWindow);
+            menu.setObjectName(QStringLiteral("menu_Duell"));
+            QMenu *tempo = menu.addMenu(QStringLiteral("&Tempo"));
+            tempo->addActions(m_tempoActions->actions());
+            menu.exec(m_duelWindow->mapToGlobal(at));
+        });
         connect(m_duelWindow, &DuelWindow::pdfClicked, this, [this] {
             dialogs::savePicture(m_duelWindow, QStringLiteral("Duelle als PDF speichern"), true,
                                  [this](const QString &path) {

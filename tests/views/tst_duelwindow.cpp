@@ -15,6 +15,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QApplication>
+#include <QTimer>
+#include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QMenu>
 #include <QWindow>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -182,6 +187,55 @@ private slots:
                 sum += tally->item(row, c)->text().toInt();
             QCOMPARE(sum, 100);
         }
+    }
+
+    // After a tournament of one throw a side, two throws a side are chosen: the lines, tally and
+    // list of the one-throw duels leave the plot (they are not of the circle shown), and come
+    // back when one throw is chosen again. The list wraps its long lines rather than cut them.
+    // Its context menu offers the tempo.
+    void changedThrowsClearThePlot()
+    {
+        MainWindow window{Settings()};
+        window.show();
+        window.showDuelWindow();
+        DuelWindow &duels = window.duelWindow();
+        duels.resize(700, 600);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), 3);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 10);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Turnier"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        auto *plot = duels.findChild<QChartView *>(QStringLiteral("plot_Duell"));
+        auto *list = duels.findChild<QPlainTextEdit *>(QStringLiteral("txt_Duelle"));
+        auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        QVERIFY(seriesNamed(plot, QStringLiteral("III gegen IV")));
+        QCOMPARE(list->blockCount(), 30);
+        QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), 2);
+        QVERIFY(plot->chart()->series().isEmpty());
+        QCOMPARE(tally->rowCount(), 0);
+        QVERIFY(list->toPlainText().isEmpty());
+        QVERIFY(duels.findChild<QLabel *>(QStringLiteral("lbl_Duell"))
+                    ->text()
+                    .startsWith(QStringLiteral("Die letzten Duelle waren mit 3 Würfen je Seite")));
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), 3);
+        QVERIFY(seriesNamed(plot, QStringLiteral("III gegen IV")));
+        QCOMPARE(tally->rowCount(), 3);
+
+        // The context menu: "Tempo" with the four paces, the one in force checked.
+        QStringList paces;
+        QTimer::singleShot(0, &duels, [&paces] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->menu())
+                    for (QAction *pace : action->menu()->actions())
+                        paces << pace->text() + (pace->isChecked() ? "*" : "");
+            menu->close();
+        });
+        emit duels.customContextMenuRequested(QPoint(10, 10));
+        QCOMPARE(paces, (QStringList{"so&fort*", "&zügig", "&langsam", "&Einzelschritt"}));
     }
 
     // At "Einzelschritt" F8 in the duel window throws the next duel and the screen reader hears
