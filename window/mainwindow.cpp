@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <functional>
 #include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
@@ -275,6 +276,42 @@ void MainWindow::showOwnThrowsWindow()
     placeBeside(ownThrowsWindow(), kOwnThrowsWindowSize, kOwnThrowsWindowLeast);
 }
 
+namespace {
+
+// Calls `then` once, at the first expose of the window's native window: it is mapped, and the
+// window manager has put its frame around it.
+class FirstExpose : public QObject
+{
+public:
+    FirstExpose(QWindow *window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            const std::function<void()> then = std::move(m_then);
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+void whenFirstExposed(QWidget &widget, std::function<void()> then)
+{
+    widget.winId();
+    if (QWindow *handle = widget.windowHandle())
+        new FirstExpose(handle, std::move(then));
+}
+
+} // namespace
+
 void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
 {
     if (!window.isVisible()) {
@@ -297,13 +334,23 @@ void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
         // Where it cannot stand beside this window, it covers the picture, which it does not
         // need, as far as it must, and leaves the controls in view.
         if (placed.intersects(frameGeometry())) {
-            int controls = width();
-            for (const controls::Control &control : controls::kControls)
-                controls =
-                    std::min(controls, findChild<QWidget *>(QString::fromUtf8(control.name))->x());
-            const int room = frameGeometry().left() + controls - screen.left();
-            placed.setSize(QSize(std::clamp(room, smallest.width(),
-                                            std::max(smallest.width(), wanted.width())),
+            // Left of all the controls if it can be as narrow as that, else left of the buttons
+            // at least (the boxes of the iterations under the picture may then be covered).
+            int controls = width(), buttons = width();
+            for (const controls::Control &control : controls::kControls) {
+                const int x = findChild<QWidget *>(QString::fromUtf8(control.name))->x();
+                controls = std::min(controls, x);
+                if (control.kind == controls::Kind::Button)
+                    buttons = std::min(buttons, x);
+            }
+            // Here it may be as narrow as its layout allows, rather than hide the controls.
+            const int narrowest =
+                std::min(smallest.width(), window.minimumSizeHint().width() + frame.width());
+            const int left = frameGeometry().left() - screen.left();
+            const int room =
+                left + controls >= narrowest ? left + controls : left + buttons;
+            placed.setSize(QSize(std::clamp(room, narrowest,
+                                            std::max(narrowest, wanted.width())),
                                  wanted.height())
                                .boundedTo(screen.size()));
             placed.moveTopLeft(placement::onScreen(
@@ -313,10 +360,17 @@ void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
         }
         window.resize(placed.size() - frame);
         window.move(placed.topLeft());
+        // Until the window manager has framed the window, X puts its client where its frame
+        // was meant to go: the title bar above the screen, the frame over this window's edge.
+        // Once it is shown its frame is known, and it is put where its frame belongs.
+        const QPoint frameAt = placed.topLeft();
+        whenFirstExposed(window, [this, &window, frameAt] {
+            window.move(frameAt);
+            keepOnScreen(window);
+        });
     }
     bringToFront(window);
-    // Its frame is known once it is shown; a window larger than the room left beside this one
-    // then still stays on the screen.
+    // A window larger than the room left beside this one still stays on the screen.
     QTimer::singleShot(0, &window, [this, &window] { keepOnScreen(window); });
 }
 

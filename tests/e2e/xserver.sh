@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts (source it): a private X server and a clean environment for
 # the program. Defines `work` (a scratch folder), `pids` (killed at exit) and `here`.
 #   need TOOL...                  fails unless every tool is there
-#   start_xserver FIRST LAST      Xvfb on a free display number in FIRST..LAST
+#   start_xserver FIRST LAST      Xvfb on a free display number in FIRST..LAST, its screen
+#                                 TARVO_SCREEN (1920x1080 unless set)
 #   find_window PATTERN           prints the id of a visible window with that title (60 s)
 #   start_program PROGRAM ARG...  starts it with stderr in $work/stderr; sets program_pid and
 #                                 window (its main window, once visible)
@@ -35,7 +36,7 @@ start_xserver() {
     local display="" n xvfb
     for n in $(seq "$1" "$2"); do
         [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]] || continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${TARVO_SCREEN:-1920x1080}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         xvfb=$!
         for _ in $(seq 300); do
             if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then display=":$n"; break; fi
