@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Closes the real program through the window manager's close request at every stage: just
 # started, after a chart, during a run, during nested runs, during a paced run, during a batch,
-# while a modal dialog is open; and kills its X connection. Each time it must end by itself, with
+# with side windows open, while a modal dialog is open; and kills its X connection. Each time it must end by itself, with
 # its documented status, and leave no process. How long it took is reported, not judged: on a
 # busy machine, or on the sanitizer build, a clean end may take seconds; one that never comes is
 # caught after a minute.
@@ -89,6 +89,18 @@ seed_warning() {
     sleep 0.5
     shows '^Startwert$'
 }
+# "Duell" and "Eigene Würfe" from the canvas's context menu, by their letters: windows of their
+# own, which do not keep the program going once the main window is closed.
+side_windows() {
+    xdotool mousemove --window "$window" 200 200 click 3
+    sleep 0.4
+    xdotool key d
+    shows '^Duell'
+    xdotool mousemove --window "$window" 200 200 click 3
+    sleep 0.4
+    xdotool key f
+    shows '^Eigene Würfe'
+}
 nothing() { :; }
 presses=()
 for _ in $(seq 40); do presses+=(--press "0 - 99"); done
@@ -102,6 +114,7 @@ stage "during a run at langsam" 0 2 run
 stage "during a batch" 3 0 nothing "${presses[@]}" --counts "$work/batch.csv" \
     --duels "$work/duels.csv"
 [[ ! -e $work/batch.csv && ! -e $work/duels.csv ]] || { echo "the closed batch wrote"; exit 1; }
+stage "while Duell and Eigene Würfe are open" 0 0 side_windows
 # A modal dialog does not keep the window manager's close from the program.
 stage "while the seed dialog is open" 0 0 seed_dialog
 stage "while the save dialog is open" 0 0 save_dialog
