@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -262,6 +263,48 @@ private slots:
         }
         type(own, QStringLiteral("37 3"));
         QVERIFY2(most <= 200, qPrintable(QString::number(most)));
+    }
+
+    // The tally's dice are chosen in the window and said under the plot; they and the
+    // simulation's seed are kept for the next start, which shows the same simulation, until
+    // "Neu simulieren".
+    void theTallysDiceAndTheSimulationAreKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tarvo-wuerfel.conf");
+        quint64 seed = 0;
+        Series simulated;
+        {
+            MainWindow window{Settings(path)};
+            window.showOwnThrowsWindow();
+            OwnThrowsWindow &own = window.ownThrowsWindow();
+            auto *choice = own.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
+            QVERIFY(choice->isHidden()); // rows name their dice
+            auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
+            kind->setCurrentIndex(1);
+            emit kind->activated(1);
+            QVERIFY(!choice->isHidden());
+            choice->setCurrentIndex(1);
+            emit choice->activated(1);
+            // III shows no 3: with III first, 31 cannot come.
+            type(own, QStringLiteral("31 1"));
+            QVERIFY2(own.message().contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")),
+                     qPrintable(own.message()));
+            type(own, QStringLiteral("53 2"));
+            QVERIFY(own.findChild<QLabel *>(QStringLiteral("lbl_Vergleich"))
+                        ->text()
+                        .startsWith(QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V.")));
+            seed = own.throws().simulationSeed();
+            QVERIFY(seed != 0);
+            simulated = own.snapshot().figures.at(1);
+        }
+        MainWindow again{Settings(path)};
+        OwnThrowsWindow &own = again.ownThrowsWindow();
+        QCOMPARE(own.throws().tallyDice(), ClassThrows::TallyDice::Fixed);
+        QCOMPARE(own.throws().simulationSeed(), seed);
+        QCOMPARE(own.snapshot().figures.at(1), simulated);
+        own.findChild<QPushButton *>(QStringLiteral("btn_Neu_simulieren"))->click();
+        QVERIFY(own.throws().simulationSeed() != seed);
     }
 
     // A tally has no order of throws: "Verlauf" says why it shows none, and only then.
