@@ -20,7 +20,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
-#include <functional>
 #include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
@@ -276,42 +275,6 @@ void MainWindow::showOwnThrowsWindow()
     placeBeside(ownThrowsWindow(), kOwnThrowsWindowSize, kOwnThrowsWindowLeast);
 }
 
-namespace {
-
-// Calls `then` once, at the first expose of the window's native window: it is mapped, and the
-// window manager has put its frame around it.
-class FirstExpose : public QObject
-{
-public:
-    FirstExpose(QWindow *window, std::function<void()> then)
-        : QObject(window), m_then(std::move(then))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            const std::function<void()> then = std::move(m_then);
-            deleteLater();
-            then();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-void whenFirstExposed(QWidget &widget, std::function<void()> then)
-{
-    widget.winId();
-    if (QWindow *handle = widget.windowHandle())
-        new FirstExpose(handle, std::move(then));
-}
-
-} // namespace
-
 void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
 {
     if (!window.isVisible()) {
@@ -322,10 +285,13 @@ void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
         if (QWindow *handle = window.windowHandle())
             handle->setTransientParent(nullptr);
         const QRect screen = this->screen()->availableGeometry();
+        // Before it was first shown its frame is not known: taken as large as a title bar and
+        // borders, with room for a grip a resizable window may get at its bottom; its title bar
+        // as high as the one the window manager gave this window.
+        const QPoint titleBar = geometry().topLeft() - frameGeometry().topLeft();
         QSize frame = window.frameGeometry().size() - window.size();
-        // Before it was first shown its frame is not known: a title bar and thin borders.
         if (frame.isEmpty())
-            frame = QSize(8, 34);
+            frame = QSize(8, 34).expandedTo(frameGeometry().size() - this->size());
         const QSize wanted = size * (m_zoom / 100.0) + frame;
         const QSize smallest =
             window.minimumSizeHint().expandedTo(least * (m_zoom / 100.0)) + frame;
@@ -358,16 +324,12 @@ void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
                       placed.size()),
                 screen));
         }
-        window.resize(placed.size() - frame);
-        window.move(placed.topLeft());
-        // Until the window manager has framed the window, X puts its client where its frame
-        // was meant to go: the title bar above the screen, the frame over this window's edge.
-        // Once it is shown its frame is known, and it is put where its frame belongs.
-        const QPoint frameAt = placed.topLeft();
-        whenFirstExposed(window, [this, &window, frameAt] {
-            window.move(frameAt);
-            keepOnScreen(window);
-        });
+        // The client's place, inside the frame: a window not framed yet that is moved has its
+        // client put where its frame was meant to go, its title bar above the screen.
+        const QPoint inside = window.frameGeometry().size() != window.size()
+                                  ? window.geometry().topLeft() - window.frameGeometry().topLeft()
+                                  : titleBar;
+        window.setGeometry(QRect(placed.topLeft() + inside, placed.size() - frame));
     }
     bringToFront(window);
     // A window larger than the room left beside this one still stays on the screen.
