@@ -541,6 +541,8 @@ void OwnThrowsWindow::refresh()
     m_tallyDice->setCurrentIndex(m_throws.tallyDice() == ClassThrows::TallyDice::Fixed ? 1 : 0);
     m_tallyDice->setVisible(tally);
     m_tallyDiceLabel->setVisible(tally);
+    // A tally of III, IV, V in that order has no choice of dice for "alle 3 Würfel" to make.
+    m_allDice->setEnabled(!tally || m_throws.tallyDice() == ClassThrows::TallyDice::AsRun);
     {
         const QSignalBlocker quiet(m_allDice);
         m_allDice->setChecked(m_throws.allDice());

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,7 @@ private slots:
             QVERIFY(!choice->isHidden());
             choice->setCurrentIndex(1);
             emit choice->activated(1);
+            QVERIFY(!own.findChild<QCheckBox *>(QStringLiteral("chk_alle_3"))->isEnabled());
             // III shows no 3: with III first, 31 cannot come.
             type(own, QStringLiteral("31 1"));
             QVERIFY2(own.message().contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")),
