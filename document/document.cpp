@@ -112,6 +112,7 @@ void Document::setFaces(const dice::Faces &faces)
         drawChart(m_chart->draw, m_chart->caption);
     else
         chancesChanged();
+    emit facesChanged(faces);
 }
 
 void Document::setAllDiceTicked(bool ticked)

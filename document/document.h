@@ -112,6 +112,8 @@ signals:
     void wantedCountChanged(int wanted);
     void offsetTextChanged(const QString &text);
     void allDiceTickedChanged(bool ticked);
+    // New dice are in use: whatever throws, enumerates or checks against them follows.
+    void facesChanged(const dice::Faces &faces);
 
 private:
     // runs::Host

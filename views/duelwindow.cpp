@@ -232,6 +232,7 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
         showDuelsOfChosenThrows();
     });
 
+    connect(&m_document, &Document::facesChanged, this, &DuelWindow::setFaces);
     duel::DuelRun &duels = m_document.duels();
     connect(&duels, &duel::DuelRun::thrown, this, [this] {
         // Paced, each duel is shown and read out as it comes; else a few times a second.

@@ -164,14 +164,7 @@ void MainWindow::setFaces(const dice::Faces &faces, bool remember)
         m_settings.setFaces(faces);
     setWindowTitle(faces == dice::kOwnFaces ? QStringLiteral("Tarvo'sche Würfel")
                                             : QStringLiteral("Tarvo'sche Würfel – eigene Würfel"));
-    if (faces == this->faces())
-        return;
-    if (m_duelsDialog)
-        m_duelsDialog->setFaces(faces);
-    if (m_duelWindow)
-        m_duelWindow->setFaces(faces);
-    if (m_ownThrowsWindow)
-        m_ownThrowsWindow->setFaces(faces);
+    // The document tells every window that follows the dice (facesChanged).
     m_document.setFaces(faces);
 }
 
@@ -209,6 +202,7 @@ void MainWindow::showDuelsDialog()
 {
     if (!m_duelsDialog) {
         m_duelsDialog = new DuelsDialog(faces(), this);
+        connect(&m_document, &Document::facesChanged, m_duelsDialog, &DuelsDialog::setFaces);
         shareKeys(*m_duelsDialog);
     }
     bringToFront(*m_duelsDialog);
@@ -249,6 +243,8 @@ OwnThrowsWindow &MainWindow::ownThrowsWindow()
     if (!m_ownThrowsWindow) {
         m_ownThrowsWindow = new OwnThrowsWindow(faces(), this);
         shareKeys(*m_ownThrowsWindow);
+        connect(&m_document, &Document::facesChanged, m_ownThrowsWindow,
+                &OwnThrowsWindow::setFaces);
         connect(m_ownThrowsWindow, &OwnThrowsWindow::changed, this, [this] {
             m_settings.setClassThrows(m_ownThrowsWindow->throws().saved());
             m_ownThrowsWindow->setRecordProblem(m_settings.classThrowsProblem());

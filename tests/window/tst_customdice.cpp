@@ -12,6 +12,8 @@
 #include "views/facesdialog.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
+#include "views/ownthrowswindow.h"
+#include "views/duelwindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -534,6 +536,8 @@ private slots:
         const QString settings = dir.filePath(QStringLiteral("tarvo.conf"));
         MainWindow window{Settings(settings)};
         window.showDuelsDialog();
+        window.showDuelWindow();
+        window.showOwnThrowsWindow();
         support::press(window, QStringLiteral("2 Würfel"));
         QCOMPARE(window.lastFigures().front().count(3), 1); // III + IV: 2 + 1
 
@@ -551,6 +555,12 @@ private slots:
                     ->text()
                     .contains(QStringLiteral("Die Beziehung geht im Kreis")));
         QVERIFY(window.provenance().line().contains(QStringLiteral("eigene Würfel: ") + faces));
+        // The duels' circle and a class's rows follow the new dice too: IV now shows a 6.
+        QVERIFY(window.duelWindow()
+                    .findChild<QLabel *>(QStringLiteral("lbl_Kreis"))
+                    ->text()
+                    .contains(QStringLiteral("eigene Würfel: ") + faces));
+        QVERIFY(window.ownThrowsWindow().enter(QStringLiteral("III 2 IV 6 V 3")));
         const std::vector<spreadsheet::Sheet> sheets =
             spreadsheet::figureSheets(window.provenance());
         const auto &summary = sheets.front().rows;
