@@ -356,6 +356,8 @@ OwnThrowsWindow::OwnThrowsWindow(const dice::Faces &faces, QWidget *owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
     connect(m_rule, &QComboBox::activated, this, &OwnThrowsWindow::chooseRule);
     connect(m_entryKind, &QComboBox::activated, this, [this](int index) {
+        // What was said of the last row or tally line belongs to the entry left.
+        say(QString(), false);
         m_throws.setEntry(index == 1 ? ClassThrows::Entry::Tally : ClassThrows::Entry::Rows);
         refresh();
         emit changed();

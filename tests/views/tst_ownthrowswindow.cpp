@@ -281,10 +281,12 @@ private slots:
             OwnThrowsWindow &own = window.ownThrowsWindow();
             auto *choice = own.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
             QVERIFY(choice->isHidden()); // rows name their dice
+            type(own, QStringLiteral("III 5 IV 3 V 8"));
             auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
             kind->setCurrentIndex(1);
             emit kind->activated(1);
             QVERIFY(!choice->isHidden());
+            QCOMPARE(own.message(), QString()); // the row's message went with the rows
             choice->setCurrentIndex(1);
             emit choice->activated(1);
             QVERIFY(!own.findChild<QCheckBox *>(QStringLiteral("chk_alle_3"))->isEnabled());
