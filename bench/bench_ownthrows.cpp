@@ -80,9 +80,8 @@ int main(int argc, char **argv)
         measure("type a row beside them", [&] { own.enter(QStringLiteral("III 5 IV 3 V 8")); });
         measure("take it back", [&] { own.undo(); });
         measure("clear them", [&] { own.clearAll(false); });
-        measure("import 1.000.000 rows", [&] {
-            own.importFile(dir.filePath(QStringLiteral("million.csv")));
-        });
+        measure("import 1.000.000 rows",
+                [&] { own.importFile(dir.filePath(QStringLiteral("million.csv"))); });
         own.clearAll(false);
         auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
         kind->setCurrentIndex(1);

@@ -67,11 +67,10 @@ std::vector<std::int64_t> drawMultinomial(const rules::Distribution &chances, st
         const std::int64_t c = chances.count(v);
         if (c == 0)
             continue;
-        const std::int64_t drawn =
-            c >= outcomesLeft
-                ? left
-                : std::binomial_distribution<std::int64_t>(left, double(c) / double(outcomesLeft))(
-                      engine);
+        const std::int64_t drawn = c >= outcomesLeft
+                                       ? left
+                                       : std::binomial_distribution<std::int64_t>(
+                                             left, double(c) / double(outcomesLeft))(engine);
         if (v >= 0 && v <= kLargestNumber)
             counts[std::size_t(v)] = drawn;
         left -= drawn;
@@ -186,7 +185,7 @@ void ClassThrows::clear()
 rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
 {
     if (m_entry == Entry::Rows && !m_rows.empty())
-        return ownthrows::mixed(ownthrows::strataFor(m_rows, m_rule, faces));
+        return ownthrows::exactFor(m_rows, m_rule, faces);
     if (m_entry == Entry::Tally && m_tallyDice == TallyDice::Fixed)
         return ownthrows::chancesOf(fixedDice(m_rule), m_rule, faces);
     return runChances(m_rule, faces, m_allDice);
@@ -255,8 +254,8 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
     // fit simulates classes that throw the same dice in every row.
     if (strata.size() > 1) {
         for (Series &series : shown.figures)
-                series.fit = rules::chiSquareTest(series.firstValue, series.counts, series.exact,
-                                                  strata);
+            series.fit =
+                rules::chiSquareTest(series.firstValue, series.counts, series.exact, strata);
     }
     return shown;
 }
@@ -271,15 +270,15 @@ void ClassThrows::fillHistory(RunHistory &history, const dice::Faces &faces) con
 
 QStringList ClassThrows::saved() const
 {
-    QStringList lines{QStringLiteral("Regel: ") + captionOf(m_rule),
-                      QStringLiteral("alle 3 Würfel: ") +
-                          (m_allDice ? QStringLiteral("ja") : QStringLiteral("nein")),
-                      QStringLiteral("Eingabe: ") + (m_entry == Entry::Rows
-                                                         ? QStringLiteral("Würfe")
-                                                         : QStringLiteral("Strichliste")),
-                      QStringLiteral("Würfel der Strichliste: ") +
-                          (m_tallyDice == TallyDice::Fixed ? QStringLiteral("der Reihe nach")
-                                                           : QStringLiteral("wie ein Lauf"))};
+    QStringList lines{
+        QStringLiteral("Regel: ") + captionOf(m_rule),
+        QStringLiteral("alle 3 Würfel: ") +
+            (m_allDice ? QStringLiteral("ja") : QStringLiteral("nein")),
+        QStringLiteral("Eingabe: ") +
+            (m_entry == Entry::Rows ? QStringLiteral("Würfe") : QStringLiteral("Strichliste")),
+        QStringLiteral("Würfel der Strichliste: ") + (m_tallyDice == TallyDice::Fixed
+                                                          ? QStringLiteral("der Reihe nach")
+                                                          : QStringLiteral("wie ein Lauf"))};
     if (m_simulationSeed)
         lines << QStringLiteral("Simulation: Startwert %1").arg(m_simulationSeed);
     // The lines of the rows and the tally are kept as they come, so a record of a million rows
@@ -303,13 +302,12 @@ void ClassThrows::restore(const QStringList &lines)
         } else if (key == QLatin1String("Eingabe")) {
             m_entry = value == QLatin1String("Strichliste") ? Entry::Tally : Entry::Rows;
         } else if (key == QStringLiteral("Würfel der Strichliste")) {
-            m_tallyDice = value == QLatin1String("der Reihe nach") ? TallyDice::Fixed
-                                                                   : TallyDice::AsRun;
+            m_tallyDice =
+                value == QLatin1String("der Reihe nach") ? TallyDice::Fixed : TallyDice::AsRun;
         } else if (key == QLatin1String("Simulation")) {
             bool ok = false;
-            const quint64 seed = value.startsWith(QLatin1String("Startwert "))
-                                     ? value.mid(10).toULongLong(&ok)
-                                     : 0;
+            const quint64 seed =
+                value.startsWith(QLatin1String("Startwert ")) ? value.mid(10).toULongLong(&ok) : 0;
             if (ok)
                 m_simulationSeed = seed;
         } else if (key == QLatin1String("Wurf")) {

@@ -97,8 +97,8 @@ QString summary(const Series &series, bool run, bool randomRun)
                                    "nicht zu diesen Würfeln (p = 0).")
                         .arg(fit->impossible);
         } else {
-            const QString which = fit->impossible ? QStringLiteral("der möglichen Zahlen ")
-                                                  : QString();
+            const QString which =
+                fit->impossible ? QStringLiteral("der möglichen Zahlen ") : QString();
             QString how = QStringLiteral("benachbarte Zahlen zusammengefasst, bis jede Gruppe "
                                          "mindestens 5 erwartet");
             if (fit->simulatedClasses)

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <map>
 #include <unzip.h>
@@ -234,7 +234,8 @@ Imported readCsv(const QByteArray &contents, const Demand &demand, const dice::F
 {
     QString text = textOf(contents);
     // Lines end in LF, CR LF, or CR alone (as older spreadsheets on a Mac write them).
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList texts = text.split(QLatin1Char('\n'));
     // The German CSV separates by semicolons, the others by commas.
     const QChar separator = text.count(QLatin1Char(';')) > text.count(QLatin1Char(','))

@@ -3,11 +3,11 @@
 #include "dice/dice.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
-#include <mutex>
-#include <random>
 #include <boost/math/distributions/chi_squared.hpp>
+#include <cmath>
+#include <mutex>
+#include <numeric>
+#include <random>
 
 namespace rules {
 
@@ -17,7 +17,7 @@ namespace {
 struct Grouping
 {
     int from = 0;
-    std::vector<int> groupOf;          // of the values from, from + 1, …; -1: the value cannot come
+    std::vector<int> groupOf; // of the values from, from + 1, …; -1: the value cannot come
     std::vector<std::int64_t> weights; // each group's outcomes of exact.total
     int group(int value) const
     {
@@ -175,9 +175,8 @@ std::vector<double> simulateClasses(const Fit &fit, const std::vector<Part> &par
         for (const Part &part : parts)
             for (std::size_t g = 0; g < m; ++g)
                 for (std::size_t h = 0; h < m; ++h)
-                    covariance[g][h] +=
-                        double(part.throws) *
-                        ((g == h ? part.share[g] : 0.0) - part.share[g] * part.share[h]);
+                    covariance[g][h] += double(part.throws) * ((g == h ? part.share[g] : 0.0) -
+                                                               part.share[g] * part.share[h]);
         const std::vector<std::vector<double>> l = cholesky(covariance);
         std::normal_distribution<double> normal;
         std::vector<double> z(m);
@@ -210,8 +209,7 @@ std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t
         return std::nullopt;
     if (fit->result.degreesOfFreedom > 0) {
         const boost::math::chi_squared_distribution<double> chi2(fit->result.degreesOfFreedom);
-        fit->result.pValue =
-            boost::math::cdf(boost::math::complement(chi2, fit->result.statistic));
+        fit->result.pValue = boost::math::cdf(boost::math::complement(chi2, fit->result.statistic));
     }
     return fit->result;
 }
@@ -261,8 +259,9 @@ std::optional<ChiSquare> chiSquareTest(int first, const std::vector<std::int64_t
     if (last.strata != strata || last.groupOf != fit->grouping.groupOf ||
         last.expected != fit->expected || last.classes != classes || last.seed != seed ||
         last.statistics.empty())
-        last = {strata,  fit->grouping.groupOf, fit->expected, classes, seed,
-                simulateClasses(*fit, parts, throws, classes, seed)};
+        last = {strata,        fit->grouping.groupOf,
+                fit->expected, classes,
+                seed,          simulateClasses(*fit, parts, throws, classes, seed)};
     // Ties count as reached.
     const double counted = fit->result.statistic * (1 - 1e-12);
     const auto reached = last.statistics.end() -

@@ -78,8 +78,9 @@ RowRead parseRow(QStringView text, const Demand &demand)
         return {std::nullopt, QStringLiteral("Die Zeile ist leer.")};
 
     Row row;
+    // A row that starts with a number gives the faces alone; else each throw names its die.
     bool number = false;
-    words.front().toInt(&number);
+    [[maybe_unused]] const int first = words.front().toInt(&number);
     const bool namesDice = !number;
     if (namesDice) {
         for (std::size_t i = 0; i < words.size(); i += 2) {

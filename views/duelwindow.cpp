@@ -292,14 +292,7 @@ void DuelWindow::showDuelsOfChosenThrows()
     }
     // The last duels were of another number of throws: their lines, tally and list are not
     // those of the circle now shown, so they go from view (the files still write them).
-    QChart *chart = m_plot->chart();
-    for (QAbstractSeries *series : chart->series()) {
-        chart->removeSeries(series);
-        delete series;
-    }
-    m_running.clear();
-    m_exact.clear();
-    m_bandHigh = m_bandLow = nullptr;
+    clearPlot();
     m_tally->setRowCount(0);
     m_share->clear();
     m_circle->setHighlighted(std::nullopt);
@@ -358,10 +351,9 @@ QString DuelWindow::title() const
              throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws));
 }
 
-void DuelWindow::rebuildPlot()
+void DuelWindow::clearPlot()
 {
     QChart *chart = m_plot->chart();
-    // The series of the last duels go with them.
     for (QAbstractSeries *series : chart->series()) {
         chart->removeSeries(series);
         delete series;
@@ -369,6 +361,13 @@ void DuelWindow::rebuildPlot()
     m_running.clear();
     m_exact.clear();
     m_bandHigh = m_bandLow = nullptr;
+}
+
+void DuelWindow::rebuildPlot()
+{
+    // The series of the last duels go with them.
+    clearPlot();
+    QChart *chart = m_plot->chart();
     const std::vector<duel::Standing> &standings = m_document.duels().standings();
     const bool single = standings.size() == 1;
     for (std::size_t i = 0; i < standings.size(); ++i) {

@@ -66,6 +66,8 @@ protected:
 
 private:
     void start(duel::Settings settings);
+    // Every series of the plot deleted.
+    void clearPlot();
     void rebuildPlot();
     // After "Würfe je Seite" changed: the last duels shown if they were of that many throws,
     // else taken from view.

@@ -600,7 +600,9 @@ void OwnThrowsWindow::refresh()
     else
         m_verdict->setText(
             misfits(m_throws.rows(), m_faces) +
-            (m_shown.diceChoice.isEmpty() ? QString() : m_shown.diceChoice + QLatin1Char('.') + QLatin1Char('\n')) +
+            (m_shown.diceChoice.isEmpty()
+                 ? QString()
+                 : m_shown.diceChoice + QLatin1Char('.') + QLatin1Char('\n')) +
             QStringLiteral("%1\n%2\nSimulation (ebenso viele Würfe des Programms): %3")
                 .arg(figuretable::summary(ours, true, true), figuretable::pMeaning(ours),
                      figuretable::pMeaning(simulated, figuretable::Counts::Generated)));

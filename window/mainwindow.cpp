@@ -20,13 +20,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
-#include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -309,10 +309,8 @@ void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
             const int narrowest =
                 std::min(smallest.width(), window.minimumSizeHint().width() + frame.width());
             const int left = frameGeometry().left() - screen.left();
-            const int room =
-                left + controls >= narrowest ? left + controls : left + buttons;
-            placed.setSize(QSize(std::clamp(room, narrowest,
-                                            std::max(narrowest, wanted.width())),
+            const int room = left + controls >= narrowest ? left + controls : left + buttons;
+            placed.setSize(QSize(std::clamp(room, narrowest, std::max(narrowest, wanted.width())),
                                  wanted.height())
                                .boundedTo(screen.size()));
             placed.moveTopLeft(placement::onScreen(

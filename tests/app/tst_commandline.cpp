@@ -72,8 +72,8 @@ private slots:
         // Options of one value, given twice, are refused as --duel is; a last one winning
         // silently would leave the first unused.
         const QStringList press{"--press", "0 - 99"};
-        QTest::addRow("seed twice") << press + QStringList{"--seed", "1", "--seed", "2"}
-                                    << "--seed ist mehrmals angegeben";
+        QTest::addRow("seed twice")
+            << press + QStringList{"--seed", "1", "--seed", "2"} << "--seed ist mehrmals angegeben";
         QTest::addRow("stop after twice")
             << press + QStringList{"--stop-after", "5", "--stop-after", "6"}
             << "--stop-after ist mehrmals angegeben";
@@ -86,8 +86,8 @@ private slots:
             << QStringList{"--duel", "III:IV", "--offset", "5", "--duels", "-"}
             << "--duel liest es nicht";
         QTest::addRow("offset with a class's throws")
-            << QStringList{"--own-throws", "w.csv", "--rule", "0 - 99", "--offset", "5",
-                           "--counts", "-"}
+            << QStringList{"--own-throws", "w.csv", "--rule",   "0 - 99",
+                           "--offset",     "5",     "--counts", "-"}
             << "--own-throws liest es nicht";
         QTest::addRow("standard output twice")
             << QStringList{"--press", "cmd_2_W", "--counts", "-", "--image", "-"}

@@ -140,9 +140,9 @@ private slots:
         file.write(nets::pdf(support::toFaces(support::kOwn)));
         file.close();
         const QJsonArray strokes =
-            QJsonDocument::fromJson(run(QStringLiteral("/usr/bin/python3"),
-                                        {QStringLiteral(TARVO_TESTS_DIR "/report/pdf_strokes.py"),
-                                         path}))
+            QJsonDocument::fromJson(
+                run(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(TARVO_TESTS_DIR "/report/pdf_strokes.py"), path}))
                 .array();
         QVERIFY(!strokes.isEmpty());
         constexpr double kMillimetre = 72.0 / 25.4;
@@ -157,8 +157,8 @@ private slots:
             std::vector<Segment> &into = dash.isEmpty() ? solid : folds;
             for (const QJsonValue &s : stroke[QStringLiteral("segments")].toArray()) {
                 const QJsonArray xy = s.toArray();
-                into.push_back({xy[0].toDouble(), xy[1].toDouble(), xy[2].toDouble(),
-                                xy[3].toDouble()});
+                into.push_back(
+                    {xy[0].toDouble(), xy[1].toDouble(), xy[2].toDouble(), xy[3].toDouble()});
             }
             if (dash.isEmpty())
                 continue;

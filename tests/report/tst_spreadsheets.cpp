@@ -548,9 +548,9 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("seite.pdf")),
                       book = dir.filePath(QStringLiteral("zahlen.xlsx")),
                       trace = dir.filePath(QStringLiteral("spur.csv"));
-        const support::Result r = support::runProgram(
-            {"--seed", "5", "--stop-after", QString::number(throws), "--press", "0 - 99",
-             "--image", pdf, "--counts", book, "--trace", trace});
+        const support::Result r =
+            support::runProgram({"--seed", "5", "--stop-after", QString::number(throws), "--press",
+                                 "0 - 99", "--image", pdf, "--counts", book, "--trace", trace});
         QCOMPARE(r.status, 0);
         QCOMPARE(support::readLines(trace).size(), 1 + throws);
         const QJsonObject cells = readWorkbook(book);
@@ -564,13 +564,15 @@ private slots:
             }
         QVERIFY(found);
         long long sum = 0;
-        const QJsonArray counted = cells[QStringLiteral("sheets")][QStringLiteral("0 - 99")].toArray();
+        const QJsonArray counted =
+            cells[QStringLiteral("sheets")][QStringLiteral("0 - 99")].toArray();
         for (int row = 1; row < counted.size(); ++row)
             sum += cell(cells, QStringLiteral("0 - 99"), row, 1).value.toInteger();
         QCOMPARE(sum, throws);
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        const QString iterations = QStringLiteral("%1 Iterationen").arg(
-            throws == 1000 ? QStringLiteral("1.000") : QString::number(throws));
+        const QString iterations =
+            QStringLiteral("%1 Iterationen")
+                .arg(throws == 1000 ? QStringLiteral("1.000") : QString::number(throws));
         QVERIFY2(text.contains(iterations), qPrintable(text));
     }
 

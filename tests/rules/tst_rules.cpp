@@ -396,7 +396,8 @@ private slots:
     {
         std::vector<std::int64_t> counts(36, 0);
         counts[0] = 30;
-        const auto fit = chiSquareTest(0, counts, Distribution{0, std::vector<std::int64_t>(36, 1), 36});
+        const auto fit =
+            chiSquareTest(0, counts, Distribution{0, std::vector<std::int64_t>(36, 1), 36});
         QVERIFY(fit);
         QCOMPARE(fit->degreesOfFreedom, 5);
         QVERIFY(std::abs(fit->statistic - 150.0) < 1e-9);

@@ -10,11 +10,11 @@
 #include "support/duels.h"
 
 #include <QProcess>
-#include <map>
-#include <random>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <map>
+#include <random>
 
 using ownthrows::Demand;
 using ownthrows::Row;
@@ -330,7 +330,8 @@ private slots:
         // Binomial(200, 0,05): 10 expected, 3 to 18 hold 99 % of it. A p of uniform chance
         // averages 0,5 with a spread of 0,29/√200 = 0,02 about it.
         QVERIFY2(rare >= 3 && rare <= 18, qPrintable(QString::number(rare)));
-        QVERIFY2(std::abs(sum / kClasses - 0.5) < 0.08, qPrintable(QString::number(sum / kClasses)));
+        QVERIFY2(std::abs(sum / kClasses - 0.5) < 0.08,
+                 qPrintable(QString::number(sum / kClasses)));
     }
 
     // A tally names how its dice were chosen, and is set against those dice: of the simple dice
@@ -340,8 +341,9 @@ private slots:
         ClassThrows throws;
         throws.setEntry(ClassThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"31 2", kSimple), QString()); // as a run: V could come first
-        QVERIFY(throws.snapshot(kSimple, 1).origin().contains(
-            QStringLiteral("Würfel wie bei einem Lauf zufällig gewählt")));
+        QVERIFY(throws.snapshot(kSimple, 1)
+                    .origin()
+                    .contains(QStringLiteral("Würfel wie bei einem Lauf zufällig gewählt")));
         throws.setTallyDice(ClassThrows::TallyDice::Fixed);
         const rules::Distribution fixed = throws.exact(kSimple);
         for (int v = 0; v <= 99; ++v)
@@ -478,10 +480,9 @@ private slots:
         throws.setEntry(ClassThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"53 2", kOwn), QString());
         QStringList saved = throws.saved();
-        QCOMPARE(saved,
-                 (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
-                              "Würfel der Strichliste: wie ein Lauf", "Wurf: III 5 IV 3 V 8",
-                              "Wurf: V 2 III 9 IV 1", "Strich: 53 2"}));
+        QCOMPARE(saved, (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
+                                     "Würfel der Strichliste: wie ein Lauf", "Wurf: III 5 IV 3 V 8",
+                                     "Wurf: V 2 III 9 IV 1", "Strich: 53 2"}));
         saved.insert(4, QStringLiteral("Wurf: III x IV 3 V 8"));
         saved.insert(2, QStringLiteral("Unsinn"));
         saved << QStringLiteral("Strich: 500 2");

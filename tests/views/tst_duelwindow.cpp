@@ -7,19 +7,19 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QApplication>
 #include <QTimer>
-#include <QScrollBar>
-#include <QPlainTextEdit>
-#include <QMenu>
 #include <QWindow>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>

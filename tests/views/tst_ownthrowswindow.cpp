@@ -9,17 +9,17 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <optional>
-#include <sys/stat.h>
-#include <QDir>
 #include <QValueAxis>
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,11 +130,16 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem");
-        QTest::addRow("a pipe") << "pipe" << "keine gewöhnliche Datei";
-        QTest::addRow("a link to a device") << "device" << "keine gewöhnliche Datei";
-        QTest::addRow("a folder") << "folder" << "keine gewöhnliche Datei";
-        QTest::addRow("over 256 MB") << "large" << "größer als 256 MB";
-        QTest::addRow("another copy's") << "held" << "in einem anderen Fenster";
+        QTest::addRow("a pipe") << "pipe"
+                                << "keine gewöhnliche Datei";
+        QTest::addRow("a link to a device") << "device"
+                                            << "keine gewöhnliche Datei";
+        QTest::addRow("a folder") << "folder"
+                                  << "keine gewöhnliche Datei";
+        QTest::addRow("over 256 MB") << "large"
+                                     << "größer als 256 MB";
+        QTest::addRow("another copy's") << "held"
+                                        << "in einem anderen Fenster";
     }
     void aRecordThatCannotBeKeptIsLeftAlone()
     {
@@ -156,8 +161,8 @@ private slots:
             QVERIFY(large.resize(257LL * 1024 * 1024)); // sparse: no disk is used
         } else {
             other.emplace(conf); // the first copy, which keeps the record
-            other->setClassThrows({QStringLiteral("Regel: 0 - 99"),
-                                   QStringLiteral("Wurf: III 5 IV 3 V 8")});
+            other->setClassThrows(
+                {QStringLiteral("Regel: 0 - 99"), QStringLiteral("Wurf: III 5 IV 3 V 8")});
         }
         const QFileInfo before(record);
         const qint64 size = before.isFile() ? before.size() : -1;
@@ -279,7 +284,8 @@ private slots:
             MainWindow window{Settings(path)};
             window.showOwnThrowsWindow();
             OwnThrowsWindow &own = window.ownThrowsWindow();
-            auto *choice = own.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
+            auto *choice =
+                own.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
             QVERIFY(choice->isHidden()); // rows name their dice
             type(own, QStringLiteral("III 5 IV 3 V 8"));
             auto *kind = own.findChild<QComboBox *>(QStringLiteral("cbo_Eingabe"));
@@ -295,9 +301,10 @@ private slots:
             QVERIFY2(own.message().contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")),
                      qPrintable(own.message()));
             type(own, QStringLiteral("53 2"));
-            QVERIFY(own.findChild<QLabel *>(QStringLiteral("lbl_Vergleich"))
-                        ->text()
-                        .startsWith(QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V.")));
+            QVERIFY(
+                own.findChild<QLabel *>(QStringLiteral("lbl_Vergleich"))
+                    ->text()
+                    .startsWith(QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V.")));
             seed = own.throws().simulationSeed();
             QVERIFY(seed != 0);
             simulated = own.snapshot().figures.at(1);

@@ -9,11 +9,11 @@
 #include "support/runs.h"
 #include "support/window.h"
 #include "views/duelsdialog.h"
+#include "views/duelwindow.h"
 #include "views/facesdialog.h"
+#include "views/ownthrowswindow.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
-#include "views/ownthrowswindow.h"
-#include "views/duelwindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
