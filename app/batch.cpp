@@ -1,10 +1,10 @@
 #include "app/batch.h"
 
-#include "document/classthrows.h"
+#include "document/files.h"
+#include "document/ownthrowsrecord.h"
 #include "report/duelreport.h"
 #include "report/exports.h"
 #include "report/nets.h"
-#include "report/throwsfile.h"
 #include "report/trace.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
@@ -128,33 +128,25 @@ std::optional<QString> windowlessOutputs(const CommandLine &commandLine,
     if (const QString &path = commandLine.ownThrowsPath; !path.isEmpty()) {
         const runs::Kind rule = ownthrows::ruleNamed(commandLine.ownRule).value();
         // The rows name their dice; whether a die may come twice is the class's to choose.
-        const throwsfile::Imported imported =
-            throwsfile::read(path, {runs::throwsRead(rule), false}, faces);
-        if (!imported.problem.isEmpty()) {
-            QString problem = imported.problem;
+        OwnThrowsRecord record(faces, OwnThrowsRecord::Simulation::None);
+        record.setRule(rule);
+        if (const OwnThrowsRecord::Said said = record.importFile(path); said.refused) {
+            QString problem = said.text;
             if (!problem.endsWith(QLatin1Char('.')))
                 problem += QLatin1Char('.');
             return QStringLiteral("--own-throws „%1“: %2 Es wurde nichts geschrieben.")
                 .arg(path, problem);
         }
-        ClassThrows throws;
-        throws.setRule(rule);
-        throws.addRows(imported.rows);
-        const Provenance provenance{throws.snapshot(faces, std::nullopt),
-                                    QDateTime::currentDateTime()};
         if (const QString &counts = commandLine.countsPath; !counts.isEmpty()) {
             const std::optional<QByteArray> file =
-                spreadsheet::figuresFile(spreadsheet::typeOfPath(counts), provenance, &error);
+                files::ownThrows(record, spreadsheet::typeOfPath(counts), &error);
             if (!file)
                 return exports::cannotWrite(counts, error);
             outputs->push_back({counts, *file});
         }
         if (const QString &trace = commandLine.tracePath; !trace.isEmpty()) {
-            std::vector<spreadsheet::TracedThrow> traced;
-            for (const runs::ThrowRecord &record : throws.records(faces))
-                traced.push_back({record.iteration, record});
             const std::optional<QByteArray> file =
-                spreadsheet::throwsFile(spreadsheet::typeOfPath(trace), provenance, traced, &error);
+                files::ownThrowsRows(record, spreadsheet::typeOfPath(trace), &error);
             if (!file)
                 return exports::cannotWrite(trace, error);
             outputs->push_back({trace, *file});
@@ -228,7 +220,7 @@ void Batch::watchForInterruptions()
                                 .arg(button->text()));
         });
     }
-    connect(&m_window->runStack(), &RunStack::runEnded, this,
+    connect(&m_window->document().runStack(), &RunStack::runEnded, this,
             [this](const runs::Body &body, bool halted) {
                 // "--stop-after" halts a run as "halt" would, and that is what was asked for.
                 if (halted && !m_window->document().stoppedAtLimit())
@@ -274,12 +266,12 @@ void Batch::pressNext()
     m_pressing = false;
     if (m_finished)
         return;
-    if (m_window->runStack().isIdle()) {
+    if (m_window->document().runStack().isIdle()) {
         QTimer::singleShot(0, this, &Batch::pressNext);
         return;
     }
     connect(
-        &m_window->runStack(), &RunStack::becameIdle, this,
+        &m_window->document().runStack(), &RunStack::becameIdle, this,
         [this] { QTimer::singleShot(0, this, &Batch::pressNext); }, Qt::SingleShotConnection);
 }
 
@@ -310,7 +302,7 @@ void Batch::startTrace()
     // A workbook is made at the end, of the throws kept until then.
     if (spreadsheet::typeOfPath(m_commandLine.tracePath) == spreadsheet::Type::Workbook) {
         m_traceWorkbook = true;
-        m_window->runStack().addIterationObserver([this](const runs::Body &body, int iteration) {
+        m_window->document().runStack().addIterationObserver([this](const runs::Body &body, int iteration) {
             if (const runs::ThrowRecord *record = body.lastThrow())
                 m_throws.push_back({iteration, *record});
         });
@@ -339,7 +331,7 @@ void Batch::startTrace()
     };
     write(trace::header());
     // The window lives as long as the batch, and the trace is of its last run.
-    m_window->runStack().addIterationObserver(
+    m_window->document().runStack().addIterationObserver(
         [write, rows = trace::RowWriter()](const runs::Body &body, int iteration) mutable {
             if (const runs::ThrowRecord *record = body.lastThrow())
                 write(rows.row(iteration, *record));
@@ -369,67 +361,58 @@ void Batch::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_window->refreshNow();
+    Document &document = m_window->document();
+    document.refreshNow();
     // The picture drawn again at the size asked for, as the window draws it at that zoom.
-    Canvas &canvas = m_window->canvas();
+    Canvas &canvas = document.canvas();
     canvas.setDevicePixelRatio(canvas.devicePixelRatio() * m_commandLine.imageZoom / 100.0);
     std::vector<Output> outputs;
     if (!m_commandLine.imagePath.isEmpty())
         outputs.push_back(
             {m_commandLine.imagePath,
-             m_window->pictureFile(
-                 exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png))});
-    QString error;
-    const duel::DuelRun &duels = m_window->document().duels();
-    const duelreport::Context duelContext{duels.settings(), m_window->document().duelSeed(),
-                                          QDateTime::currentDateTime(), duels.done(),
-                                          duels.halted()};
-    if (const QString &path = m_commandLine.countsPath; !path.isEmpty() && m_commandLine.duel) {
-        const std::optional<QByteArray> file = duelreport::countsFile(
-            spreadsheet::typeOfPath(path), duelContext, duels.standings(), &error);
+             files::picture(document,
+                            exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png),
+                            m_window->printFigures())});
+    // Each file whole, or the batch ends with its reason.
+    const auto add = [this, &outputs](const QString &path, const files::Maker &make) {
+        QString error;
+        const std::optional<QByteArray> file = make(&error);
         if (!file) {
             emit finished(kUsageError, exports::cannotWrite(path, error));
-            return;
+            return false;
         }
         outputs.push_back({path, *file});
-    } else if (const QString &path = m_commandLine.countsPath; !path.isEmpty()) {
-        const std::optional<QByteArray> file = m_window->figuresFile(
-            spreadsheet::typeOfPath(path), m_window->document().lastResult(), &error);
-        if (!file) {
-            emit finished(kUsageError, exports::cannotWrite(path, error));
-            return;
-        }
-        outputs.push_back({path, *file});
-    }
-    if (const QString &path = m_commandLine.duelsPath; !path.isEmpty()) {
-        const std::optional<QByteArray> file =
-            spreadsheet::duelsFile(spreadsheet::typeOfPath(path), m_window->faces(), &error);
-        if (!file) {
-            emit finished(kUsageError, exports::cannotWrite(path, error));
-            return;
-        }
-        outputs.push_back({path, *file});
-    }
+        return true;
+    };
+    const QString &counts = m_commandLine.countsPath;
+    if (!counts.isEmpty() &&
+        !add(counts, [&](QString *error) {
+            const spreadsheet::Type type = spreadsheet::typeOfPath(counts);
+            return m_commandLine.duel ? files::duels(document, type, false, error)
+                                      : files::figures(type, document.lastResult(), error);
+        }))
+        return;
+    if (const QString &path = m_commandLine.duelsPath;
+        !path.isEmpty() && !add(path, [&](QString *error) {
+            return spreadsheet::duelsFile(spreadsheet::typeOfPath(path), document.faces(), error);
+        }))
+        return;
     if (const QString &path = m_commandLine.netsPath; !path.isEmpty())
-        outputs.push_back({path, nets::pdf(m_window->faces())});
+        outputs.push_back({path, nets::pdf(document.faces())});
     std::vector<StagedOutput> staged;
-    if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_commandLine.duel) {
-        const std::optional<QByteArray> file = duelreport::traceFile(
-            spreadsheet::typeOfPath(path), duelContext, duels.standings(), duels.records(), &error);
-        if (!file) {
-            emit finished(kUsageError, exports::cannotWrite(path, error));
+    const QString &trace = m_commandLine.tracePath;
+    if (!trace.isEmpty() && m_commandLine.duel) {
+        if (!add(trace, [&](QString *error) {
+                return files::duels(document, spreadsheet::typeOfPath(trace), true, error);
+            }))
             return;
-        }
-        outputs.push_back({path, *file});
-    } else if (const QString &path = m_commandLine.tracePath; !path.isEmpty() && m_traceWorkbook) {
-        const std::optional<QByteArray> file = spreadsheet::throwsFile(
-            spreadsheet::Type::Workbook, m_window->provenance(), m_throws, &error);
-        if (!file) {
-            emit finished(kUsageError, exports::cannotWrite(path, error));
+    } else if (!trace.isEmpty() && m_traceWorkbook) {
+        if (!add(trace, [&](QString *error) {
+                return spreadsheet::throwsFile(spreadsheet::Type::Workbook, document.provenance(),
+                                               m_throws, error);
+            }))
             return;
-        }
-        outputs.push_back({path, *file});
-    } else if (!path.isEmpty()) {
+    } else if (const QString &path = trace; !path.isEmpty()) {
         if (m_traceError.isEmpty() && m_traceSpool && !m_traceSpool->flush())
             traceFailed(QString::fromLocal8Bit(std::strerror(errno)));
         if (!m_traceError.isEmpty()) {

@@ -176,11 +176,11 @@ int main(int argc, char *argv[])
     // A batch neither reads nor keeps the user's settings: it runs the same everywhere.
     MainWindow window(batch ? Settings() : Settings::user());
     if (commandLine->seed)
-        window.setRandomSeed(*commandLine->seed);
+        window.document().setSeed(*commandLine->seed);
     if (commandLine->stopAfter > 0 && !commandLine->duel)
         window.setStopAfter(commandLine->stopAfter, false);
     if (commandLine->offset)
-        window.setOffsetText(*commandLine->offset);
+        window.document().setOffsetText(*commandLine->offset);
     // Dice given on the command line are for this run of the program; the chosen ones stay.
     if (commandLine->faces)
         window.setFaces(*commandLine->faces, false);

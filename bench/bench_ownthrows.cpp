@@ -74,9 +74,9 @@ int main(int argc, char **argv)
         std::unique_ptr<MainWindow> window;
         measure("open a kept record of 1.000.000 rows", [&] {
             window = std::make_unique<MainWindow>(Settings(conf));
-            window->ownThrowsWindow();
+            window->sideWindows().view<OwnThrowsWindow>();
         });
-        OwnThrowsWindow &own = window->ownThrowsWindow();
+        OwnThrowsWindow &own = window->sideWindows().view<OwnThrowsWindow>();
         measure("type a row beside them", [&] { own.enter(QStringLiteral("III 5 IV 3 V 8")); });
         measure("take it back", [&] { own.undo(); });
         measure("clear them", [&] { own.clearAll(false); });

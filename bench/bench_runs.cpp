@@ -88,10 +88,10 @@ Seconds idlePasses(int passes)
 Seconds timeRun(MainWindow &window, const char *button)
 {
     QEventLoop loop;
-    QObject::connect(&window.runStack(), &RunStack::becameIdle, &loop, &QEventLoop::quit);
+    QObject::connect(&window.document().runStack(), &RunStack::becameIdle, &loop, &QEventLoop::quit);
     const Stopwatch clock;
     window.findChild<QPushButton *>(QString::fromLatin1(button))->click();
-    if (!window.runStack().isIdle())
+    if (!window.document().runStack().isIdle())
         loop.exec();
     return clock.elapsed();
 }
@@ -109,9 +109,9 @@ bool pictureComplete(MainWindow &window)
     QTest::qWait(50);
     const QImage shown =
         window.findChild<CanvasWidget *>()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage image = window.canvas().image();
+    QImage image = window.document().canvas().image();
     image.setDevicePixelRatio(1.0);
-    return !window.canvas().isDirty() && shown.size() == image.size() && shown == image;
+    return !window.document().canvas().isDirty() && shown.size() == image.size() && shown == image;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MainWindow window;
-    window.setRandomSeed(1);
+    window.document().setSeed(1);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -172,14 +172,14 @@ int main(int argc, char *argv[])
                     name, median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
     };
     openAgainstClosed("Zahlen", window.figuresDialog(), [&window] { window.showFiguresDialog(); });
-    openAgainstClosed("Verlauf", window.historyWindow(), [&window] { window.showHistoryWindow(); });
+    openAgainstClosed("Verlauf", window.sideWindows().view<HistoryWindow>(), [&window] { window.sideWindows().show<HistoryWindow>(); });
 
     // The same run with the mouse resting on the bar of 42 (its tooltip following the counts)
     // and the marks of the expected heights on.
     CanvasWidget *canvas = window.findChild<CanvasWidget *>();
     const QPoint bar42(int((100 + 4200) * 0.629 / 15), int(9000 * 0.5415 / 15));
     const QMetaObject::Connection hover =
-        QObject::connect(&window.runStack(), &RunStack::yielded, canvas, [canvas, bar42](int) {
+        QObject::connect(&window.document().runStack(), &RunStack::yielded, canvas, [canvas, bar42](int) {
             // A new run clears the picture and its bars, and they come back with its first
             // refresh: the pointer rests on 42 from then on, as a user's would. The real pointer
             // goes there too: on X11 the window system's own pointer position would otherwise

@@ -112,6 +112,8 @@ void Document::setFaces(const dice::Faces &faces)
         drawChart(m_chart->draw, m_chart->caption);
     else
         chancesChanged();
+    if (m_ownThrows)
+        m_ownThrows->setFaces(faces);
     emit facesChanged(faces);
 }
 
@@ -269,4 +271,17 @@ void Document::publish(Snapshot snapshot, bool countsOnly)
 {
     m_shown = std::move(snapshot);
     emit shown(m_shown, countsOnly);
+}
+
+duelreport::Context Document::duelProvenance() const
+{
+    return {m_duels->settings(), m_duelSeed, QDateTime::currentDateTime(), m_duels->done(),
+            m_duels->halted()};
+}
+
+OwnThrowsRecord &Document::ownThrows()
+{
+    if (!m_ownThrows)
+        m_ownThrows = std::make_unique<OwnThrowsRecord>(m_form.faces);
+    return *m_ownThrows;
 }

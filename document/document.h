@@ -2,9 +2,11 @@
 
 #include "canvas/canvas.h"
 #include "dice/random.h"
+#include "document/ownthrowsrecord.h"
 #include "document/refreshpacer.h"
 #include "document/runhistory.h"
 #include "plot/formstate.h"
+#include "report/duelreport.h"
 #include "report/provenance.h"
 #include "runs/duelrun.h"
 #include "runs/runs.h"
@@ -46,6 +48,11 @@ public:
     const duel::DuelRun &duels() const { return *m_duels; }
     // The seed the generator had when the duels last started, for their files.
     quint64 duelSeed() const { return m_duelSeed; }
+    // The duels as they stand and this moment, for a file or a printout: provenance()'s twin.
+    duelreport::Context duelProvenance() const;
+    // "Eigene Würfe": what a class threw with real dice, read with the dice in use; made when
+    // first wanted.
+    OwnThrowsRecord &ownThrows();
     // The tempo of the runs and the duels.
     void setTempo(RunStack::Tempo tempo);
     // At "Einzelschritt": the next iteration of the run, or the next duel, that waits for it.
@@ -153,6 +160,7 @@ private:
     std::unique_ptr<RunStack> m_runs;
     std::unique_ptr<duel::DuelRun> m_duels;
     quint64 m_duelSeed = 0;
+    std::unique_ptr<OwnThrowsRecord> m_ownThrows;
     RefreshPacer m_pacer;
     RunHistory m_history;
     int m_stopAfter = 0;

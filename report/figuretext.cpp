@@ -319,7 +319,7 @@ QString legend(const Snapshot &shown)
         sentences << QStringLiteral("Ein Lauf wirft die Würfel zufällig, macht aus jedem Wurf "
                                     "nach seiner Regel eine Zahl und zählt sie.");
         break;
-    case Snapshot::Kind::ClassThrows:
+    case Snapshot::Kind::OwnThrows:
         sentences << QStringLiteral("Die Klasse hat mit echten Würfeln geworfen; jeder Wurf "
                                     "wurde nach der Regel von „%1“ zur Zahl. „Klasse“ zählt "
                                     "diese Zahlen, „Simulation“ ebenso viele Würfe des "

@@ -1,5 +1,6 @@
 #include "report/printout.h"
 
+#include "canvas/palette.h"
 #include "canvas/canvas.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
@@ -152,7 +153,7 @@ private:
         const Provenance &about = m_content.provenance;
         const QFont title = font(16, true);
         qreal y = 0;
-        m_painter.setPen(Qt::black);
+        m_painter.setPen(QColor(palette::kBlack));
         m_painter.setFont(title);
         m_painter.drawText(QRectF(0, y, m_page.width(), lineHeight(title)), Qt::AlignLeft,
                            about.heading());
@@ -225,10 +226,10 @@ private:
                                    (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                                    cells[c]);
             if (titles) {
-                m_painter.setPen(QPen(Qt::black, 0.5 * m_point));
+                m_painter.setPen(QPen(QColor(palette::kBlack), 0.5 * m_point));
                 m_painter.drawLine(QPointF(0, y + line.height),
                                    QPointF(m_page.width(), y + line.height));
-                m_painter.setPen(Qt::black);
+                m_painter.setPen(QColor(palette::kBlack));
             }
             return;
         }
@@ -238,7 +239,7 @@ private:
     void paintFooter(int page, int count)
     {
         m_painter.setFont(m_body);
-        m_painter.setPen(Qt::black);
+        m_painter.setPen(QColor(palette::kBlack));
         m_painter.drawText(
             QRectF(0, m_page.height() - lineHeight(m_body), m_page.width(), lineHeight(m_body)),
             Qt::AlignRight | Qt::AlignBottom,

@@ -9,14 +9,14 @@ QString Snapshot::heading() const
 {
     if (isEmpty())
         return QStringLiteral("Leere Zeichenfläche");
-    if (isClassThrows())
+    if (isOwnThrows())
         return QStringLiteral("Eigene Würfe der Klasse nach „%1“").arg(caption);
     return (isRun() ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(caption);
 }
 
 QString Snapshot::origin() const
 {
-    if (!isClassThrows())
+    if (!isOwnThrows())
         return {};
     const QString n =
         QStringLiteral("eigene Würfe der Klasse, n = %1").arg(numbers::grouped(iterations));
@@ -31,7 +31,7 @@ QString Snapshot::diceMode() const
 QString Provenance::line() const
 {
     QStringList parts;
-    if (shown.isClassThrows()) {
+    if (shown.isOwnThrows()) {
         parts << shown.origin();
         if (shown.figures.size() > 1)
             parts << QStringLiteral("Simulation: Startwert %1").arg(shown.seed);
@@ -39,7 +39,7 @@ QString Provenance::line() const
         parts << QStringLiteral("%1 Iterationen").arg(numbers::grouped(shown.iterations));
     else if (!shown.isEmpty())
         parts << QStringLiteral("exakt, alle Kombinationen");
-    if (!shown.isClassThrows())
+    if (!shown.isOwnThrows())
         parts << QStringLiteral("Startwert %1").arg(shown.seed);
     parts << shown.diceMode();
     if (const QString note = figuretext::facesNote(shown.faces); !note.isEmpty())

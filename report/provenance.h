@@ -11,9 +11,9 @@
 // "alle 3 Würfel" they were made with, the seed) belongs to those very figures.
 struct Snapshot
 {
-    // ClassThrows: what a class threw with real dice, read by a random run's rule, beside the
+    // OwnThrows: what a class threw with real dice, read by a random run's rule, beside the
     // same number of throws of the generator.
-    enum class Kind { Nothing, Chart, RandomRun, Walk, ClassThrows };
+    enum class Kind { Nothing, Chart, RandomRun, Walk, OwnThrows };
     Kind kind = Kind::Nothing;
     QString caption; // the chart's or run's caption; empty for nothing
     Figures figures;
@@ -27,11 +27,11 @@ struct Snapshot
     bool isEmpty() const { return kind == Kind::Nothing; }
     bool isRun() const
     {
-        return kind == Kind::RandomRun || kind == Kind::Walk || kind == Kind::ClassThrows;
+        return kind == Kind::RandomRun || kind == Kind::Walk || kind == Kind::OwnThrows;
     }
     // Counts of chance, tested against the exact chances.
-    bool isRandomRun() const { return kind == Kind::RandomRun || kind == Kind::ClassThrows; }
-    bool isClassThrows() const { return kind == Kind::ClassThrows; }
+    bool isRandomRun() const { return kind == Kind::RandomRun || kind == Kind::OwnThrows; }
+    bool isOwnThrows() const { return kind == Kind::OwnThrows; }
     // "Lauf „0 - 99“", "Diagramm „2 Würfel“" or "Leere Zeichenfläche".
     QString heading() const;
     // Where counts of a class come from: "eigene Würfe der Klasse, n = 120", and for a tally how

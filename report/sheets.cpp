@@ -17,16 +17,16 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
     const Snapshot &shown = provenance.shown;
     sheet.addHeading({QStringLiteral("Tarvo'sche Würfel")});
     sheet.addRow({Cell::ofText(QStringLiteral("Inhalt")), Cell::ofText(provenance.heading())});
-    if (shown.isClassThrows())
+    if (shown.isOwnThrows())
         sheet.addRow({Cell::ofText(QStringLiteral("Herkunft")), Cell::ofText(shown.origin())});
     if (shown.isRun())
-        sheet.addRow({Cell::ofText(shown.isClassThrows() ? QStringLiteral("Würfe der Klasse")
+        sheet.addRow({Cell::ofText(shown.isOwnThrows() ? QStringLiteral("Würfe der Klasse")
                                                          : QStringLiteral("Iterationen")),
                       Cell::ofInteger(shown.iterations)});
     // A seed has more digits than a spreadsheet's number keeps.
-    if (!shown.isClassThrows() || shown.figures.size() > 1)
+    if (!shown.isOwnThrows() || shown.figures.size() > 1)
         sheet.addRow(
-            {Cell::ofText(shown.isClassThrows() ? QStringLiteral("Startwert der Simulation")
+            {Cell::ofText(shown.isOwnThrows() ? QStringLiteral("Startwert der Simulation")
                                                 : QStringLiteral("Startwert")),
              Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),

@@ -2,6 +2,8 @@
 
 #include "report/numbers.h"
 
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLogValueAxis>
@@ -104,6 +106,17 @@ void setDecades(QLogValueAxis &axis, double n)
     axis.setBase(10);
     axis.setRange(1, decadeAbove(n));
     axis.setLabelFormat(QStringLiteral("%.0f"));
+}
+
+void paintChart(QPainter &painter, const QRectF &area, QChart *chart)
+{
+    QGraphicsScene scene; // owns the chart from here
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.addItem(chart);
+    const QRectF laidOut(QPointF(0, 0), QSizeF(1000, 1000 * area.height() / area.width()));
+    chart->setGeometry(laidOut);
+    scene.setSceneRect(laidOut);
+    scene.render(&painter, area, laidOut);
 }
 
 } // namespace axes

@@ -4,6 +4,8 @@
 
 class QChart;
 class QFont;
+class QPainter;
+class QRectF;
 class QLogValueAxis;
 class QValueAxis;
 
@@ -37,5 +39,9 @@ void setScale(QValueAxis &axis, const Scale &scale);
 void setValues(QValueAxis &axis, int first, int last);
 // The logarithmic axis from 1 to the decade at or above `n`, labelled at every power of ten.
 void setDecades(QLogValueAxis &axis, double n);
+
+// Draws `chart`, laid out for the area's proportions 1000 pixels wide, into `area` (a page), and
+// deletes it: a page's plot drawn by the code that draws the window's, never a window resized.
+void paintChart(QPainter &painter, const QRectF &area, QChart *chart);
 
 } // namespace axes

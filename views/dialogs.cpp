@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -306,6 +308,23 @@ void saveFigures(QWidget *parent, const QString &title, const QString &name, boo
         warnPlain(parent, title, *error);
         again = target;
     }
+}
+
+void printPage(QWidget &owner, QPrinter &printer, const QString &title,
+               const std::function<QByteArray()> &pdf,
+               const std::function<bool(QPrinter &)> &paintPage)
+{
+    QPrintDialog dialog(&printer, &owner);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::optional<QString> error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        error = exports::writeFile(printer.outputFileName(), pdf());
+    else if (!paintPage(printer))
+        error = QStringLiteral("„%1“ hat die Seite nicht angenommen.").arg(printer.printerName());
+    if (error)
+        warnPlain(&owner, title, *error);
 }
 
 } // namespace dialogs

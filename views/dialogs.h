@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // The small dialogs the canvas menu opens: help, about, the seed and the file names to save to.
@@ -51,5 +52,12 @@ void savePicture(QWidget *parent, const QString &title, bool pdfOnly,
                  const std::function<std::optional<QString>(const QString &)> &save);
 void saveFigures(QWidget *parent, const QString &title, const QString &name, bool machineCsv,
                  const std::function<std::optional<QString>(const FiguresTarget &)> &save);
+
+// Asks where to print one page and prints it there with `paintPage`; into a PDF file, writes
+// `pdf()` as a saved PDF is written, whole or not at all. Says in a message over `owner` when the
+// page did not come out.
+void printPage(QWidget &owner, QPrinter &printer, const QString &title,
+               const std::function<QByteArray()> &pdf,
+               const std::function<bool(QPrinter &)> &paintPage);
 
 } // namespace dialogs

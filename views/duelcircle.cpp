@@ -1,5 +1,6 @@
 #include "views/duelcircle.h"
 
+#include "canvas/palette.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
 #include "rules/statistics.h"
@@ -115,7 +116,7 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
         const QFontMetricsF metrics(labelFont, painter.device());
         QRectF box(0, 0, metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
         box.moveCenter(middle + outward * (metrics.height() * 1.2));
-        painter.fillRect(box, QColor(255, 255, 255, 220));
+        painter.fillRect(box, QColor::fromRgba(palette::kCircleLabel));
         painter.setPen(lit ? accent : plain);
         painter.drawText(box, Qt::AlignCenter, label);
     }
@@ -123,10 +124,10 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
         const QPointF at = nodeAt(area, die);
         const bool lit = highlighted && (highlighted->first == die || highlighted->second == die);
         painter.setPen(QPen(lit ? accent : plain, lit ? 3 : 1.5));
-        painter.setBrush(lit ? QColor(0xfb, 0xe6, 0xdf) : QColor(0xf2, 0xf2, 0xf2));
+        painter.setBrush(QColor(lit ? palette::kCircleLit : palette::kCircleNode));
         painter.drawEllipse(at, radius, radius);
         painter.setFont(large);
-        painter.setPen(Qt::black);
+        painter.setPen(QColor(palette::kBlack));
         painter.drawText(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius),
                          Qt::AlignCenter, figuretext::dieText(die));
     }

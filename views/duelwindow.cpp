@@ -2,24 +2,17 @@
 
 #include "document/document.h"
 #include "report/duelreport.h"
-#include "report/exports.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
-#include "report/printout.h"
-#include "views/axes.h"
-#include "views/dialogs.h"
 #include "views/duelcircle.h"
 #include "views/messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,10 +20,6 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegendMarker>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QLogValueAxis>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 
 namespace {
@@ -40,9 +29,6 @@ namespace {
 constexpr int kUpdateMs = 150;
 // The duels listed under the latest; older ones scroll away.
 constexpr int kListedDuels = 500;
-// The colours of the three pairs of a tournament, and of a single duel's share.
-const std::array<QColor, 3> kPairColours{QColor(0x1f, 0x5f, 0xb4), QColor(0xc0, 0x30, 0x10),
-                                         QColor(0x2e, 0x8b, 0x3a)};
 
 QComboBox *dieChoice(int chosen, QWidget *parent)
 {
@@ -63,7 +49,14 @@ QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
 } // namespace
 
 DuelWindow::DuelWindow(Document &document, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_document(document)
+    : SideWindow({QStringLiteral("Duelle"), QStringLiteral("tarvo-wuerfel-duelle"),
+                  QStringLiteral("Spei&chern…"),
+                  QStringLiteral("Stand und alle Duelle als Excel-Arbeitsmappe oder CSV-Datei "
+                                 "speichern"),
+                  QStringLiteral("btn_Speichern"), QStringLiteral("Dr&ucken…"),
+                  QStringLiteral("Als &PDF speichern…")},
+                 owner),
+      m_document(document)
 {
     setObjectName(QStringLiteral("dlg_Duell"));
     setWindowTitle(QStringLiteral("Duell"));
@@ -128,22 +121,12 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     layout->addWidget(m_latest);
 
     auto *chart = new QChart;
-    axes::speakGerman(*chart);
-    m_duelsAxis = new QLogValueAxis;
-    m_duelsAxis->setTitleText(QStringLiteral("Duelle"));
-    m_shareAxis = new QValueAxis;
-    m_shareAxis->setTitleText(QStringLiteral("gewonnen (%)"));
-    chart->addAxis(m_duelsAxis, Qt::AlignBottom);
-    chart->addAxis(m_shareAxis, Qt::AlignLeft);
-    axes::setDecades(*m_duelsAxis, 10);
-    axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setTitle(QStringLiteral("Anteil der gewonnenen Duelle"));
-    m_plot = new QChartView(chart, this);
-    m_plot->setObjectName(QStringLiteral("plot_Duell"));
-    m_plot->setAccessibleName(QStringLiteral("Anteil der gewonnenen Duelle"));
-    m_plot->setRenderHint(QPainter::Antialiasing);
-    m_plot->setMinimumSize(320, 240);
+    m_plot = std::make_unique<DuelPlot>(*chart);
+    m_plotView = new QChartView(chart, this);
+    m_plotView->setObjectName(QStringLiteral("plot_Duell"));
+    m_plotView->setAccessibleName(QStringLiteral("Anteil der gewonnenen Duelle"));
+    m_plotView->setRenderHint(QPainter::Antialiasing);
+    m_plotView->setMinimumSize(320, 240);
 
     m_circle = new DuelCircle(this);
     m_circleText = new QLabel(this);
@@ -162,7 +145,7 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     // A duel of three throws a side is a long line: it wraps rather than run off the right.
     m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_tally = new QTableWidget(0, 6, this);
-    m_tally->setObjectName(QStringLiteral("tab_Stand"));
+    m_tally->setObjectName(QStringLiteral("tbl_Stand"));
     m_tally->setAccessibleName(QStringLiteral("Stand"));
     m_tally->setHorizontalHeaderLabels(
         {QStringLiteral("Paar"), QStringLiteral("gewonnen"), QStringLiteral("pari"),
@@ -186,7 +169,7 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
 
     // The plot and the circle large; the tally and the duels one by one under them.
     auto *body = new QGridLayout;
-    body->addWidget(m_plot, 0, 0);
+    body->addWidget(m_plotView, 0, 0);
     body->addLayout(circle, 0, 1);
     body->addLayout(standing, 1, 0);
     body->addWidget(m_list, 1, 1);
@@ -196,20 +179,10 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
     body->setRowStretch(1, 1);
     layout->addLayout(body, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
-    m_save = buttons->addButton(QStringLiteral("Spei&chern…"), QDialogButtonBox::ActionRole);
-    m_save->setObjectName(QStringLiteral("btn_Speichern"));
-    m_save->setToolTip(QStringLiteral("Stand und alle Duelle als Excel-Arbeitsmappe oder "
-                                      "CSV-Datei speichern"));
-    m_print = buttons->addButton(QStringLiteral("Dr&ucken…"), QDialogButtonBox::ActionRole);
-    m_print->setObjectName(QStringLiteral("btn_Drucken"));
-    m_pdf = buttons->addButton(QStringLiteral("Als &PDF speichern…"), QDialogButtonBox::ActionRole);
-    m_pdf->setObjectName(QStringLiteral("btn_PDF"));
-    connect(m_save, &QPushButton::clicked, this, &DuelWindow::askToSave);
-    connect(m_print, &QPushButton::clicked, this, &DuelWindow::printClicked);
-    connect(m_pdf, &QPushButton::clicked, this, &DuelWindow::pdfClicked);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+    QDialogButtonBox *buttons = makeButtons();
+    setFile([this](spreadsheet::Type type, QString *error) {
+        return files::duels(m_document, type, type != spreadsheet::Type::MachineCsv, error);
+    });
     layout->addWidget(buttons);
 
     connect(m_start, &QPushButton::clicked, this, &DuelWindow::startDuel);
@@ -292,7 +265,7 @@ void DuelWindow::showDuelsOfChosenThrows()
     }
     // The last duels were of another number of throws: their lines, tally and list are not
     // those of the circle now shown, so they go from view (the files still write them).
-    clearPlot();
+    m_plot->clear();
     m_tally->setRowCount(0);
     m_share->clear();
     m_circle->setHighlighted(std::nullopt);
@@ -304,7 +277,7 @@ void DuelWindow::showDuelsOfChosenThrows()
                                         "oder „Turnier“.")
                              .arg(throwsText(thrown), throwsText(chosen));
     m_latest->setText(note);
-    m_plot->setAccessibleDescription(note);
+    m_plotView->setAccessibleDescription(note);
 }
 
 void DuelWindow::startDuel()
@@ -351,66 +324,9 @@ QString DuelWindow::title() const
              throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws));
 }
 
-void DuelWindow::clearPlot()
-{
-    QChart *chart = m_plot->chart();
-    for (QAbstractSeries *series : chart->series()) {
-        chart->removeSeries(series);
-        delete series;
-    }
-    m_running.clear();
-    m_exact.clear();
-    m_bandHigh = m_bandLow = nullptr;
-}
-
 void DuelWindow::rebuildPlot()
 {
-    // The series of the last duels go with them.
-    clearPlot();
-    QChart *chart = m_plot->chart();
-    const std::vector<duel::Standing> &standings = m_document.duels().standings();
-    const bool single = standings.size() == 1;
-    for (std::size_t i = 0; i < standings.size(); ++i) {
-        const QColor colour = kPairColours[i % kPairColours.size()];
-        const QString name = duelreport::seriesName(standings[i].pair);
-        auto *running = new QLineSeries;
-        running->setName(
-            single ? QStringLiteral("%1 gewinnt").arg(figuretext::dieText(standings[i].pair.first))
-                   : name);
-        running->setPen(QPen(colour, 2));
-        auto *exact = new QLineSeries;
-        exact->setName(single ? QStringLiteral("exakt") : QStringLiteral("%1 exakt").arg(name));
-        exact->setPen(QPen(single ? Qt::black : colour, 1.5, Qt::DashLine));
-        m_running.push_back(running);
-        m_exact.push_back(exact);
-    }
-    if (single) {
-        m_bandHigh = new QLineSeries;
-        m_bandHigh->setName(QStringLiteral("95-%-Band"));
-        m_bandLow = new QLineSeries;
-        const QPen band(Qt::darkGray, 1, Qt::DotLine);
-        m_bandHigh->setPen(band);
-        m_bandLow->setPen(band);
-    }
-    std::vector<QLineSeries *> all = m_running;
-    all.insert(all.end(), m_exact.begin(), m_exact.end());
-    if (single) {
-        all.push_back(m_bandHigh);
-        all.push_back(m_bandLow);
-    }
-    for (QLineSeries *series : all) {
-        chart->addSeries(series);
-        series->attachAxis(m_duelsAxis);
-        series->attachAxis(m_shareAxis);
-    }
-    if (m_bandLow)
-        chart->legend()->markers(m_bandLow).constFirst()->setVisible(false);
-    // A tournament's exact lines are dashed in their pair's colour; the legend names the pairs.
-    if (!single)
-        for (QLineSeries *exact : m_exact)
-            chart->legend()->markers(exact).constFirst()->setVisible(false);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setTitle(single ? title() : QStringLiteral("Turnier: Anteil der gewonnenen Duelle"));
+    m_plot->rebuild(m_document.duels().standings(), title());
     followFont();
 }
 
@@ -472,33 +388,10 @@ void DuelWindow::refresh()
             item->setText(cells[c]);
         }
         shares << duelreport::standingText(s);
-
-        // The running share, the exact one and its band, in per cent.
-        const std::vector<duel::SharePoint> curve = s.curve();
-        const double p = 100.0 * s.exactShare();
-        const double last = curve.empty() ? 1.0 : double(curve.back().duels);
-        QList<QPointF> running, high, low;
-        for (const duel::SharePoint &point : curve) {
-            running << QPointF(point.duels, 100.0 * point.share);
-            const double half = 100.0 * s.bandHalfWidth(point.duels);
-            high << QPointF(point.duels, std::min(100.0, p + half));
-            low << QPointF(point.duels, std::max(0.0, p - half));
-        }
-        if (i < m_running.size()) {
-            m_running[i]->replace(running);
-            m_exact[i]->replace({QPointF(1, p), QPointF(axes::decadeAbove(last), p)});
-        }
-        if (m_bandHigh && i == 0) {
-            m_bandHigh->replace(high);
-            m_bandLow->replace(low);
-        }
     }
-    std::int64_t most = 10;
-    for (const duel::Standing &s : standings)
-        most = std::max(most, s.tally.total());
-    axes::setDecades(*m_duelsAxis, double(most));
+    m_plot->update(standings);
     m_share->setText(shares.join(QLatin1Char('\n')));
-    m_plot->setAccessibleDescription(shares.join(QLatin1Char(' ')));
+    m_plotView->setAccessibleDescription(shares.join(QLatin1Char(' ')));
     if (const std::optional<duel::Record> &last = duels.last()) {
         const duel::Pair pair = duels.settings().pairs[std::size_t(last->pair)];
         const bool ofCircle = pair.first != dice::kNineValued && pair.second != dice::kNineValued;
@@ -513,9 +406,7 @@ void DuelWindow::updateButtons()
     const duel::DuelRun &duels = m_document.duels();
     m_halt->setEnabled(duels.isGoing());
     m_next->setEnabled(duels.waitsForStep());
-    m_save->setEnabled(duels.done() > 0);
-    m_print->setEnabled(duels.done() > 0);
-    m_pdf->setEnabled(duels.done() > 0);
+    setFilesEnabled(duels.done() > 0);
 }
 
 void DuelWindow::showEvent(QShowEvent *event)
@@ -532,13 +423,6 @@ void DuelWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void DuelWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        followFont();
-}
-
 void DuelWindow::followFont()
 {
     // The latest duel large enough to be read from the back of a classroom.
@@ -547,60 +431,11 @@ void DuelWindow::followFont()
         large.setPointSizeF(large.pointSizeF() * 1.6);
     large.setBold(true);
     m_latest->setFont(large);
-    axes::setFonts(*m_plot->chart(), font());
+    m_plot->setFonts(font());
 }
 
-void DuelWindow::keyPressEvent(QKeyEvent *event)
+QStringList DuelWindow::pageLines() const
 {
-    // Esc closes the window as it closes a dialog (while duels go on, Esc is "halt").
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-std::optional<QByteArray> DuelWindow::file(spreadsheet::Type type, QString *error) const
-{
-    const duel::DuelRun &duels = m_document.duels();
-    duelreport::Context context{duels.settings(), m_document.duelSeed(),
-                                QDateTime::currentDateTime(), duels.done(), duels.halted()};
-    if (type == spreadsheet::Type::MachineCsv)
-        return duelreport::countsFile(type, context, duels.standings(), error);
-    return duelreport::traceFile(type, context, duels.standings(), duels.records(), error);
-}
-
-void DuelWindow::askToSave()
-{
-    dialogs::saveFigures(this, QStringLiteral("Duelle speichern"),
-                         QStringLiteral("tarvo-wuerfel-duelle"), true,
-                         [this](const dialogs::FiguresTarget &target) -> std::optional<QString> {
-                             QString error;
-                             const std::optional<QByteArray> bytes = file(target.type, &error);
-                             if (!bytes)
-                                 return exports::cannotWrite(target.path, error);
-                             return exports::writeFile(target.path, *bytes);
-                         });
-}
-
-int DuelWindow::paintPage(QPagedPaintDevice &device)
-{
-    refresh();
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
-    const qreal unit = page.width() / 100.0;
-    QFont text = font();
-    text.setPointSizeF(10);
-    QFont heading = text;
-    heading.setPointSizeF(14);
-    heading.setBold(true);
-    painter.setFont(heading);
-    QRectF line(page.left(), page.top(), page.width(), QFontMetricsF(heading, &device).height());
-    painter.drawText(line, Qt::AlignLeft | Qt::TextSingleLine, title());
-    painter.setFont(text);
-    const qreal lineHeight = QFontMetricsF(text, &device).height();
     const duel::DuelRun &duels = m_document.duels();
     QStringList lines;
     for (const duel::Standing &s : duels.standings())
@@ -612,23 +447,18 @@ int DuelWindow::paintPage(QPagedPaintDevice &device)
     lines << QStringLiteral("Startwert %1 · %2")
                  .arg(QString::number(m_document.duelSeed()),
                       numbers::dateTime(QDateTime::currentDateTime()));
-    QRectF words(page.left(), line.bottom() + lineHeight * 0.5, page.width(),
-                 lineHeight * (lines.size() + 2) * 1.4);
-    painter.drawText(words, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                     lines.join(QLatin1Char('\n')));
-    const QRectF figures(page.left(), words.bottom() + unit, page.width(),
-                         page.bottom() - words.bottom() - unit);
-    const QRectF plotArea(figures.left(), figures.top(), figures.width() * 0.6, figures.height());
-    m_plot->render(&painter, plotArea, m_plot->rect(), Qt::KeepAspectRatio);
-    const qreal side = std::min(figures.width() * 0.38, figures.height());
-    const QRectF circleArea(figures.right() - side, figures.top(), side, side);
-    QFont circleFont = text;
-    duelcircle::paint(painter, circleArea, m_circle->arrows(), std::nullopt, circleFont);
-    return painter.end() ? 1 : 0;
+    return lines;
 }
 
-QByteArray DuelWindow::pdf()
+void DuelWindow::paintFigures(QPainter &painter, const QRectF &area) const
 {
-    return printout::pdfDocument(title(), printout::landscapePage(),
-                                 [this](QPagedPaintDevice &device) { paintPage(device); });
+    const duel::DuelRun &duels = m_document.duels();
+    DuelPlot::paint(painter, QRectF(area.left(), area.top(), area.width() * 0.6, area.height()),
+                    duels, title(), font());
+    const qreal side = std::min(area.width() * 0.38, area.height());
+    QFont text = font();
+    text.setPointSizeF(10);
+    duelcircle::paint(painter, QRectF(area.right() - side, area.top(), side, side),
+                      duelcircle::arrows(duels.settings().faces, duels.settings().throws),
+                      std::nullopt, text);
 }

@@ -1,5 +1,6 @@
 #include "views/historywindow.h"
 
+#include "canvas/palette.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
 #include "views/axes.h"
@@ -66,7 +67,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char *const kHeaders[] = {"Iteration", "Würfe", "Zahl", "Warum"};
+        static const char *const kHeaders[] = {"Iteration", "Würfe", "Zahl", "Fall"};
         return QString::fromUtf8(kHeaders[section]);
     }
 
@@ -101,7 +102,13 @@ private:
 };
 
 HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_history(history)
+    : SideWindow({QStringLiteral("Würfe"), QStringLiteral("tarvo-wuerfel-wuerfe"),
+                  QStringLiteral("Würfe &speichern…"),
+                  QStringLiteral("Jeden Wurf des Laufs mit Zahl und Fall als Arbeitsmappe oder "
+                                 "CSV-Datei speichern"),
+                  QStringLiteral("btn_Wuerfe_speichern")},
+                 parent),
+      m_history(history)
 {
     setObjectName(QStringLiteral("dlg_Verlauf"));
     setAccessibleName(QStringLiteral("Verlauf"));
@@ -131,11 +138,11 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_impossible->setName(QStringLiteral("kann nicht kommen"));
     m_impossible->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_impossible->setMarkerSize(5);
-    m_impossible->setColor(Qt::gray);
+    m_impossible->setColor(QColor(palette::kImpossible));
     m_latest = new QScatterSeries;
     m_latest->setName(QStringLiteral("eben gezählt"));
     m_latest->setMarkerSize(11);
-    m_latest->setColor(QColor(200, 0, 0));
+    m_latest->setColor(QColor(palette::kMark));
     for (QAbstractSeries *series :
          {static_cast<QAbstractSeries *>(m_shares), static_cast<QAbstractSeries *>(m_chances),
           static_cast<QAbstractSeries *>(m_impossible), static_cast<QAbstractSeries *>(m_latest)})
@@ -166,7 +173,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_bandHigh = new QLineSeries;
     m_bandHigh->setName(QStringLiteral("95-%-Band"));
     m_bandLow = new QLineSeries;
-    QPen band(Qt::darkGray, 1, Qt::DashLine);
+    QPen band(QColor(palette::kBand), 1, Qt::DashLine);
     m_bandHigh->setPen(band);
     m_bandLow->setPen(band);
     for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow})
@@ -219,17 +226,9 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     distanceLayout->addWidget(explanation);
     m_tabs->addTab(distancePage, QStringLiteral("A&bstand"));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &HistoryWindow::closeClicked);
-    m_saveThrows =
-        buttons->addButton(QStringLiteral("Würfe &speichern…"), QDialogButtonBox::ActionRole);
-    m_saveThrows->setObjectName(QStringLiteral("btn_Wuerfe_speichern"));
-    m_saveThrows->setToolTip(QStringLiteral("Jeden Wurf des Laufs mit Zahl und Fall als "
-                                            "Arbeitsmappe oder CSV-Datei speichern"));
-    m_saveThrows->setEnabled(false);
-    connect(m_saveThrows, &QPushButton::clicked, this, &HistoryWindow::saveThrowsClicked);
-    layout->addWidget(buttons);
+    m_buttons = makeButtons();
+    setFilesEnabled(false);
+    layout->addWidget(m_buttons);
 
     // Tooltips: a value's share and chance, or the figures after so many numbers.
     const auto shareTip = [this](const QPointF &point, bool entered) {
@@ -276,12 +275,12 @@ void HistoryWindow::setOwnWindow(QWidget *owner)
 
 void HistoryWindow::setButtonsShown(bool shown)
 {
-    m_saveThrows->parentWidget()->setVisible(shown);
+    m_buttons->setVisible(shown);
 }
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    SideWindow::showEvent(event);
     emit shownChanged(true);
     refreshShownTab();
     m_updates.start();
@@ -292,14 +291,7 @@ void HistoryWindow::hideEvent(QHideEvent *event)
     // Hidden, it reads nothing; shown again, it catches up at once.
     m_updates.stop();
     emit shownChanged(false);
-    QWidget::hideEvent(event);
-}
-
-void HistoryWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        followFont();
+    SideWindow::hideEvent(event);
 }
 
 void HistoryWindow::followFont()
@@ -317,20 +309,10 @@ void HistoryWindow::followFont()
         axes::setFonts(*view->chart(), font());
 }
 
-void HistoryWindow::keyPressEvent(QKeyEvent *event)
-{
-    // Esc closes its own window as it closes a dialog (while no run goes: then Esc is "halt").
-    if (isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        emit closeClicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void HistoryWindow::refresh()
 {
     m_throws->reload();
-    m_saveThrows->setEnabled(m_history.random() && m_history.rowCount() > 0);
+    setFilesEnabled(m_history.random() && m_history.rowCount() > 0);
     refreshShares();
     refreshApproach();
     refreshDistance();
@@ -346,7 +328,7 @@ void HistoryWindow::refreshShownTab()
     switch (tab) {
     case 0:
         m_throws->reload();
-        m_saveThrows->setEnabled(m_history.random() && m_history.rowCount() > 0);
+        setFilesEnabled(m_history.random() && m_history.rowCount() > 0);
         break;
     case 1:
         refreshShares();

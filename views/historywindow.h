@@ -1,15 +1,15 @@
 #pragma once
 
 #include "document/runhistory.h"
+#include "views/sidewindow.h"
 
 #include <QTimer>
-#include <QWidget>
 #include <array>
 #include <optional>
 #include <vector>
 
 class QAbstractTableModel;
-class QPushButton;
+class QDialogButtonBox;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -26,7 +26,7 @@ class ThrowsModel;
 // settling into its 95 % band and the distance of the shares from the chances, over the
 // iterations on a logarithmic axis. It reads the history a few times a second, only while it is
 // shown. It is a window of its own, or a panel inside another window.
-class HistoryWindow : public QWidget
+class HistoryWindow : public SideWindow
 {
     Q_OBJECT
 
@@ -54,26 +54,19 @@ public:
     bool isPanel() const { return !isWindow(); }
 
 signals:
-    // "Schließen" was pressed.
-    void closeClicked();
-    // "Würfe speichern…" was pressed.
-    void saveThrowsClicked();
     // Shown or hidden: the history need only be followed while somebody looks at it.
     void shownChanged(bool shown);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void followFont() override;
 
 private:
     void refreshShownTab();
     void refreshShares();
     void refreshApproach();
     void refreshDistance();
-    // The plots' titles, axes and legends in the window's font, as large as it is.
-    void followFont();
     // The points of "Annäherung" and "Abstand", the latest count among them.
     std::vector<RunHistory::Point> approachPoints() const;
     // The value counted last, when it is marked.
@@ -83,7 +76,7 @@ private:
     // The history's version each tab shows: "Würfe", "Häufigkeiten", "Annäherung", "Abstand".
     std::array<std::uint64_t, 4> m_shownVersions{~0ULL, ~0ULL, ~0ULL, ~0ULL};
     bool m_latestMarked = false;
-    QPushButton *m_saveThrows = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
     QTimer m_updates;
     QTabWidget *m_tabs = nullptr;
     ThrowsModel *m_throws = nullptr;

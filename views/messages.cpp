@@ -1,5 +1,7 @@
 #include "views/messages.h"
 
+#include "canvas/palette.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -19,11 +21,18 @@ QLabel *refusalLabel(const QString &objectName, QWidget *parent)
     refusal->setObjectName(objectName);
     refusal->setTextFormat(Qt::PlainText);
     refusal->setWordWrap(true);
-    QPalette warning = refusal->palette();
-    warning.setColor(QPalette::WindowText, QColor(170, 0, 0));
-    refusal->setPalette(warning);
+    markRefused(*refusal, true);
     refusal->hide();
     return refusal;
+}
+
+void markRefused(QWidget &text, bool refused)
+{
+    // A palette that sets nothing takes the window's colours again.
+    QPalette colours;
+    if (refused)
+        colours.setColor(QPalette::WindowText, QColor(palette::kRefusal));
+    text.setPalette(colours);
 }
 
 void bringToFront(QWidget &window)

@@ -14,6 +14,9 @@ void warnPlain(QWidget *parent, const QString &title, const QString &text);
 // refused; hidden until there is something to refuse.
 QLabel *refusalLabel(const QString &objectName, QWidget *parent);
 
+// Text in the warning colour while `refused`, else in the window's own.
+void markRefused(QWidget &text, bool refused);
+
 // Shows a window beside the main window, or brings it to the front when it is open already.
 void bringToFront(QWidget &window);
 

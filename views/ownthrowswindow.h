@@ -1,24 +1,19 @@
 #pragma once
 
-#include "document/classthrows.h"
-#include "document/runhistory.h"
-#include "report/spreadsheet.h"
+#include "document/ownthrowsrecord.h"
+#include "views/comparisonplot.h"
+#include "views/sidewindow.h"
 
-#include <QWidget>
-#include <optional>
+#include <memory>
 
 class HistoryWindow;
-class QBarSet;
 class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPagedPaintDevice;
 class QPushButton;
-class QScatterSeries;
 class QTableView;
-class QValueAxis;
 class RowsModel;
 class SeriesModel;
 
@@ -26,20 +21,16 @@ class SeriesModel;
 // and faces of each throw, checked against the dice in use at once) or as a tally per number,
 // read by the rule of a run of random throws, and set beside the exact chances and beside as many
 // throws of the generator: their bars, the table of "Zahlen" with χ² and p and a sentence on what
-// p says, and "Verlauf" of the rows. What is entered is kept between starts until it is cleared.
-class OwnThrowsWindow : public QWidget
+// p says, and "Verlauf" of the rows. A view of the document's record (`OwnThrowsRecord`), which
+// holds what was entered and is kept between starts.
+class OwnThrowsWindow : public SideWindow
 {
     Q_OBJECT
 
 public:
-    OwnThrowsWindow(const dice::Faces &faces, QWidget *owner);
+    OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner);
     ~OwnThrowsWindow() override;
-
-    // The dice rows are checked against and read with from now on.
-    void setFaces(const dice::Faces &faces);
-    // What was kept, taken up again (ClassThrows::restore).
-    void restore(const QStringList &saved);
-    const ClassThrows &throws() const { return m_throws; }
+    const OwnThrowsRecord &record() const { return m_record; }
 
     // A row, or a tally line, as if typed and entered: taken, or refused with the reason shown
     // and the text left in the entry.
@@ -54,43 +45,26 @@ public:
     // Why what is entered is not kept between starts, shown above everything; empty: it is.
     void setRecordProblem(const QString &problem);
     QString recordProblem() const;
-
-    // The figures as they are compared: "Klasse" and "Simulation".
-    Snapshot snapshot() const;
-    QString title() const;
-    // The page as it is printed: the title, the provenance, the bars, the verdict.
-    int paintPage(QPagedPaintDevice &device);
-    QByteArray pdf();
-    std::optional<QByteArray> file(spreadsheet::Type type, QString *error) const;
-
-signals:
-    // Something to keep changed: the rows, the tally, the rule, the entry or "alle 3 Würfel".
-    void changed();
-    void printClicked();
-    void pdfClicked();
+    QString title() const override;
 
 protected:
-    void changeEvent(QEvent *event) override;
+    QStringList pageLines() const override;
+    void paintFigures(QPainter &painter, const QRectF &area) const override;
+    void followFont() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
-    void say(const QString &text, bool refused);
+    void say(const OwnThrowsRecord::Said &said);
     void chooseRule(int index);
-    void askToSave();
     void askToImport();
-    void followFont();
 
-    dice::Faces m_faces;
-    ClassThrows m_throws;
-    RunHistory m_history;
-    Snapshot m_shown;
+    OwnThrowsRecord &m_record;
 
     QComboBox *m_rule = nullptr;
     QComboBox *m_entryKind = nullptr;
-    QCheckBox *m_allDice = nullptr;
+    QCheckBox *m_alle3 = nullptr;
     QComboBox *m_tallyDice = nullptr;
     QLabel *m_tallyDiceLabel = nullptr;
     QLineEdit *m_entry = nullptr;
@@ -100,18 +74,11 @@ private:
     RowsModel *m_rowsModel = nullptr;
     QPushButton *m_undo = nullptr;
     QPushButton *m_clear = nullptr;
-    QChartView *m_plot = nullptr;
-    QBarSet *m_classBars = nullptr;
-    QBarSet *m_simulatedBars = nullptr;
-    QScatterSeries *m_expected = nullptr;
-    QValueAxis *m_numbersAxis = nullptr;
-    QValueAxis *m_countsAxis = nullptr;
+    QChartView *m_plotView = nullptr;
+    std::unique_ptr<ComparisonPlot> m_plot;
     QLabel *m_verdict = nullptr;
     QTableView *m_table = nullptr;
     SeriesModel *m_tableModel = nullptr;
     QLabel *m_historyNote = nullptr;
     HistoryWindow *m_historyView = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_print = nullptr;
-    QPushButton *m_pdf = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "document/files.h"
+#include "report/nets.h"
 #include "views/dialogs.h"
 #include "window/canvaswidget.h"
 #include "window/mainwindow.h"
@@ -5,7 +7,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <iterator>
+#include <vector>
 
 // The canvas's context menu, one row per entry: what each entry says, its shortcut and what it
 // does. Its shortcuts work from anywhere in the window.
@@ -17,7 +23,7 @@ void MainWindow::buildCanvasMenu()
                                      {int(RunStack::Tempo::Brisk), "&zügig"},
                                      {int(RunStack::Tempo::Slow), "&langsam"},
                                      {int(RunStack::Tempo::SingleStep), "&Einzelschritt"}},
-                                    int(runStack().tempo()),
+                                    int(m_document.runStack().tempo()),
                                     [this](int pace) { setTempo(RunStack::Tempo(pace), true); });
     };
     const auto stopAfterMenu = [this](QMenu &menu) {
@@ -28,7 +34,8 @@ void MainWindow::buildCanvasMenu()
                         {100, "10&0 Würfen"},
                         {1000, "1.&000 Würfen"},
                         {10000, "10.00&0 Würfen"}},
-                       stopAfter(), [this](int throws) { setStopAfter(throws, true); });
+                       m_document.stopAfter(),
+                       [this](int throws) { setStopAfter(throws, true); });
     };
     const auto zoomMenu = [this](QMenu &menu) {
         m_zoomActions =
@@ -56,29 +63,41 @@ void MainWindow::buildCanvasMenu()
              {},
              [this] {
                  dialogs::savePicture(this, QStringLiteral("Als PDF speichern"), true,
-                                      [this](const QString &path) { return savePicture(path); });
+                                      [this](const QString &path) {
+                                          return files::savePicture(m_document, path,
+                                                                    printFigures());
+                                      });
              }},
             {},
             {"act_Wuerfelnetze_drucken", "Würfel&netze drucken…", {}, [this] { printNets(); }},
-            {"act_Wuerfelnetze_PDF", "Würfelnetze als PDF &speichern…", {}, [this] { saveNets(); }},
+            {"act_Wuerfelnetze_PDF", "Würfelnetze als PDF &speichern…", {},
+             [this] {
+                 dialogs::savePicture(this, QStringLiteral("Würfelnetze als PDF speichern"), true,
+                                      [this](const QString &path) {
+                                          return exports::writeFile(path,
+                                                                    nets::pdf(m_document.faces()));
+                                      });
+             }},
             {},
             {"act_Zahlen_mitdrucken",
              "Zahlen &mitdrucken",
              {},
              {},
-             [this](bool on) { setPrintFigures(on); }},
+             [this](bool on) { m_settings.setPrintFigures(on); }},
         };
         addMenuItems(menu, entries);
         menu.findChild<QAction *>(QStringLiteral("act_Zahlen_mitdrucken"))
             ->setChecked(printFigures());
         addActions(menu.actions());
     };
-    const MenuItem items[] = {
+    std::vector<MenuItem> items{
         {"act_Zahlen", "&Zahlen…", {}, [this] { showFiguresDialog(); }},
         {"act_Wer_schlaegt_wen", "&Wer schlägt wen?…", {}, [this] { showDuelsDialog(); }},
-        {"act_Duell", "&Duell…", {}, [this] { showDuelWindow(); }},
-        {"act_Eigene_Wuerfe", "Eigene Wür&fe…", {}, [this] { showOwnThrowsWindow(); }},
-        {"act_Verlauf", "&Verlauf…", {}, [this] { showHistoryWindow(); }},
+    };
+    // The windows beside this one, one entry each from their table.
+    for (const SideWindowKind &kind : sidewindows::kAll)
+        items.push_back({kind.action, kind.menuText, {}, [this, &kind] { m_sideWindows.show(kind); }});
+    const MenuItem more[] = {
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben dem &Bild",
          Qt::Key_F9,
@@ -95,9 +114,12 @@ void MainWindow::buildCanvasMenu()
         {"act_Bild_speichern", "Bild &speichern…", QKeySequence::Save,
          [this] {
              dialogs::savePicture(this, QStringLiteral("Bild speichern"), false,
-                                  [this](const QString &path) { return savePicture(path); });
+                                  [this](const QString &path) {
+                                      return files::savePicture(m_document, path, printFigures());
+                                  });
          }},
-        {"act_Bild_kopieren", "Bild &kopieren", {}, [this] { copyPicture(); }},
+        {"act_Bild_kopieren", "Bild &kopieren", {},
+         [this] { QGuiApplication::clipboard()->setImage(m_document.canvas().image()); }},
         {"act_Haeufigkeiten_speichern",
          "&Häufigkeiten speichern…",
          {},
@@ -112,27 +134,29 @@ void MainWindow::buildCanvasMenu()
          "Startwe&rt…",
          {},
          [this] {
-             if (const std::optional<quint64> seed = dialogs::askSeed(this, randomSeed()))
-                 setRandomSeed(*seed);
+             if (const std::optional<quint64> seed = dialogs::askSeed(this, m_document.seed()))
+                 m_document.setSeed(*seed);
          }},
         {},
         {"act_Hilfe", "Hi&lfe", QKeySequence::HelpContents, [this] { showHelp(); }},
         {"act_Ueber", "&Über Tarvo'sche Würfel", {}, [this] { dialogs::showAbout(this); }},
     };
+    items.insert(items.end(), std::begin(more), std::end(more));
     m_canvasMenu = new QMenu(this);
     addMenuItems(*m_canvasMenu, items);
 
     auto *nextStep = m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Naechster_Schritt"));
     nextStep->setEnabled(false);
     const auto waiting = [this, nextStep] {
-        nextStep->setEnabled(runStack().waitsForStep() || m_document.duels().waitsForStep());
+        nextStep->setEnabled(m_document.runStack().waitsForStep() ||
+                             m_document.duels().waitsForStep());
     };
-    connect(&runStack(), &RunStack::waitsForStepChanged, nextStep, waiting);
+    connect(&m_document.runStack(), &RunStack::waitsForStepChanged, nextStep, waiting);
     connect(&m_document.duels(), &duel::DuelRun::waitsForStepChanged, nextStep, waiting);
     auto *saveFigures =
         m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"));
     connect(m_canvasMenu, &QMenu::aboutToShow, this,
-            [this, saveFigures] { saveFigures->setEnabled(!currentFigures().empty()); });
+            [this, saveFigures] { saveFigures->setEnabled(!m_document.snapshot().figures.empty()); });
     connect(m_canvasWidget, &CanvasWidget::contextMenuRequested, this,
             [this](QPoint at) { m_canvasMenu->popup(at); });
     m_panelAction =
@@ -146,10 +170,10 @@ void MainWindow::buildCanvasMenu()
     escape->setObjectName(QStringLiteral("act_Halt"));
     escape->setShortcut(Qt::Key_Escape);
     escape->setEnabled(false);
-    connect(escape, &QAction::triggered, this, &MainWindow::halt);
+    connect(escape, &QAction::triggered, &m_document, &Document::halt);
     const auto running = [this, escape] { escape->setEnabled(m_document.isBusy()); };
     connect(&m_document, &Document::shown, escape, running);
-    connect(&runStack(), &RunStack::becameIdle, escape, running);
+    connect(&m_document.runStack(), &RunStack::becameIdle, escape, running);
     connect(&m_document.duels(), &duel::DuelRun::started, escape, running);
     connect(&m_document.duels(), &duel::DuelRun::ended, escape, running);
     addAction(escape);

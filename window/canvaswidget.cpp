@@ -1,5 +1,6 @@
 #include "window/canvaswidget.h"
 
+#include "canvas/palette.h"
 #include "canvas/canvas.h"
 #include "report/figuretext.h"
 
@@ -34,7 +35,7 @@ void paintNoteBox(QPainter &painter, const QRect &box, int line, int padding, in
                   const QString &text)
 {
     painter.fillRect(box, QColor(palette::kBlack));
-    painter.fillRect(box.adjusted(line, line, -line, -line), QColor(255, 255, 225));
+    painter.fillRect(box.adjusted(line, line, -line, -line), QColor(palette::kNoteBack));
     painter.setPen(QColor(palette::kBlack));
     painter.drawText(box.adjusted(padding, padding, -padding, -padding),
                      Qt::AlignLeft | Qt::AlignTop | flags, text);

@@ -1,20 +1,17 @@
 #include "window/mainwindow.h"
 
-#include "report/exports.h"
 #include "report/figuretext.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
-#include "views/duelwindow.h"
 #include "views/facesdialog.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "views/messages.h"
-#include "views/ownthrowswindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "window/emblem.h"
+#include "canvas/emblem.h"
+#include "window/firststart.h"
 #include "window/framehints.h"
-#include "window/placement.h"
 #include "window/windowsystem.h"
 
 #include <QAbstractButton>
@@ -22,7 +19,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLineEdit>
@@ -41,8 +37,8 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
 {
     announceWindowsAsWindows();
     setObjectName(QStringLiteral("frm_Tarvosche_Wuerfel"));
-    m_screenRatio = canvas().devicePixelRatio();
-    setFont(canvas().font());
+    m_screenRatio = m_document.canvas().devicePixelRatio();
+    setFont(m_document.canvas().font());
     setWindowTitle(QStringLiteral("Tarvo'sche Würfel"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvo-wuerfel.svg")));
     setFixedSize(Canvas::kWidth, Canvas::kHeight);
@@ -51,7 +47,7 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     setPalette(back);
     setAutoFillBackground(true);
 
-    m_canvasWidget = new CanvasWidget(canvas(), this);
+    m_canvasWidget = new CanvasWidget(m_document.canvas(), this);
     m_canvasWidget->move(0, 0);
     m_canvasWidget->setAccessibleName(QStringLiteral("Diagramm"));
     buildControls();
@@ -73,7 +69,8 @@ MainWindow::MainWindow(Settings settings, QWidget *parent)
     // The file dialogs open where a file was saved last, this time or before.
     dialogs::setSaveFolder(m_settings.saveFolder(),
                            [this](const QString &folder) { m_settings.setSaveFolder(folder); });
-    showFirstStartHint();
+    // Until the first click anywhere in the window, or anything drawn.
+    new FirstStartHint(*m_canvasWidget, m_document, this);
     // The window manager's close works while a dialog of the window is open, too.
     honourCloseRequests(*this);
 }
@@ -84,14 +81,14 @@ MainWindow::~MainWindow()
     if (m_zoom != 100)
         zoomProgram(1.0, m_zoom / 100.0);
     dialogs::setSaveFolder(m_settings.saveFolder(), {});
-    runStack().stopAll();
+    m_document.runStack().stopAll();
 }
 
 void MainWindow::mirrorDocument()
 {
     connect(&m_document, &Document::shown, this, &MainWindow::showSnapshot);
     connect(&m_document, &Document::refreshed, this, &MainWindow::refreshed);
-    connect(&runStack(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
+    connect(&m_document.runStack(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
     connect(&m_document, &Document::wantedCountChanged, m_wanted,
             [this](int wanted) { m_wanted->setText(QString::number(wanted)); });
     // The offset box and "alle 3 Würfel" are the document's, as typed or ticked; a run that
@@ -135,7 +132,7 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
         onClick([this, kind = action.run] { m_document.startRun(kind); });
         break;
     case Type::Halt:
-        onClick([this] { halt(); });
+        onClick([this] { m_document.halt(); });
         break;
     case Type::Clear:
         onClick([this] { m_document.clear(); });
@@ -170,7 +167,7 @@ void MainWindow::setFaces(const dice::Faces &faces, bool remember)
 
 void MainWindow::showFacesDialog()
 {
-    if (const std::optional<dice::Faces> faces = FacesDialog::ask(this, this->faces()))
+    if (const std::optional<dice::Faces> faces = FacesDialog::ask(this, m_document.faces()))
         setFaces(*faces, true);
 }
 
@@ -201,241 +198,17 @@ void MainWindow::showFiguresDialog()
 void MainWindow::showDuelsDialog()
 {
     if (!m_duelsDialog) {
-        m_duelsDialog = new DuelsDialog(faces(), this);
+        m_duelsDialog = new DuelsDialog(m_document.faces(), this);
         connect(&m_document, &Document::facesChanged, m_duelsDialog, &DuelsDialog::setFaces);
         shareKeys(*m_duelsDialog);
     }
     bringToFront(*m_duelsDialog);
 }
 
-DuelWindow &MainWindow::duelWindow()
-{
-    if (!m_duelWindow) {
-        m_duelWindow = new DuelWindow(m_document, this);
-        shareKeys(*m_duelWindow);
-        connect(m_duelWindow, &DuelWindow::printClicked, this, &MainWindow::printDuels);
-        // The tempo of the duels is chosen where they are watched, too.
-        m_duelWindow->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(m_duelWindow, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-            QMenu menu(m_duelWindow);
-            menu.setObjectName(QStringLiteral("menu_Duell"));
-            QMenu *tempo = menu.addMenu(QStringLiteral("&Tempo"));
-            tempo->addActions(m_tempoActions->actions());
-            menu.exec(m_duelWindow->mapToGlobal(at));
-        });
-        connect(m_duelWindow, &DuelWindow::pdfClicked, this, [this] {
-            dialogs::savePicture(m_duelWindow, QStringLiteral("Duelle als PDF speichern"), true,
-                                 [this](const QString &path) {
-                                     return exports::writeFile(path, m_duelWindow->pdf());
-                                 });
-        });
-    }
-    return *m_duelWindow;
-}
-
-void MainWindow::showDuelWindow()
-{
-    placeBeside(duelWindow(), kDuelWindowSize, kDuelWindowLeast);
-}
-
-OwnThrowsWindow &MainWindow::ownThrowsWindow()
-{
-    if (!m_ownThrowsWindow) {
-        m_ownThrowsWindow = new OwnThrowsWindow(faces(), this);
-        shareKeys(*m_ownThrowsWindow);
-        connect(&m_document, &Document::facesChanged, m_ownThrowsWindow,
-                &OwnThrowsWindow::setFaces);
-        connect(m_ownThrowsWindow, &OwnThrowsWindow::changed, this, [this] {
-            m_settings.setClassThrows(m_ownThrowsWindow->throws().saved());
-            m_ownThrowsWindow->setRecordProblem(m_settings.classThrowsProblem());
-        });
-        // Restored after the connection: a record kept without its simulation's seed is given
-        // one, and keeps it.
-        m_ownThrowsWindow->restore(m_settings.classThrows());
-        m_ownThrowsWindow->setRecordProblem(m_settings.classThrowsProblem());
-        connect(m_ownThrowsWindow, &OwnThrowsWindow::printClicked, this,
-                &MainWindow::printOwnThrows);
-        connect(m_ownThrowsWindow, &OwnThrowsWindow::pdfClicked, this, [this] {
-            dialogs::savePicture(m_ownThrowsWindow,
-                                 QStringLiteral("Eigene Würfe als PDF speichern"), true,
-                                 [this](const QString &path) {
-                                     return exports::writeFile(path, m_ownThrowsWindow->pdf());
-                                 });
-        });
-    }
-    return *m_ownThrowsWindow;
-}
-
-void MainWindow::showOwnThrowsWindow()
-{
-    placeBeside(ownThrowsWindow(), kOwnThrowsWindowSize, kOwnThrowsWindowLeast);
-}
-
-void MainWindow::placeBeside(QWidget &window, QSize size, QSize least)
-{
-    if (!window.isVisible()) {
-        // Beside the main window, as large as the screen leaves room for, never over it where
-        // there is room; a window of its own that neither stays in front nor is minimised
-        // with this one.
-        window.winId();
-        if (QWindow *handle = window.windowHandle())
-            handle->setTransientParent(nullptr);
-        const QRect screen = this->screen()->availableGeometry();
-        // Before it was first shown its frame is not known: taken as large as a title bar and
-        // borders, with room for a grip a resizable window may get at its bottom; its title bar
-        // as high as the one the window manager gave this window.
-        const QPoint titleBar = geometry().topLeft() - frameGeometry().topLeft();
-        QSize frame = window.frameGeometry().size() - window.size();
-        if (frame.isEmpty())
-            frame = QSize(8, 34).expandedTo(frameGeometry().size() - this->size());
-        const QSize wanted = size * (m_zoom / 100.0) + frame;
-        const QSize smallest =
-            window.minimumSizeHint().expandedTo(least * (m_zoom / 100.0)) + frame;
-        QRect placed = placement::besideShrinking(frameGeometry(), wanted,
-                                                  smallest.boundedTo(screen.size()), screen);
-        // Where it cannot stand beside this window, it covers the picture, which it does not
-        // need, as far as it must, and leaves the controls in view.
-        if (placed.intersects(frameGeometry())) {
-            // Left of all the controls if it can be as narrow as that, else left of the buttons
-            // at least (the boxes of the iterations under the picture may then be covered).
-            int controls = width(), buttons = width();
-            for (const controls::Control &control : controls::kControls) {
-                const int x = findChild<QWidget *>(QString::fromUtf8(control.name))->x();
-                controls = std::min(controls, x);
-                if (control.kind == controls::Kind::Button)
-                    buttons = std::min(buttons, x);
-            }
-            // Here it may be as narrow as its layout allows, rather than hide the controls.
-            const int narrowest =
-                std::min(smallest.width(), window.minimumSizeHint().width() + frame.width());
-            const int left = frameGeometry().left() - screen.left();
-            const int room = left + controls >= narrowest ? left + controls : left + buttons;
-            placed.setSize(QSize(std::clamp(room, narrowest, std::max(narrowest, wanted.width())),
-                                 wanted.height())
-                               .boundedTo(screen.size()));
-            placed.moveTopLeft(placement::onScreen(
-                QRect(QPoint(screen.left() + std::max(0, room - placed.width()), placed.top()),
-                      placed.size()),
-                screen));
-        }
-        // The client's place, inside the frame: a window not framed yet that is moved has its
-        // client put where its frame was meant to go, its title bar above the screen.
-        const QPoint inside = window.frameGeometry().size() != window.size()
-                                  ? window.geometry().topLeft() - window.frameGeometry().topLeft()
-                                  : titleBar;
-        window.setGeometry(QRect(placed.topLeft() + inside, placed.size() - frame));
-    }
-    bringToFront(window);
-    // A window larger than the room left beside this one still stays on the screen.
-    QTimer::singleShot(0, &window, [this, &window] { keepOnScreen(window); });
-}
-
-HistoryWindow &MainWindow::historyWindow()
-{
-    if (!m_historyWindow) {
-        m_historyWindow = new HistoryWindow(m_document.history(), this);
-        shareKeys(*m_historyWindow);
-        m_historyWindow->setLatestMarked(marksLatest());
-        // Tied to the document: a panel hidden as the window goes finds it gone.
-        connect(m_historyWindow, &HistoryWindow::shownChanged, &m_document, [this](bool shown) {
-            m_document.setHistoryShown(shown);
-            // Where its own window stood, for the next time it opens.
-            if (!shown && !m_historyPanel)
-                m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
-        });
-        if (!m_settings.historyGeometry().isEmpty())
-            m_historyWindow->restoreGeometry(m_settings.historyGeometry());
-        else
-            m_historyWindow->resize(kHistoryWindowSize * (m_zoom / 100.0));
-        connect(m_historyWindow, &HistoryWindow::saveThrowsClicked, this, [this] {
-            dialogs::saveFigures(m_historyWindow, QStringLiteral("Würfe speichern"),
-                                 QStringLiteral("tarvo-wuerfel-wuerfe"), true,
-                                 [this](const dialogs::FiguresTarget &target) {
-                                     return saveThrows(target.path, target.type);
-                                 });
-        });
-        connect(m_historyWindow, &HistoryWindow::closeClicked, this, [this] {
-            if (m_historyWindow->isPanel())
-                setHistoryPanelShown(false, true);
-            else
-                m_historyWindow->close();
-        });
-    }
-    return *m_historyWindow;
-}
-
 bool MainWindow::marksLatest() const
 {
     const RunStack::Tempo tempo = m_document.runStack().tempo();
     return tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep;
-}
-
-void MainWindow::showHistoryWindow()
-{
-    HistoryWindow &history = historyWindow();
-    if (history.isPanel()) {
-        history.setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // Where it stood last time, if that is still beside this window on the screen; else beside
-    // it as large as there is room, or over the picture with the controls in view.
-    const QRect screen = this->screen()->availableGeometry();
-    const QRect frame = history.frameGeometry();
-    if (history.isVisible() || (!m_settings.historyGeometry().isEmpty() &&
-                                !frame.intersects(frameGeometry()) && screen.contains(frame))) {
-        history.winId();
-        if (QWindow *handle = history.windowHandle())
-            handle->setTransientParent(nullptr);
-        bringToFront(history);
-        return;
-    }
-    placeBeside(history, kHistoryWindowSize, kHistoryWindowLeast);
-}
-
-void MainWindow::setHistoryPanelShown(bool on, bool remember)
-{
-    if (remember)
-        m_settings.setHistoryPanel(on);
-    m_panelAction->setChecked(on);
-    if (on == m_historyPanel)
-        return;
-    HistoryWindow &history = historyWindow();
-    history.hide(); // its own window keeps its place as it goes; the panel has none to keep
-    m_historyPanel = on;
-    if (on) {
-        history.setPanel(this);
-    } else {
-        history.setOwnWindow(this);
-        if (!m_settings.historyGeometry().isEmpty())
-            history.restoreGeometry(m_settings.historyGeometry());
-    }
-    layoutWindow();
-    if (on)
-        history.show();
-    // Wider by the panel, the window may not fit at its zoom any more; without it, the size
-    // chosen comes back as far as the screen holds it.
-    if (!zoomFits(m_zoom))
-        setZoom(largestFittingZoom(m_zoom), false);
-    else if (!on && m_settings.zoom() > m_zoom)
-        setZoom(largestFittingZoom(m_settings.zoom()), false);
-    offerFittingZooms();
-    if (isVisible())
-        keepOnScreen(*this);
-}
-
-void MainWindow::layoutWindow()
-{
-    QSize size = m_canvasWidget->size();
-    if (m_historyPanel) {
-        const QRect panel(QPoint(size.width(), 0),
-                          QSize(qRound(kPanelSize.width() * m_zoom / 100.0), size.height()));
-        m_historyWindow->setGeometry(panel);
-        size.rwidth() += panel.width();
-    }
-    setFixedSize(size);
-    // Qt declares the window resizable again whenever its size limits change.
-    if (windowHandle() && isVisible())
-        declareFixedFrame(*windowHandle());
 }
 
 void MainWindow::showHelp()
@@ -447,16 +220,6 @@ void MainWindow::showHelp()
     bringToFront(*m_help);
 }
 
-void MainWindow::copyPicture()
-{
-    QGuiApplication::clipboard()->setImage(canvas().image());
-}
-
-void MainWindow::halt()
-{
-    m_document.halt();
-}
-
 void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
 {
     m_document.setTempo(tempo);
@@ -464,8 +227,8 @@ void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
         choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
         m_settings.setTempo(tempo);
-    if (m_historyWindow)
-        m_historyWindow->setLatestMarked(marksLatest());
+    if (SideWindow *history = m_sideWindows.made(sidewindows::of(HistoryWindow::staticMetaObject)))
+        static_cast<HistoryWindow *>(history)->setLatestMarked(marksLatest());
 }
 
 void MainWindow::setStopAfter(int throws, bool remember)
@@ -491,12 +254,12 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     declareFixedFrame(*windowHandle());
     if (!m_watchingExposes) {
-        drawEmblemOnExposes(*windowHandle(), canvas());
+        drawEmblemOnExposes(*windowHandle(), m_document.canvas());
         m_watchingExposes = true;
         // Once the window manager has framed and placed it: whole on the screen, and the
         // sizes offered are the ones its screen holds.
         QTimer::singleShot(0, this, [this] {
-            keepOnScreen(*this);
+            sidewindows::keepOnScreen(*this, false);
             offerFittingZooms();
         });
     }
@@ -505,9 +268,10 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing ends every run at once; nothing is kept but where "Verlauf" stood.
-    runStack().stopAll();
-    if (m_historyWindow && m_historyWindow->isVisible() && !m_historyWindow->isPanel())
-        m_settings.setHistoryGeometry(m_historyWindow->saveGeometry());
+    m_document.runStack().stopAll();
+    if (SideWindow *history = m_sideWindows.made(sidewindows::of(HistoryWindow::staticMetaObject));
+        history && history->isVisible() && history->isWindow())
+        m_settings.setHistoryGeometry(history->saveGeometry());
     event->accept();
 }
 
@@ -520,60 +284,17 @@ void MainWindow::refreshed(const QRect &dirty, std::optional<int> iteration)
     updateNote();
 }
 
-const QString &MainWindow::firstStartHint()
-{
-    static const QString hint = QStringLiteral(
-        "So geht es los:\n"
-        "• „2 Würfel“, „3 Würfel“, „zufälliger Würfel“ und „2 x tw_x : (tw_y + tw_z)“ zeichnen "
-        "exakte Verteilungen.\n"
-        "• „0 - 80“, „10 - 90“, „0 - 90“ und „0 - 99“ würfeln zufällig; die Knöpfe "
-        "„…-System“ und „10-90-Allgem.“ gehen alle Kombinationen durch.\n"
-        "• Rechte Maustaste oder Umschalt+F10 auf dem Bild: mehr (Verlauf, Zahlen, Tempo, "
-        "Größe, Drucken).\n"
-        "• F1: Hilfe.");
-    return hint;
-}
-
-void MainWindow::showFirstStartHint()
-{
-    // Until the first click anywhere in the window, or anything drawn.
-    m_canvasWidget->setHint(firstStartHint());
-    qApp->installEventFilter(this);
-    connect(&m_document, &Document::shown, this, &MainWindow::dropFirstStartHint);
-}
-
-void MainWindow::dropFirstStartHint()
-{
-    if (m_canvasWidget->hint().isEmpty())
-        return;
-    m_canvasWidget->setHint({});
-    qApp->removeEventFilter(this);
-    disconnect(&m_document, &Document::shown, this, &MainWindow::dropFirstStartHint);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this)
-        dropFirstStartHint();
-    return QWidget::eventFilter(watched, event);
-}
-
 void MainWindow::updateNote()
 {
     // A slow run says what it threw last, and one that waits for its next step says so.
-    const runs::Body *top = runStack().top();
-    const bool waiting = runStack().waitsForStep();
+    const RunStack &runs = m_document.runStack();
+    const runs::Body *top = runs.top();
+    const bool waiting = runs.waitsForStep();
     QStringList lines;
     if (top && waiting)
         lines << QStringLiteral("Einzelschritt – F8: nächster Schritt");
     const runs::ThrowRecord *record = top ? top->lastThrow() : nullptr;
-    if (record && record->iteration > 0 && (waiting || runStack().tempo() == RunStack::Tempo::Slow))
+    if (record && record->iteration > 0 && (waiting || runs.tempo() == RunStack::Tempo::Slow))
         lines << figuretext::throwText(*record);
     m_canvasWidget->setNote(lines.join(QLatin1Char('\n')));
-}
-
-void MainWindow::setOffsetText(const QString &text)
-{
-    m_offset->setText(text);
 }

@@ -27,7 +27,7 @@ QString lockPath(const QString &path)
 Settings::Settings(QString path) : m_path(std::move(path))
 {
     // The class's record is a file of its own, whatever becomes of the settings'.
-    readClassThrows();
+    readOwnThrows();
     if (const std::optional<QString> problem = problemWith(false)) {
         warnOnce(*problem, QStringLiteral("es gelten die Voreinstellungen"));
         return;
@@ -185,36 +185,36 @@ void Settings::write(const char *key, const QVariant &value)
         warnOnce(QStringLiteral("lässt sich nicht schreiben"), keep);
 }
 
-QString Settings::classThrowsPath() const
+QString Settings::ownThrowsPath() const
 {
     return m_path.isEmpty()
                ? QString()
                : QFileInfo(m_path).absolutePath() + QStringLiteral("/eigene-wuerfe.txt");
 }
 
-void Settings::refuseClassThrows(const QString &problem)
+void Settings::refuseOwnThrows(const QString &problem)
 {
-    m_classWritable = false;
-    m_classProblem = problem;
+    m_ownThrowsWritable = false;
+    m_ownThrowsProblem = problem;
     qWarning().noquote() << QStringLiteral("tarvo-wuerfel: %1").arg(problem);
 }
 
-void Settings::readClassThrows()
+void Settings::readOwnThrows()
 {
     if (m_path.isEmpty())
         return;
-    const QString path = classThrowsPath();
+    const QString path = ownThrowsPath();
     const QString notKept = QStringLiteral(" Was jetzt eingegeben wird, gilt nur bis zum Ende des "
                                            "Programms.");
     // Kept while the program runs, so a second copy reads the record but never writes over it.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_classLock = std::make_shared<QLockFile>(path + QStringLiteral(".lock"));
-    m_classLock->setStaleLockTime(0); // stale only when its program has ended
-    const bool locked = m_classLock->tryLock(0);
+    m_ownThrowsLock = std::make_shared<QLockFile>(path + QStringLiteral(".lock"));
+    m_ownThrowsLock->setStaleLockTime(0); // stale only when its program has ended
+    const bool locked = m_ownThrowsLock->tryLock(0);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         // A pipe would keep the program from starting, a device would never end.
-        refuseClassThrows(QStringLiteral("„%1“ ist keine gewöhnliche Datei; die eigenen Würfe "
+        refuseOwnThrows(QStringLiteral("„%1“ ist keine gewöhnliche Datei; die eigenen Würfe "
                                          "bleiben leer und werden nicht aufbewahrt.")
                               .arg(path));
         return;
@@ -228,11 +228,11 @@ void Settings::readClassThrows()
                                      .arg(path) +
                                  notKept;
         if (info.size() > kLargest) {
-            refuseClassThrows(tooLarge);
+            refuseOwnThrows(tooLarge);
             return;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            refuseClassThrows(QStringLiteral("„%1“ lässt sich nicht lesen; die eigenen Würfe "
+            refuseOwnThrows(QStringLiteral("„%1“ lässt sich nicht lesen; die eigenen Würfe "
                                              "bleiben leer, die Datei bleibt, wie sie ist.")
                                   .arg(path) +
                               notKept);
@@ -240,14 +240,14 @@ void Settings::readClassThrows()
         }
         const QByteArray contents = file.read(kLargest + 1);
         if (contents.size() > kLargest) {
-            refuseClassThrows(tooLarge);
+            refuseOwnThrows(tooLarge);
             return;
         }
-        m_classThrows = QString::fromUtf8(contents).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        m_classWrittenSize = contents.size();
+        m_ownThrows = QString::fromUtf8(contents).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        m_ownThrowsWrittenSize = contents.size();
     }
     if (!locked) {
-        refuseClassThrows(m_classLock->error() == QLockFile::LockFailedError
+        refuseOwnThrows(m_ownThrowsLock->error() == QLockFile::LockFailedError
                               ? QStringLiteral("Die eigenen Würfe sind schon in einem anderen "
                                                "Fenster des Programms offen; nur dort werden sie "
                                                "aufbewahrt.") +
@@ -258,43 +258,43 @@ void Settings::readClassThrows()
                                     notKept);
         return;
     }
-    m_classWritable = true;
+    m_ownThrowsWritable = true;
 }
 
-bool Settings::writeClassThrows(const QStringList &lines)
+bool Settings::writeOwnThrows(const QStringList &lines)
 {
-    const QString path = classThrowsPath();
+    const QString path = ownThrowsPath();
     const QFileInfo info(path);
     // Rows added at the end of the record as it was written: only they are written, so a row
     // typed beside a million kept costs no more than the first.
-    const bool grows = lines.size() > m_classThrows.size() && m_classWrittenSize >= 0 &&
-                       info.isFile() && info.size() == m_classWrittenSize &&
-                       std::equal(m_classThrows.cbegin(), m_classThrows.cend(), lines.cbegin());
+    const bool grows = lines.size() > m_ownThrows.size() && m_ownThrowsWrittenSize >= 0 &&
+                       info.isFile() && info.size() == m_ownThrowsWrittenSize &&
+                       std::equal(m_ownThrows.cbegin(), m_ownThrows.cend(), lines.cbegin());
     if (grows) {
         QByteArray more;
-        for (qsizetype i = m_classThrows.size(); i < lines.size(); ++i)
+        for (qsizetype i = m_ownThrows.size(); i < lines.size(); ++i)
             more += lines[i].toUtf8() + '\n';
         QFile file(path);
         if (!file.open(QIODevice::Append) || file.write(more) != more.size() || !file.flush()) {
             // What went out in part is cut off again, so the record stays as it was.
-            file.resize(m_classWrittenSize);
+            file.resize(m_ownThrowsWrittenSize);
             return false;
         }
-        m_classWrittenSize += more.size();
+        m_ownThrowsWrittenSize += more.size();
         return true;
     }
     // The last rows taken back: the record is cut short by their lines.
-    const bool shrinks = lines.size() < m_classThrows.size() && !lines.isEmpty() &&
-                         m_classWrittenSize >= 0 && info.isFile() &&
-                         info.size() == m_classWrittenSize &&
-                         std::equal(lines.cbegin(), lines.cend(), m_classThrows.cbegin());
+    const bool shrinks = lines.size() < m_ownThrows.size() && !lines.isEmpty() &&
+                         m_ownThrowsWrittenSize >= 0 && info.isFile() &&
+                         info.size() == m_ownThrowsWrittenSize &&
+                         std::equal(lines.cbegin(), lines.cend(), m_ownThrows.cbegin());
     if (shrinks) {
-        qint64 size = m_classWrittenSize;
-        for (qsizetype i = lines.size(); i < m_classThrows.size(); ++i)
-            size -= m_classThrows[i].toUtf8().size() + 1;
+        qint64 size = m_ownThrowsWrittenSize;
+        for (qsizetype i = lines.size(); i < m_ownThrows.size(); ++i)
+            size -= m_ownThrows[i].toUtf8().size() + 1;
         QFile file(path);
         if (size >= 0 && file.resize(size)) {
-            m_classWrittenSize = size;
+            m_ownThrowsWrittenSize = size;
             return true;
         }
     }
@@ -305,29 +305,29 @@ bool Settings::writeClassThrows(const QStringList &lines)
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
         !file.commit())
         return false;
-    m_classWrittenSize = contents.size();
+    m_ownThrowsWrittenSize = contents.size();
     return true;
 }
 
-void Settings::setClassThrows(const QStringList &lines)
+void Settings::setOwnThrows(const QStringList &lines)
 {
-    if (lines == m_classThrows)
+    if (lines == m_ownThrows)
         return;
-    if (m_path.isEmpty() || !m_classWritable) {
-        m_classThrows = lines;
+    if (m_path.isEmpty() || !m_ownThrowsWritable) {
+        m_ownThrows = lines;
         return;
     }
-    if (!writeClassThrows(lines)) {
-        m_classProblem = QStringLiteral("„%1“ lässt sich nicht schreiben; was jetzt eingegeben "
+    if (!writeOwnThrows(lines)) {
+        m_ownThrowsProblem = QStringLiteral("„%1“ lässt sich nicht schreiben; was jetzt eingegeben "
                                         "wird, gilt nur bis zum Ende des Programms.")
-                             .arg(classThrowsPath());
-        m_classWrittenSize = -1; // written whole at the next change, if that succeeds
-        warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(classThrowsPath()),
+                             .arg(ownThrowsPath());
+        m_ownThrowsWrittenSize = -1; // written whole at the next change, if that succeeds
+        warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(ownThrowsPath()),
                  QStringLiteral("die eigenen Würfe gelten nur bis zum Ende des Programms"));
     } else {
-        m_classProblem.clear();
+        m_ownThrowsProblem.clear();
     }
-    m_classThrows = lines;
+    m_ownThrows = lines;
 }
 
 void Settings::warnOnce(const QString &problem, const QString &consequence)

@@ -55,16 +55,16 @@ public:
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
 
-    // What a class entered in "Eigene Würfe" (ClassThrows::saved), kept until it is cleared. In
+    // What a class entered in "Eigene Würfe" (OwnThrows::saved), kept until it is cleared. In
     // a file of its own beside the settings, "eigene-wuerfe.txt": the rows can be many. The
     // record is written only when it was read whole (or was not there yet) and this program
     // holds its lock, which it keeps while it runs: a second copy of the program, a record that
     // is no plain file, cannot be read or is too large is left as it is, never overwritten.
-    const QStringList &classThrows() const { return m_classThrows; }
-    void setClassThrows(const QStringList &lines);
-    QString classThrowsPath() const;
+    const QStringList &ownThrows() const { return m_ownThrows; }
+    void setOwnThrows(const QStringList &lines);
+    QString ownThrowsPath() const;
     // Why what a class enters now is not kept, in one German sentence; empty while it is.
-    QString classThrowsProblem() const { return m_classProblem; }
+    QString ownThrowsProblem() const { return m_ownThrowsProblem; }
 
 private:
     struct IntSetting
@@ -88,9 +88,9 @@ private:
 
     // The setting's value in the file, or its default when it is missing or out of range.
     static int read(const QSettings &file, const IntSetting &setting);
-    void readClassThrows();
-    void refuseClassThrows(const QString &problem);
-    bool writeClassThrows(const QStringList &lines);
+    void readOwnThrows();
+    void refuseOwnThrows(const QString &problem);
+    bool writeOwnThrows(const QStringList &lines);
     std::optional<QString> problemWith(bool writing) const;
     void write(const char *key, const QVariant &value);
     void warnOnce(const QString &problem, const QString &consequence);
@@ -104,11 +104,11 @@ private:
     QString m_saveFolder;
     dice::Faces m_faces = dice::kOwnFaces;
     QByteArray m_historyGeometry;
-    QStringList m_classThrows;
+    QStringList m_ownThrows;
     // Whether the record may be written, and what was written last (to add rows at its end).
-    bool m_classWritable = false;
-    qint64 m_classWrittenSize = -1;
-    QString m_classProblem;
-    std::shared_ptr<QLockFile> m_classLock;
+    bool m_ownThrowsWritable = false;
+    qint64 m_ownThrowsWrittenSize = -1;
+    QString m_ownThrowsProblem;
+    std::shared_ptr<QLockFile> m_ownThrowsLock;
     bool m_warned = false;
 };

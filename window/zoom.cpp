@@ -1,4 +1,5 @@
 #include "views/historywindow.h"
+#include "window/sidewindows.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/framehints.h"
@@ -15,7 +16,7 @@
 
 // Größe: the window, its controls, fonts and picture at the zoom chosen, and with them every
 // other window of the program, its menus and tooltips; offered only as far as the screen holds
-// the window.
+// the window. The window's size with "Verlauf" beside the picture, and without.
 
 namespace {
 
@@ -59,14 +60,14 @@ void MainWindow::setZoom(int percent, bool remember)
     setFont(controls::standardFont(zoom));
     for (const controls::Control &control : controls::kControls)
         controls::place(*findChild<QWidget *>(QString::fromUtf8(control.name)), control, zoom);
-    canvas().setDevicePixelRatio(m_screenRatio * zoom);
+    m_document.canvas().setDevicePixelRatio(m_screenRatio * zoom);
     m_canvasWidget->setZoom(zoom);
-    canvas().takeDirty(); // all of it is shown anew
+    m_document.canvas().takeDirty(); // all of it is shown anew
     layoutWindow();
     zoomProgram(zoom, before);
     offerFittingZooms();
     if (isVisible())
-        keepOnScreen(*this);
+        sidewindows::keepOnScreen(*this, false);
 }
 
 void MainWindow::zoomProgram(qreal zoom, qreal before)
@@ -87,7 +88,7 @@ void MainWindow::zoomProgram(qreal zoom, qreal before)
         // The windows shown grow with their text, and stay on the screen.
         if (window->isVisible() && window->parentWidget() == this) {
             window->resize((QSizeF(window->size()) * zoom / before).toSize());
-            keepOnScreen(*window);
+            sidewindows::keepOnScreen(*window, true);
         }
     }
 }
@@ -157,26 +158,6 @@ void MainWindow::offerFittingZooms()
     }
 }
 
-void MainWindow::keepOnScreen(QWidget &window) const
-{
-    const QScreen *shownOn = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!shownOn)
-        return;
-    const QRect screen = shownOn->availableGeometry();
-    // A window of its own larger than the screen is made as small as the screen, as far as it
-    // can be: its buttons at the bottom stay in reach.
-    if (&window != this) {
-        const QSize frameSize = window.frameGeometry().size() - window.size();
-        const QSize room = screen.size() - frameSize;
-        if (window.width() > room.width() || window.height() > room.height())
-            window.resize(window.size().boundedTo(room));
-    }
-    const QRect frame = window.frameGeometry();
-    const QPoint at = placement::onScreen(frame, screen);
-    if (at != frame.topLeft())
-        window.move(at);
-}
-
 void MainWindow::stepZoom(int direction)
 {
     // One step larger, as far as the screen holds the window, or one smaller.
@@ -188,4 +169,50 @@ void MainWindow::stepZoom(int direction)
         setZoom(*next, true);
     else if (direction < 0 && before != kZoomSteps.rend())
         setZoom(*before, true);
+}
+
+void MainWindow::setHistoryPanelShown(bool on, bool remember)
+{
+    if (remember)
+        m_settings.setHistoryPanel(on);
+    m_panelAction->setChecked(on);
+    if (on == m_historyPanel)
+        return;
+    auto &history = m_sideWindows.view<HistoryWindow>();
+    history.hide(); // its own window keeps its place as it goes; the panel has none to keep
+    m_historyPanel = on;
+    if (on) {
+        history.setPanel(this);
+    } else {
+        history.setOwnWindow(this);
+        if (!m_settings.historyGeometry().isEmpty())
+            history.restoreGeometry(m_settings.historyGeometry());
+    }
+    layoutWindow();
+    if (on)
+        history.show();
+    // Wider by the panel, the window may not fit at its zoom any more; without it, the size
+    // chosen comes back as far as the screen holds it.
+    if (!zoomFits(m_zoom))
+        setZoom(largestFittingZoom(m_zoom), false);
+    else if (!on && m_settings.zoom() > m_zoom)
+        setZoom(largestFittingZoom(m_settings.zoom()), false);
+    offerFittingZooms();
+    if (isVisible())
+        sidewindows::keepOnScreen(*this, false);
+}
+
+void MainWindow::layoutWindow()
+{
+    QSize size = m_canvasWidget->size();
+    if (m_historyPanel) {
+        const QRect panel(QPoint(size.width(), 0),
+                          QSize(qRound(kPanelSize.width() * m_zoom / 100.0), size.height()));
+        m_sideWindows.view<HistoryWindow>().setGeometry(panel);
+        size.rwidth() += panel.width();
+    }
+    setFixedSize(size);
+    // Qt declares the window resizable again whenever its size limits change.
+    if (windowHandle() && isVisible())
+        declareFixedFrame(*windowHandle());
 }

@@ -435,10 +435,10 @@ private slots:
         Batch batch(commandLine);
         QCOMPARE(batch.prepare(), std::nullopt);
         MainWindow window{Settings()};
-        window.setRandomSeed(7);
+        window.document().setSeed(7);
         QSignalSpy finished(&batch, &Batch::finished);
         bool done = false;
-        connect(&window.runStack(), &RunStack::yielded, this, [&](int iteration) {
+        connect(&window.document().runStack(), &RunStack::yielded, this, [&](int iteration) {
             if (done || iteration < 500)
                 return;
             done = true;
@@ -458,7 +458,7 @@ private slots:
         QVERIFY2(said.startsWith(message), qPrintable(said));
         QVERIFY(said.endsWith(QStringLiteral("; es wurde nichts geschrieben.")));
         QVERIFY(!said.contains(QLatin1Char('\n')));
-        window.runStack().stopAll();
+        window.document().runStack().stopAll();
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
     }

@@ -162,17 +162,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy finished(&batch, &Batch::finished);
         batch.start(window);
-        QTRY_VERIFY(!window.runStack().isIdle());
-        QSignalSpy ended(&window.runStack(), &RunStack::runEnded);
+        QTRY_VERIFY(!window.document().runStack().isIdle());
+        QSignalSpy ended(&window.document().runStack(), &RunStack::runEnded);
         batch.windowClosed();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), kInterrupted);
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() && window.runStack().isIdle(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() && window.document().runStack().isIdle(), 60000);
         // What the end of the run set going is carried out: the next press would come now,
         // and a run it started would end too.
         for (int pass = 0; pass < 10; ++pass)
             QCoreApplication::processEvents();
-        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.document().runStack().isIdle(), 60000);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!QFile::exists(counts));

@@ -1,12 +1,13 @@
 // The classroom's files: workbooks read back by an independent reader, the PDF page read as
 // text, and the print preview.
+#include "document/files.h"
 #include "canvas/canvas.h"
 #include "report/printout.h"
 #include "support/program.h"
 #include "support/window.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
-#include "window/emblem.h"
+#include "canvas/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ QByteArray spreadsheetCsvOf(MainWindow &window)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
-    if (window.saveFigures(path, spreadsheet::Type::SpreadsheetCsv))
+    if (files::saveFigures(window.document(), path, spreadsheet::Type::SpreadsheetCsv))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -121,16 +122,16 @@ private slots:
         QFETCH(QString, press);
         QFETCH(bool, isRun);
         MainWindow window{Settings()};
-        window.setRandomSeed(11);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(11);
+        window.document().runStack().setAutoStep(false);
         support::press(window, press);
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zahlen.xlsx"));
-        QVERIFY(!window.saveFigures(path, spreadsheet::Type::Workbook));
-        const Figures figures = window.currentFigures();
+        QVERIFY(!files::saveFigures(window.document(), path, spreadsheet::Type::Workbook));
+        const Figures figures = window.document().snapshot().figures;
         const QJsonObject book = readWorkbook(path);
         QStringList names{QStringLiteral("Zusammenfassung")};
         for (const Series &series : figures)
@@ -141,7 +142,7 @@ private slots:
             (isRun ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(press));
 
         const QString summary = QStringLiteral("Zusammenfassung");
-        QCOMPARE(cell(book, summary, 1, 1).value.toString(), window.provenance().heading());
+        QCOMPARE(cell(book, summary, 1, 1).value.toString(), window.document().provenance().heading());
         int at = 2;
         if (isRun) {
             QCOMPARE(cell(book, summary, at, 0).value.toString(), QStringLiteral("Iterationen"));
@@ -328,7 +329,7 @@ private slots:
     void spreadsheetCsvKeepsTheSeedAsText()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(1956047364282315398ULL);
+        window.document().setSeed(1956047364282315398ULL);
         support::press(window, QStringLiteral("2 Würfel"));
         const QString text = QString::fromUtf8(spreadsheetCsvOf(window));
         const QString grouped =
@@ -489,16 +490,21 @@ private slots:
     void throwsSavedFromVerlauf()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(4);
+        window.document().setSeed(4);
         window.setStopAfter(10, false);
         window.setHistoryPanelShown(true, false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         support::press(window, QStringLiteral("0 - 90"));
-        QTRY_VERIFY(window.runStack().isIdle());
+        QTRY_VERIFY(window.document().runStack().isIdle());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("wuerfe.csv"));
-        QCOMPARE(window.saveThrows(path, spreadsheet::Type::SpreadsheetCsv), std::nullopt);
+        QCOMPARE(files::save(path,
+                             [&](QString *error) {
+                                 return files::throws(window.document(),
+                                                      spreadsheet::Type::SpreadsheetCsv, error);
+                             }),
+                 std::nullopt);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
@@ -644,17 +650,17 @@ private slots:
         const QRectF emblem = emblemArea();
         // Only the emblem: nothing is drawn, and the whole picture stands.
         const QRectF whole(0, 0, Canvas::kWidth, Canvas::kHeight);
-        QCOMPARE(printout::drawnArea(window.canvas(), emblem), whole);
+        QCOMPARE(printout::drawnArea(window.document().canvas(), emblem), whole);
         support::press(window, QStringLiteral("2 Würfel"));
-        Emblem_zeichnen(window.canvas(), 12500, 11000, 100, 255, 0, 0);
-        const QImage image = window.canvas().image();
+        Emblem_zeichnen(window.document().canvas(), 12500, 11000, 100, 255, 0, 0);
+        const QImage image = window.document().canvas().image();
         const QRgb back = image.pixel(0, 0);
         QRect drawn;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixel(x, y) != back && !emblem.contains(QPointF(x, y)))
                     drawn |= QRect(x, y, 1, 1);
-        const QRectF area = printout::drawnArea(window.canvas(), emblem);
+        const QRectF area = printout::drawnArea(window.document().canvas(), emblem);
         QVERIFY2(area.contains(QRectF(drawn)), qPrintable(QStringLiteral("%1 %2 %3 %4")
                                                               .arg(area.x())
                                                               .arg(area.y())
@@ -736,23 +742,23 @@ private slots:
     void filesNameTheDiceModeOfTheirFigures()
     {
         MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         support::press(window, QStringLiteral("0-99-System"));
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         support::press(window, QStringLiteral("alle 3 Würfel"));
-        window.refreshNow();
-        QVERIFY(window.form().alle_3);
-        QVERIFY2(window.printContent(false).provenance.line().contains(
+        window.document().refreshNow();
+        QVERIFY(window.document().form().alle_3);
+        QVERIFY2(files::printContent(window.document(), false).provenance.line().contains(
                      QStringLiteral("alle 3 Würfel: nein")),
-                 qPrintable(window.printContent(false).provenance.line()));
+                 qPrintable(files::printContent(window.document(), false).provenance.line()));
         // A run started with the box ticked says so.
         support::press(window, QStringLiteral("0-99-System"));
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
-        QVERIFY(window.printContent(false).provenance.line().contains(
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
+        QVERIFY(files::printContent(window.document(), false).provenance.line().contains(
             QStringLiteral("alle 3 Würfel: ja")));
     }
 
@@ -780,7 +786,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(name));
-        const std::optional<QString> error = window.printTo(printer, window.printContent(true));
+        const std::optional<QString> error = window.printTo(printer, files::printContent(window.document(), true));
         const QStringList left = QDir(dir.path()).entryList(QDir::Files);
         if (written) {
             QCOMPARE(error, std::nullopt);

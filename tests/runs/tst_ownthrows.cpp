@@ -2,7 +2,7 @@
 // mixed into the exact chances of the very dice thrown, kept, taken back, and imported from the
 // program's traces and plain CSV files. Expected numbers are worked out here by hand.
 
-#include "document/classthrows.h"
+#include "document/ownthrows.h"
 #include "report/figuretable.h"
 #include "report/spreadsheet.h"
 #include "report/throwsfile.h"
@@ -237,7 +237,7 @@ private slots:
         QFETCH(double, statistic);
         QFETCH(QString, sentence);
         QFETCH(QString, verdict);
-        ClassThrows throws;
+        OwnThrows throws;
         const char *const texts[] = {"III 1 IV 3 V 5", "III 1 IV 4 V 5", "III 2 IV 3 V 5",
                                      "III 2 IV 4 V 5"};
         for (int i = 0; i < 4; ++i)
@@ -297,10 +297,10 @@ private slots:
         int rare = 0;
         double sum = 0;
         for (int c = 0; c < kClasses; ++c) {
-            ClassThrows throws;
+            OwnThrows throws;
             if (tally) {
-                throws.setEntry(ClassThrows::Entry::Tally);
-                throws.setTallyDice(ClassThrows::TallyDice::Fixed);
+                throws.setEntry(OwnThrows::Entry::Tally);
+                throws.setTallyDice(OwnThrows::TallyDice::Fixed);
             }
             std::vector<Row> rows;
             std::map<int, int> numbers;
@@ -338,13 +338,13 @@ private slots:
     // thrown III, IV, V in that order only 13, 14, 23, 24 can come, a quarter each.
     void aTallySaysHowItsDiceWereChosen()
     {
-        ClassThrows throws;
-        throws.setEntry(ClassThrows::Entry::Tally);
+        OwnThrows throws;
+        throws.setEntry(OwnThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"31 2", kSimple), QString()); // as a run: V could come first
         QVERIFY(throws.snapshot(kSimple, 1)
                     .origin()
                     .contains(QStringLiteral("Würfel wie bei einem Lauf zufällig gewählt")));
-        throws.setTallyDice(ClassThrows::TallyDice::Fixed);
+        throws.setTallyDice(OwnThrows::TallyDice::Fixed);
         const rules::Distribution fixed = throws.exact(kSimple);
         for (int v = 0; v <= 99; ++v)
             QCOMPARE(fixed.probability(v).value(),
@@ -361,12 +361,12 @@ private slots:
                      simulated.count(24),
                  5);
         // Kept with the record.
-        ClassThrows back;
+        OwnThrows back;
         back.restore(throws.saved());
-        QCOMPARE(back.tallyDice(), ClassThrows::TallyDice::Fixed);
+        QCOMPARE(back.tallyDice(), OwnThrows::TallyDice::Fixed);
         // A tally of a million per line is simulated as one: 100 lines, each 1.000.000.
-        ClassThrows large;
-        large.setEntry(ClassThrows::Entry::Tally);
+        OwnThrows large;
+        large.setEntry(OwnThrows::Entry::Tally);
         for (int v = 0; v < 100; ++v)
             if (large.exact(kOwn).count(v))
                 QCOMPARE(large.addTally(QStringLiteral("%1 1000000").arg(v), kOwn), QString());
@@ -378,12 +378,12 @@ private slots:
     // drawn anew; its sentence speaks of the program's throws, not of typing.
     void theSimulationIsKeptWithTheRecord()
     {
-        ClassThrows throws;
+        OwnThrows throws;
         for (int i = 0; i < 30; ++i)
             QCOMPARE(throws.addRow(u"III 1 IV 3 V 5", kSimple), QString());
         throws.setSimulationSeed(424242);
         QVERIFY(throws.saved().contains(QStringLiteral("Simulation: Startwert 424242")));
-        ClassThrows back;
+        OwnThrows back;
         back.restore(throws.saved());
         QCOMPARE(back.simulationSeed(), quint64(424242));
         QCOMPARE(back.snapshot(kSimple).figures.at(1), throws.snapshot(kSimple).figures.at(1));
@@ -417,8 +417,8 @@ private slots:
 
     void aTallyIsCountedAndChecked()
     {
-        ClassThrows throws;
-        throws.setEntry(ClassThrows::Entry::Tally);
+        OwnThrows throws;
+        throws.setEntry(OwnThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"37 4", kOwn), QString());
         QCOMPARE(throws.addTally(u"37: 2", kOwn), QString());
         QCOMPARE(throws.addTally(u"0 1", kOwn), QString());
@@ -444,12 +444,12 @@ private slots:
     // Undo takes back the last line of the entry shown, rows and tally each their own.
     void undoTakesBackTheLastLine()
     {
-        ClassThrows throws;
+        OwnThrows throws;
         QCOMPARE(throws.addRow(u"III 5 IV 3 V 8", kOwn), QString());
         QCOMPARE(throws.addRow(u"III 1 IV 3 V 8", kOwn), QString());
-        throws.setEntry(ClassThrows::Entry::Tally);
+        throws.setEntry(OwnThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"12 3", kOwn), QString());
-        throws.setEntry(ClassThrows::Entry::Rows);
+        throws.setEntry(OwnThrows::Entry::Rows);
         QVERIFY(throws.undo());
         QCOMPARE(throws.rows(), (std::vector<Row>{row({{1, 5}, {2, 3}, {3, 8}})}));
         QCOMPARE(throws.tally().size(), std::size_t(1));
@@ -463,7 +463,7 @@ private slots:
 
     void aRuleMustReadTheRowsEntered()
     {
-        ClassThrows throws;
+        OwnThrows throws;
         QCOMPARE(throws.addRow(u"III 9 IV 9 V 8", kOwn), QString());
         QCOMPARE(throws.setRule(runs::Kind::Random0To90), QString()); // three throws as well
         QVERIFY(throws.setRule(runs::Kind::Random0To80).contains(QStringLiteral("liest 2")));
@@ -473,11 +473,11 @@ private slots:
     // Kept as lines and read back as they were; a damaged line loses itself alone.
     void whatIsKeptReadsBack()
     {
-        ClassThrows throws;
+        OwnThrows throws;
         throws.setAllDice(true);
         QCOMPARE(throws.addRow(u"5 3 8", kOwn), QString());
         QCOMPARE(throws.addRow(u"V 2 III 9 IV 1", kOwn), QString());
-        throws.setEntry(ClassThrows::Entry::Tally);
+        throws.setEntry(OwnThrows::Entry::Tally);
         QCOMPARE(throws.addTally(u"53 2", kOwn), QString());
         QStringList saved = throws.saved();
         QCOMPARE(saved, (QStringList{"Regel: 0 - 99", "alle 3 Würfel: ja", "Eingabe: Strichliste",
@@ -486,7 +486,7 @@ private slots:
         saved.insert(4, QStringLiteral("Wurf: III x IV 3 V 8"));
         saved.insert(2, QStringLiteral("Unsinn"));
         saved << QStringLiteral("Strich: 500 2");
-        ClassThrows back;
+        OwnThrows back;
         back.restore(saved);
         QCOMPARE(back.saved(), throws.saved());
         QVERIFY(back.undo()); // the tally is entered: its line goes

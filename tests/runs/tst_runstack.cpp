@@ -147,7 +147,7 @@ private slots:
     {
         constexpr int kDepth = 150;
         MainWindow window{Settings()};
-        RunStack &runs = window.runStack();
+        RunStack &runs = window.document().runStack();
         const std::array<const char *, 3> buttons{"cmd_0_80", "cmd_10_90_system", "cmd_0_99"};
         int started = 1;
         std::vector<int> endedAtDepth;
@@ -179,15 +179,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *halt = window.findChild<QPushButton *>(QStringLiteral("cmd_Halt"));
         // A real click on "halt" in the yield of iteration 500.
-        connect(&window.runStack(), &RunStack::yielded, halt, [halt](int iteration) {
+        connect(&window.document().runStack(), &RunStack::yielded, halt, [halt](int iteration) {
             if (iteration == 500)
                 QTest::mouseClick(halt, Qt::LeftButton);
         });
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.document().runStack().isIdle(), 60000);
         QTRY_COMPARE(window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"))->text(),
                      QStringLiteral("501"));
-        QCOMPARE(total(window.form().Haeufigkeit), 500); // halted, not finished
+        QCOMPARE(total(window.document().form().Haeufigkeit), 500); // halted, not finished
     }
 
     void closingStopsEveryRun()
@@ -195,7 +195,7 @@ private slots:
         MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RunStack &runs = window.runStack();
+        RunStack &runs = window.document().runStack();
         auto *inner = window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"));
         long long countedAtClose = -1;
         // The inner run starts in the outer run's 10th yield; the window closes in its 5th.
@@ -203,7 +203,7 @@ private slots:
             if (runs.depth() == 1 && iteration == 10)
                 inner->click();
             if (runs.depth() == 2 && iteration == 5) {
-                countedAtClose = total(window.form().Haeufigkeit);
+                countedAtClose = total(window.document().form().Haeufigkeit);
                 window.close();
             }
         });
@@ -216,7 +216,7 @@ private slots:
         // Nothing goes on counting after the close: a run would count in every pass of the loop.
         for (int pass = 0; pass < 100; ++pass)
             QCoreApplication::processEvents();
-        QCOMPARE(total(window.form().Haeufigkeit), countedAtClose);
+        QCOMPARE(total(window.document().form().Haeufigkeit), countedAtClose);
     }
 };
 

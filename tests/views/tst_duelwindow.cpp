@@ -75,8 +75,8 @@ private slots:
         QFETCH(QString, arrows);
         MainWindow window{Settings()};
         window.setFaces(toFaces(faces), false);
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), throws);
         const auto *circle = duels.findChild<DuelCircle *>();
         const std::vector<duelcircle::Arrow> &drawn = circle->arrows();
@@ -129,9 +129,9 @@ private slots:
         QFETCH(int, throws);
         MainWindow window{Settings()};
         window.setFaces(toFaces(faces), false);
-        window.setRandomSeed(21);
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.document().setSeed(21);
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_1")), 1);
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_2")), 3);
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), throws);
@@ -159,7 +159,7 @@ private slots:
                                                                                      point.x())))) <
                     1e-9);
         // The tally as the table shows it.
-        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tbl_Stand"));
         QCOMPARE(tally->item(0, 0)->text(), QStringLiteral("III gegen V"));
         QCOMPARE(tally->item(0, 1)->text(), QLocale(QLocale::German).toString(won));
     }
@@ -168,8 +168,8 @@ private slots:
     void tournament()
     {
         MainWindow window{Settings()};
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 100);
         duels.findChild<QPushButton *>(QStringLiteral("btn_Turnier"))->click();
         QTRY_VERIFY(!window.document().duels().isGoing());
@@ -179,7 +179,7 @@ private slots:
             QVERIFY2(running, pair);
             QCOMPARE(running->points().constLast().x(), 100.0);
         }
-        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tbl_Stand"));
         QCOMPARE(tally->rowCount(), 3);
         for (int row = 0; row < 3; ++row) {
             int sum = 0;
@@ -197,8 +197,8 @@ private slots:
     {
         MainWindow window{Settings()};
         window.show();
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         duels.resize(700, 600);
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfe")), 3);
         choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 10);
@@ -206,7 +206,7 @@ private slots:
         QTRY_VERIFY(!window.document().duels().isGoing());
         auto *plot = duels.findChild<QChartView *>(QStringLiteral("plot_Duell"));
         auto *list = duels.findChild<QPlainTextEdit *>(QStringLiteral("txt_Duelle"));
-        auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tab_Stand"));
+        auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tbl_Stand"));
         QVERIFY(seriesNamed(plot, QStringLiteral("III gegen IV")));
         QCOMPARE(list->blockCount(), 30);
         QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
@@ -246,8 +246,8 @@ private slots:
         window.setTempo(RunStack::Tempo::SingleStep, false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(&duels));
         QCOMPARE(duels.windowHandle()->transientParent(), nullptr);
         QVERIFY(duels.findChild<QLabel *>(QStringLiteral("lbl_Duell"))
@@ -296,9 +296,9 @@ private slots:
     void zoomSaveAndPrint()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(9);
-        window.showDuelWindow();
-        DuelWindow &duels = window.duelWindow();
+        window.document().setSeed(9);
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
         const qreal before = duels.font().pointSizeF();
         window.setZoom(200, false);
         QCOMPARE(duels.font().pointSizeF(), 2 * before);

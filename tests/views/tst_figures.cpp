@@ -1,3 +1,4 @@
+#include "document/files.h"
 #include "canvas/canvas.h"
 #include "dice/faces.h"
 #include "report/exports.h"
@@ -149,22 +150,22 @@ private slots:
         QFETCH(QString, press);
         QFETCH(QStringList, names);
         MainWindow window{Settings()};
-        window.canvas().setRecording(true);
-        window.runStack().setAutoStep(false);
+        window.document().canvas().setRecording(true);
+        window.document().runStack().setAutoStep(false);
         support::press(window, press);
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        window.refreshNow();
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         QStringList drawn;
-        for (const Canvas::Op &op : window.canvas().ops())
+        for (const Canvas::Op &op : window.document().canvas().ops())
             if (op.kind == Canvas::Op::Kind::Ausgabe)
                 drawn << op.text.trimmed();
         window.showFiguresDialog();
         const FiguresDialog &dialog = window.figuresDialog();
-        const Figures &figures = window.lastFigures();
+        const Figures &figures = window.document().lastResult().figures;
         QCOMPARE(int(figures.size()), names.size());
         QTemporaryDir dir;
-        QVERIFY(!window.saveFigures(dir.filePath("f.csv")));
+        QVERIFY(!files::saveFigures(window.document(), dir.filePath("f.csv")));
         QSet<QString> inCsv;
         QFile csv(dir.filePath("f.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -283,18 +284,18 @@ private slots:
     void figuresDialogFollowsARandomRun()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(7);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(7);
+        window.document().runStack().setAutoStep(false);
         window.showFiguresDialog();
         press(window, QStringLiteral("0 - 99"));
         for (int i = 0; i < 2000; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         FiguresDialog &dialog = window.figuresDialog();
         QTRY_VERIFY(!dialog.updatePending()); // a live table follows a few times a second
         // Right after an update the next waits for its turn, and then comes with the latest.
-        window.runStack().stepTop();
-        window.refreshNow();
+        window.document().runStack().stepTop();
+        window.document().refreshNow();
         QVERIFY(dialog.updatePending());
         QTRY_VERIFY(!dialog.updatePending());
         QCOMPARE(dialog.seriesCount(), 1);
@@ -303,8 +304,8 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r) {
             const int v = model.text(r, SeriesModel::Value).toInt();
             QCOMPARE(model.text(r, SeriesModel::Count).toLongLong(),
-                     window.form().Haeufigkeit[std::size_t(v)]);
-            counted += window.form().Haeufigkeit[std::size_t(v)];
+                     window.document().form().Haeufigkeit[std::size_t(v)]);
+            counted += window.document().form().Haeufigkeit[std::size_t(v)];
         }
         QCOMPARE(counted, 2001);
         QCOMPARE(model.rowCount(), 100); // 0-99; 100 cannot come
@@ -336,19 +337,19 @@ private slots:
         }
 
         MainWindow window{Settings()};
-        window.setRandomSeed(3);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(3);
+        window.document().runStack().setAutoStep(false);
         window.showFiguresDialog();
         press(window, QStringLiteral("0 - 99"));
         for (int i = 0; i < 10; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         FiguresDialog &dialog = window.figuresDialog();
         QTRY_VERIFY(!dialog.updatePending());
         QCOMPARE(dialog.model(0).rowCount(), 100);
         double sum = 0, squares = 0;
         for (int v = 0; v < 100; ++v) {
-            const double count = double(window.form().Haeufigkeit[std::size_t(v)]);
+            const double count = double(window.document().form().Haeufigkeit[std::size_t(v)]);
             sum += v * count;
             squares += v * v * count;
         }
@@ -381,8 +382,8 @@ private slots:
         QVERIFY(!dialog.summary(0).contains(QStringLiteral("χ²")));
         press(window, QStringLiteral("0-99-System"));
         for (int i = 0; i < 3; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         QTRY_VERIFY(!dialog.updatePending());
         QVERIFY(dialog.summary(0).contains(QStringLiteral("Mittelwert")));
         QVERIFY(!dialog.summary(0).contains(QStringLiteral("χ²")));
@@ -560,7 +561,7 @@ private slots:
         MainWindow window{Settings()};
         press(window, QStringLiteral("3 Würfel"));
         const QString csv = dir.filePath("menu.csv");
-        QVERIFY(!window.saveFigures(csv));
+        QVERIFY(!files::saveFigures(window.document(), csv));
         QProcess batch;
         batch.start(QStringLiteral(TARVO_BINARY),
                     {"--headless", "--press", "3 Würfel", "--counts", dir.filePath("batch.csv")});
@@ -570,20 +571,20 @@ private slots:
         QVERIFY(menuFile.open(QIODevice::ReadOnly) && batchFile.open(QIODevice::ReadOnly));
         QCOMPARE(menuFile.readAll(), batchFile.readAll());
 
-        QVERIFY(!window.savePicture(dir.filePath("bild.png")));
-        QCOMPARE(QImage(dir.filePath("bild.png")), window.canvas().image());
-        QVERIFY(!window.savePicture(dir.filePath("bild.svg")));
+        QVERIFY(!files::savePicture(window.document(), dir.filePath("bild.png")));
+        QCOMPARE(QImage(dir.filePath("bild.png")), window.document().canvas().image());
+        QVERIFY(!files::savePicture(window.document(), dir.filePath("bild.svg")));
         QFile svg(dir.filePath("bild.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(svg.readAll().contains("<svg"));
         // The suffix decides whatever its case.
-        QVERIFY(!window.savePicture(dir.filePath("BILD.PNG")));
+        QVERIFY(!files::savePicture(window.document(), dir.filePath("BILD.PNG")));
         QFile upper(dir.filePath("BILD.PNG"));
         QVERIFY(upper.open(QIODevice::ReadOnly));
         QVERIFY(upper.readAll().startsWith("\x89PNG\r\n"));
-        window.copyPicture();
+        window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Bild_kopieren"))->trigger();
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-                 window.canvas().image());
+                 window.document().canvas().image());
     }
 
     // "Bild speichern…" driven as a user does: the kind chosen in the file dialog decides for a
@@ -802,7 +803,7 @@ private slots:
                                  [&](const QString &path) -> std::optional<QString> {
                                      if (++saves == 1)
                                          return QStringLiteral("die Platte ist voll");
-                                     return window.savePicture(path);
+                                     return files::savePicture(window.document(), path);
                                  });
             answer.stop();
             QCOMPARE(warnings, QStringList{QStringLiteral("die Platte ist voll")});
@@ -846,10 +847,10 @@ private slots:
         path = path.arg(dir.path());
         MainWindow window{Settings()};
         press(window, QStringLiteral("2 Würfel"));
-        const std::optional<QString> error = window.savePicture(path);
+        const std::optional<QString> error = files::savePicture(window.document(), path);
         QVERIFY(error);
         QVERIFY2(error->contains(path) && error->contains(reason), qPrintable(*error));
-        QVERIFY(window.saveFigures(QStringLiteral("/nonexistent/folder/c.csv")));
+        QVERIFY(files::saveFigures(window.document(), QStringLiteral("/nonexistent/folder/c.csv")));
         QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
     }

@@ -123,12 +123,12 @@ private slots:
     void impossibleValuesAreToldApart()
     {
         MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         press(window, QStringLiteral("100-900-System"));
-        window.runStack().stepTop();
-        HistoryWindow &history = window.historyWindow();
+        window.document().runStack().stepTop();
+        HistoryWindow &history = window.sideWindows().view<HistoryWindow>();
         history.refresh();
-        const rules::Distribution &exact = window.runHistory().exact();
+        const rules::Distribution &exact = window.document().history().exact();
         int possible = 0, impossible = 0;
         for (int v = exact.first; v <= exact.last(); ++v)
             (exact.count(v) > 0 ? possible : impossible) += 1;
@@ -148,17 +148,17 @@ private slots:
     void windowFollowsTheRunLive()
     {
         MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 99"));
-        window.showHistoryWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.historyWindow()));
+        window.sideWindows().show<HistoryWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.sideWindows().view<HistoryWindow>()));
         auto *shares =
-            window.historyWindow().findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+            window.sideWindows().view<HistoryWindow>().findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
         // A tab is drawn when it is chosen, and followed while it is in view.
-        window.historyWindow().findChild<QTabWidget *>()->setCurrentWidget(shares);
+        window.sideWindows().view<HistoryWindow>().findChild<QTabWidget *>()->setCurrentWidget(shares);
         QVERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 0 gezählten Zahlen")));
         for (int i = 0; i < 5; ++i)
-            window.runStack().stepTop();
+            window.document().runStack().stepTop();
         QTRY_VERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 5 gezählten Zahlen")));
     }
 
@@ -169,12 +169,12 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("tarvo-wuerfel.conf"));
         {
             MainWindow window{Settings(path)};
-            window.showHistoryWindow();
-            window.historyWindow().resize(700, 520);
-            window.historyWindow().close();
+            window.sideWindows().show<HistoryWindow>();
+            window.sideWindows().view<HistoryWindow>().resize(700, 520);
+            window.sideWindows().view<HistoryWindow>().close();
         }
         MainWindow again{Settings(path)};
-        QCOMPARE(again.historyWindow().size(), QSize(700, 520));
+        QCOMPARE(again.sideWindows().view<HistoryWindow>().size(), QSize(700, 520));
     }
 
     // "Verlauf neben dem Bild": a panel right of the controls, toggled by F9 and remembered; the
@@ -192,7 +192,7 @@ private slots:
             QTest::keyClick(&window, Qt::Key_F9);
             QVERIFY(window.historyPanelShown());
             QCOMPARE(window.size(), QSize(694 + 560, 442));
-            HistoryWindow &panel = window.historyWindow();
+            HistoryWindow &panel = window.sideWindows().view<HistoryWindow>();
             QVERIFY(panel.isPanel() && panel.isVisible());
             QCOMPARE(panel.geometry(), QRect(694, 0, 560, 442));
             window.setZoom(125, false);
@@ -207,11 +207,11 @@ private slots:
         MainWindow again{Settings(path)};
         QVERIFY(again.historyPanelShown());
         again.setHistoryPanelShown(false, true);
-        again.showHistoryWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&again.historyWindow()));
-        QVERIFY(again.historyWindow().isWindow());
+        again.sideWindows().show<HistoryWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&again.sideWindows().view<HistoryWindow>()));
+        QVERIFY(again.sideWindows().view<HistoryWindow>().isWindow());
         // A window of its own: not kept in front of the main one, nor minimised with it.
-        QCOMPARE(again.historyWindow().windowHandle()->transientParent(), nullptr);
+        QCOMPARE(again.sideWindows().view<HistoryWindow>().windowHandle()->transientParent(), nullptr);
     }
 
     // Its own window stands beside the main one where the screen has room (1920 x 1080 at
@@ -239,8 +239,8 @@ private slots:
         window.move(screen.center() - window.rect().center());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.showHistoryWindow();
-        HistoryWindow &history = window.historyWindow();
+        window.sideWindows().show<HistoryWindow>();
+        HistoryWindow &history = window.sideWindows().view<HistoryWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
         const QRect placed = history.frameGeometry();
         QVERIFY(screen.contains(placed));
@@ -264,15 +264,15 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("0 - 99"));
-        window.showHistoryWindow();
+        window.sideWindows().show<HistoryWindow>();
         window.showFiguresDialog();
-        for (QWidget *other : {static_cast<QWidget *>(&window.historyWindow()),
+        for (QWidget *other : {static_cast<QWidget *>(&window.sideWindows().view<HistoryWindow>()),
                                static_cast<QWidget *>(&window.figuresDialog())}) {
             other->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(other));
-            const int before = window.runHistory().iterations();
+            const int before = window.document().history().iterations();
             QTest::keyClick(other, Qt::Key_F8);
-            QCOMPARE(window.runHistory().iterations(), before + 1);
+            QCOMPARE(window.document().history().iterations(), before + 1);
             const int zoom = window.zoom();
             QTest::keyClick(other, Qt::Key_Plus, Qt::ControlModifier);
             QCOMPARE(window.zoom(), 125);
@@ -280,14 +280,14 @@ private slots:
             QCOMPARE(window.zoom(), zoom);
         }
         QTest::keyClick(&window.figuresDialog(), Qt::Key_Escape);
-        QVERIFY(window.runStack().isIdle() || window.form().halt_flag);
+        QVERIFY(window.document().runStack().isIdle() || window.document().form().halt_flag);
         QVERIFY(window.figuresDialog().isVisible()); // Esc halted the run and closed nothing
-        QTRY_VERIFY(window.runStack().isIdle());
+        QTRY_VERIFY(window.document().runStack().isIdle());
         QTest::keyClick(&window.figuresDialog(), Qt::Key_Escape);
         QVERIFY(!window.figuresDialog().isVisible());
-        window.historyWindow().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window.historyWindow()));
-        QTest::keyClick(&window.historyWindow(), Qt::Key_F9);
+        window.sideWindows().view<HistoryWindow>().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.sideWindows().view<HistoryWindow>()));
+        QTest::keyClick(&window.sideWindows().view<HistoryWindow>(), Qt::Key_F9);
         QVERIFY(window.historyPanelShown());
     }
 
@@ -468,8 +468,8 @@ private slots:
         window.setHistoryPanelShown(true, false);
         press(window, QStringLiteral("0 - 99"));
         for (int i = 0; i < 12; ++i)
-            window.runStack().nextStep();
-        HistoryWindow &history = window.historyWindow();
+            window.document().runStack().nextStep();
+        HistoryWindow &history = window.sideWindows().view<HistoryWindow>();
         history.refresh();
         const auto marked = [&history] {
             auto *view = history.findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
@@ -478,7 +478,7 @@ private slots:
                     return qobject_cast<QXYSeries *>(series)->points();
             return QList<QPointF>();
         };
-        const RunHistory &runs = window.runHistory();
+        const RunHistory &runs = window.document().history();
         const int last = runs.newest(0).record.reading.number;
         QCOMPARE(marked(), QList<QPointF>{QPointF(last, 100.0 * runs.count(last) / 12)});
         window.setTempo(RunStack::Tempo::Brisk, false);
@@ -599,20 +599,20 @@ private slots:
     void windowShowsTheRun()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(7);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(7);
+        window.document().runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 90"));
-        window.showHistoryWindow();
-        window.showHistoryWindow();
+        window.sideWindows().show<HistoryWindow>();
+        window.sideWindows().show<HistoryWindow>();
         for (int i = 0; i < 1000; ++i)
-            window.runStack().stepTop();
+            window.document().runStack().stepTop();
         QCOMPARE(window.findChildren<HistoryWindow *>().size(), 1);
-        HistoryWindow &history = window.historyWindow();
+        HistoryWindow &history = window.sideWindows().view<HistoryWindow>();
         QVERIFY(!history.isModal());
         history.refresh();
         auto *view = history.findChild<QTableView *>(QStringLiteral("tbl_Wuerfe"));
         const QAbstractItemModel &rows = *view->model();
-        const RunHistory::Row &newest = window.runHistory().newest(0);
+        const RunHistory::Row &newest = window.document().history().newest(0);
         const QLocale german(QLocale::German, QLocale::Germany);
         QCOMPARE(rows.data(rows.index(0, 0)).toString(), german.toString(newest.iteration));
         QCOMPARE(rows.data(rows.index(0, 2)).toString(),
@@ -627,7 +627,7 @@ private slots:
                             : a == c           ? QStringLiteral("3. Wurf wie 1. Wurf: Zehner 0")
                                                : QStringLiteral("Ziffern der Reihe nach");
         QCOMPARE(rows.data(rows.index(0, 3)).toString(), why);
-        const std::int64_t n = window.runHistory().counted();
+        const std::int64_t n = window.document().history().counted();
         QVERIFY(history.approachDescription().startsWith(
             QStringLiteral("nach %1 gezählten Zahlen: Mittelwert ").arg(german.toString(n))));
         // The exact mean of "0 - 90", from its 728 counted throws of three nine-valued dice
@@ -660,7 +660,7 @@ private slots:
                  qPrintable(history.approachDescription()));
         // A value's tooltip: its count so far and share, beside its chance (0 comes for the 8
         // throws of three equal values other than 9, 9, 9: 8 of 728 = 1,10 %); 91 cannot come.
-        const std::int64_t zeros = window.form().Haeufigkeit[0];
+        const std::int64_t zeros = window.document().form().Haeufigkeit[0];
         const auto percent = [&](double share) {
             return german.toString(100 * share, 'f', 2) + QStringLiteral(" %");
         };

@@ -39,7 +39,7 @@ void type(OwnThrowsWindow &window, const QString &text)
 QStringList rowsOf(const OwnThrowsWindow &window)
 {
     QStringList rows;
-    for (const ownthrows::Row &row : window.throws().rows())
+    for (const ownthrows::Row &row : window.record().throws().rows())
         rows << ownthrows::rowText(row);
     return rows;
 }
@@ -71,8 +71,8 @@ private slots:
         {
             MainWindow window{Settings(path)};
             window.show();
-            window.showOwnThrowsWindow();
-            OwnThrowsWindow &own = window.ownThrowsWindow();
+            window.sideWindows().show<OwnThrowsWindow>();
+            OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
             QVERIFY(QTest::qWaitForWindowExposed(&own));
             type(own, QStringLiteral("III 5 IV 3 V 8"));
             QCOMPARE(own.message(), QStringLiteral("Übernommen: III 5 IV 3 V 8 ergibt 53 (Ziffern "
@@ -101,7 +101,7 @@ private slots:
             QTest::keyClick(entry(own), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(rowsOf(own), (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
             // The figures are the rows': two numbers, 53 and 12.
-            const Snapshot shown = own.snapshot();
+            const Snapshot shown = own.record().shown();
             QCOMPARE(shown.iterations, 2);
             QCOMPARE(shown.figures.at(0).count(53), 1);
             QCOMPARE(shown.figures.at(0).count(12), 1);
@@ -115,12 +115,12 @@ private slots:
         }
         // The next start finds the rows as they were.
         MainWindow again{Settings(path)};
-        QCOMPARE(rowsOf(again.ownThrowsWindow()),
+        QCOMPARE(rowsOf(again.sideWindows().view<OwnThrowsWindow>()),
                  (QStringList{"III 5 IV 3 V 8", "III 1 V 2 IV 9"}));
         // Cleared, they are gone for the start after, too.
-        again.ownThrowsWindow().clearAll(false);
+        again.sideWindows().view<OwnThrowsWindow>().clearAll(false);
         MainWindow third{Settings(path)};
-        QVERIFY(third.ownThrowsWindow().throws().isEmpty());
+        QVERIFY(third.sideWindows().view<OwnThrowsWindow>().record().throws().isEmpty());
     }
 
     // The kept record is never lost: one that is no plain file, too large to read, or held by
@@ -161,18 +161,18 @@ private slots:
             QVERIFY(large.resize(257LL * 1024 * 1024)); // sparse: no disk is used
         } else {
             other.emplace(conf); // the first copy, which keeps the record
-            other->setClassThrows(
+            other->setOwnThrows(
                 {QStringLiteral("Regel: 0 - 99"), QStringLiteral("Wurf: III 5 IV 3 V 8")});
         }
         const QFileInfo before(record);
         const qint64 size = before.isFile() ? before.size() : -1;
         {
             MainWindow window{Settings(conf)};
-            OwnThrowsWindow &own = window.ownThrowsWindow();
+            OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
             QVERIFY2(own.recordProblem().contains(problem), qPrintable(own.recordProblem()));
             QVERIFY(!own.findChild<QLabel *>(QStringLiteral("lbl_Aufbewahrung"))->isHidden());
             type(own, QStringLiteral("III 1 IV 3 V 2"));
-            QCOMPARE(own.throws().rows().size(), kind == QLatin1String("held") ? 2u : 1u);
+            QCOMPARE(own.record().throws().rows().size(), kind == QLatin1String("held") ? 2u : 1u);
         }
         const QFileInfo after(record);
         QCOMPARE(after.isFile() ? after.size() : -1, size);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(after.isSymLink(), kind == QLatin1String("device"));
         if (other) {
             // The first copy goes on keeping its own rows.
-            other->setClassThrows({QStringLiteral("Regel: 0 - 99"),
+            other->setOwnThrows({QStringLiteral("Regel: 0 - 99"),
                                    QStringLiteral("Wurf: III 5 IV 3 V 8"),
                                    QStringLiteral("Wurf: III 9 IV 9 V 9")});
             QFile kept(record);
@@ -202,16 +202,16 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
         };
         Settings settings(conf);
-        QCOMPARE(settings.classThrowsProblem(), QString());
+        QCOMPARE(settings.ownThrowsProblem(), QString());
         QStringList lines{QStringLiteral("Regel: 0 - 99"), QStringLiteral("Wurf: III 5 IV 3 V 8")};
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(), QByteArray("Regel: 0 - 99\nWurf: III 5 IV 3 V 8\n"));
         lines << QStringLiteral("Wurf: III 1 IV 3 V 2");
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(),
                  QByteArray("Regel: 0 - 99\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
         lines[0] = QStringLiteral("Regel: 0 - 90");
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(),
                  QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
         {
@@ -220,15 +220,15 @@ private slots:
             outside.write("Wurf: V 2 IV 1 III 9\n");
         }
         lines << QStringLiteral("Wurf: III 2 IV 4 V 6");
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(), QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 "
                                         "V 2\nWurf: III 2 IV 4 V 6\n"));
         lines.removeLast(); // taken back: cut short
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(),
                  QByteArray("Regel: 0 - 90\nWurf: III 5 IV 3 V 8\nWurf: III 1 IV 3 V 2\n"));
         lines.clear();
-        settings.setClassThrows(lines);
+        settings.setOwnThrows(lines);
         QCOMPARE(contents(), QByteArray());
     }
 
@@ -239,8 +239,8 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window{Settings(dir.filePath("tarvo-wuerfel.conf"))};
-        window.showOwnThrowsWindow();
-        OwnThrowsWindow &own = window.ownThrowsWindow();
+        window.sideWindows().show<OwnThrowsWindow>();
+        OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
         const auto *plot = own.findChild<QChartView *>(QStringLiteral("plot_Vergleich"));
         double most = 0;
         for (QAbstractAxis *axis : plot->chart()->axes()) {
@@ -282,8 +282,8 @@ private slots:
         Series simulated;
         {
             MainWindow window{Settings(path)};
-            window.showOwnThrowsWindow();
-            OwnThrowsWindow &own = window.ownThrowsWindow();
+            window.sideWindows().show<OwnThrowsWindow>();
+            OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
             auto *choice =
                 own.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_der_Strichliste"));
             QVERIFY(choice->isHidden()); // rows name their dice
@@ -295,7 +295,7 @@ private slots:
             QCOMPARE(own.message(), QString()); // the row's message went with the rows
             choice->setCurrentIndex(1);
             emit choice->activated(1);
-            QVERIFY(!own.findChild<QCheckBox *>(QStringLiteral("chk_alle_3"))->isEnabled());
+            QVERIFY(!own.findChild<QCheckBox *>(QStringLiteral("check_alle_3"))->isEnabled());
             // III shows no 3: with III first, 31 cannot come.
             type(own, QStringLiteral("31 1"));
             QVERIFY2(own.message().contains(QStringLiteral("kommt bei „0 - 99“ nicht vor")),
@@ -305,17 +305,17 @@ private slots:
                 own.findChild<QLabel *>(QStringLiteral("lbl_Vergleich"))
                     ->text()
                     .startsWith(QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V.")));
-            seed = own.throws().simulationSeed();
+            seed = own.record().throws().simulationSeed();
             QVERIFY(seed != 0);
-            simulated = own.snapshot().figures.at(1);
+            simulated = own.record().shown().figures.at(1);
         }
         MainWindow again{Settings(path)};
-        OwnThrowsWindow &own = again.ownThrowsWindow();
-        QCOMPARE(own.throws().tallyDice(), ClassThrows::TallyDice::Fixed);
-        QCOMPARE(own.throws().simulationSeed(), seed);
-        QCOMPARE(own.snapshot().figures.at(1), simulated);
+        OwnThrowsWindow &own = again.sideWindows().view<OwnThrowsWindow>();
+        QCOMPARE(own.record().throws().tallyDice(), OwnThrows::TallyDice::Fixed);
+        QCOMPARE(own.record().throws().simulationSeed(), seed);
+        QCOMPARE(own.record().shown().figures.at(1), simulated);
         own.findChild<QPushButton *>(QStringLiteral("btn_Neu_simulieren"))->click();
-        QVERIFY(own.throws().simulationSeed() != seed);
+        QVERIFY(own.record().throws().simulationSeed() != seed);
     }
 
     // A tally has no order of throws: "Verlauf" says why it shows none, and only then.
@@ -323,8 +323,8 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window{Settings(dir.filePath("tarvo-wuerfel.conf"))};
-        window.showOwnThrowsWindow();
-        OwnThrowsWindow &own = window.ownThrowsWindow();
+        window.sideWindows().show<OwnThrowsWindow>();
+        OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
         const auto *note = own.findChild<QLabel *>(QStringLiteral("lbl_Verlauf_Strichliste"));
         QVERIFY(note);
         QVERIFY(note->isHidden());
@@ -332,7 +332,7 @@ private slots:
         kind->setCurrentIndex(1);
         emit kind->activated(1);
         type(own, QStringLiteral("37 4"));
-        QCOMPARE(own.throws().tally().size(), std::size_t(1));
+        QCOMPARE(own.record().throws().tally().size(), std::size_t(1));
         QVERIFY(!note->isHidden());
         QCOMPARE(note->textFormat(), Qt::PlainText);
         QVERIFY(note->text().startsWith(QStringLiteral("Eine Strichliste sagt nicht")));
@@ -347,7 +347,7 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window{Settings()};
-        OwnThrowsWindow &own = window.ownThrowsWindow();
+        OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
         QVERIFY(own.enter(QStringLiteral("III 5 IV 3 V 8")));
         QFile file(dir.filePath("klasse.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -370,7 +370,7 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window{Settings()};
-        OwnThrowsWindow &own = window.ownThrowsWindow();
+        OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
         for (const char *row : {"III 5 IV 3 V 8", "III 1 V 2 IV 9", "V 3 III 9 IV 1"})
             QVERIFY(own.enter(QString::fromUtf8(row)));
         QString error;
@@ -398,7 +398,7 @@ private slots:
     void theLessonsKeysWorkHere()
     {
         MainWindow window{Settings()};
-        OwnThrowsWindow &own = window.ownThrowsWindow();
+        OwnThrowsWindow &own = window.sideWindows().view<OwnThrowsWindow>();
         QStringList keys;
         for (const QAction *action : own.actions())
             keys << action->shortcut().toString();

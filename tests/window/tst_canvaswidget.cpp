@@ -182,26 +182,26 @@ private slots:
     void runBarTexts()
     {
         MainWindow window{Settings()};
-        window.setRandomSeed(20261212);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(20261212);
+        window.document().runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 99"));
         for (int i = 0; i < 100; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         CanvasWidget &canvas = window.canvasWidget();
         const QPoint bar42 = pixel(100 + 4200, 9000);
         canvas.pointAt(bar42);
         QCOMPARE(canvas.currentBar()->value, 42);
-        const long long early = window.form().Haeufigkeit[42];
+        const long long early = window.document().form().Haeufigkeit[42];
         // 42 is one of the numbers with 7 of the 729 throws of three nine-valued dice.
         QVERIFY(canvas.currentText().startsWith(
             QStringLiteral("0 - 99, Zahl 42: %1 von 100 = ").arg(early)));
         QVERIFY(
             canvas.currentText().endsWith(QStringLiteral("(erwartet 7/729 = 0,96 %, also 1,0)")));
 
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
-        const long long count = window.form().Haeufigkeit[42];
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
+        const long long count = window.document().form().Haeufigkeit[42];
         const QString share = QLocale(QLocale::German).toString(100.0 * count / 90001, 'f', 2);
         QCOMPARE(canvas.currentText(),
                  QStringLiteral("0 - 99, Zahl 42: %1 von 90001 = %2 % (erwartet 7/729 = "
@@ -221,8 +221,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("3 Würfel"));
-        window.refreshNow();
-        const QImage picture = window.canvas().image();
+        window.document().refreshNow();
+        const QImage picture = window.document().canvas().image();
         CanvasWidget &canvas = window.canvasWidget();
         auto shown = [&] { return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const QImage plain = shown();
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!marks->isChecked());
         marks->trigger();
         const QImage marked = shown();
-        QCOMPARE(window.canvas().image(), picture);
+        QCOMPARE(window.document().canvas().image(), picture);
         // A chart's expectation is its count: the mark of sum 13 (19 of 216) sits on the bar's
         // top, at 10200 - 19 * 200 = 6400.
         const QPoint top = pixel(100 + 300 * 13, 6400);
@@ -248,12 +248,12 @@ private slots:
         MainWindow window{Settings()};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.setRandomSeed(11);
-        window.runStack().setAutoStep(false);
+        window.document().setSeed(11);
+        window.document().runStack().setAutoStep(false);
         press(window, QStringLiteral("0 - 99"));
         for (int i = 0; i < 2000; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         window.canvasMenu()->findChild<QAction *>(QStringLiteral("act_Erwartung"))->trigger();
         const QImage shown =
             window.canvasWidget().grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(shown.pixel(x + 3, y), qRgb(128, 0, 128));
         QVERIFY(shown.pixel(x + 3, y + 2) != qRgb(128, 0, 128));
         QVERIFY(shown.pixel(x + 3, y - 2) != qRgb(128, 0, 128));
-        window.halt();
+        window.document().halt();
     }
 
     // Drawing, pointing and marking share one layout: every bar a chart draws stands where its
@@ -280,7 +280,7 @@ private slots:
     {
         QFETCH(QString, chart);
         MainWindow window{Settings()};
-        window.canvas().setRecording(true);
+        window.document().canvas().setRecording(true);
         qobject_cast<QPushButton *>(window.findControl(chart))->click();
         const Figures &figures = window.canvasWidget().figures();
         const auto column = [](double x) { return int(std::floor(x * 0.629 / 15.0)); };
@@ -290,7 +290,7 @@ private slots:
             int series, value, column, top, foot;
         };
         std::vector<Drawn> drawn;
-        const auto &ops = window.canvas().ops();
+        const auto &ops = window.document().canvas().ops();
         for (int s = 0; s < int(figures.size()); ++s) {
             const BarLayout &bars = figures[std::size_t(s)].bars;
             for (int value = bars.firstDrawn; value <= bars.lastDrawn; ++value) {

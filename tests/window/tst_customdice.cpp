@@ -1,6 +1,7 @@
 // Dice the user designs: every chart and run of the window follows them, checked against the
 // combinations enumerated here from the faces alone; the window, its files and its settings say
 // which dice they show.
+#include "document/files.h"
 #include "report/exports.h"
 #include "report/figuretable.h"
 #include "report/figuretext.h"
@@ -536,16 +537,16 @@ private slots:
         const QString settings = dir.filePath(QStringLiteral("tarvo.conf"));
         MainWindow window{Settings(settings)};
         window.showDuelsDialog();
-        window.showDuelWindow();
-        window.showOwnThrowsWindow();
+        window.sideWindows().show<DuelWindow>();
+        window.sideWindows().show<OwnThrowsWindow>();
         support::press(window, QStringLiteral("2 Würfel"));
-        QCOMPARE(window.lastFigures().front().count(3), 1); // III + IV: 2 + 1
+        QCOMPARE(window.document().lastResult().figures.front().count(3), 1); // III + IV: 2 + 1
 
         window.setFaces(toFaces(kCircle), true);
         const QString faces = QStringLiteral("III 2 2 4 4 9 9 · IV 1 1 6 6 8 8 · V 3 3 5 5 7 7");
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvo'sche Würfel – eigene Würfel"));
-        QCOMPARE(window.lastFigures().front().count(3), 4); // 2 + 1, twice each
-        QCOMPARE(figuretext::chartBar(window.lastFigures().front(), 3),
+        QCOMPARE(window.document().lastResult().figures.front().count(3), 4); // 2 + 1, twice each
+        QCOMPARE(figuretext::chartBar(window.document().lastResult().figures.front(), 3),
                  QStringLiteral("tw III + tw IV, Summe 3: 4 von 36 = 11,11 %"));
         auto *duelsNote = window.findChild<QLabel *>(QStringLiteral("lbl_Eigene_Wuerfel"));
         QCOMPARE(duelsNote->text(), QStringLiteral("eigene Würfel: ") + faces);
@@ -554,35 +555,35 @@ private slots:
                     .last()
                     ->text()
                     .contains(QStringLiteral("Die Beziehung geht im Kreis")));
-        QVERIFY(window.provenance().line().contains(QStringLiteral("eigene Würfel: ") + faces));
+        QVERIFY(window.document().provenance().line().contains(QStringLiteral("eigene Würfel: ") + faces));
         // The duels' circle and a class's rows follow the new dice too: IV now shows a 6.
-        QVERIFY(window.duelWindow()
+        QVERIFY(window.sideWindows().view<DuelWindow>()
                     .findChild<QLabel *>(QStringLiteral("lbl_Kreis"))
                     ->text()
                     .contains(QStringLiteral("eigene Würfel: ") + faces));
-        QVERIFY(window.ownThrowsWindow().enter(QStringLiteral("III 2 IV 6 V 3")));
+        QVERIFY(window.sideWindows().view<OwnThrowsWindow>().enter(QStringLiteral("III 2 IV 6 V 3")));
         const std::vector<spreadsheet::Sheet> sheets =
-            spreadsheet::figureSheets(window.provenance());
+            spreadsheet::figureSheets(window.document().provenance());
         const auto &summary = sheets.front().rows;
         QVERIFY(std::any_of(summary.begin(), summary.end(), [&](const auto &row) {
             return row.size() == 2 && row[1].text == faces;
         }));
-        QCOMPARE(QImage::fromData(window.pictureFile(exports::Format::Png)).text("Description"),
+        QCOMPARE(QImage::fromData(files::picture(window.document(), exports::Format::Png)).text("Description"),
                  QStringLiteral("eigene Würfel: ") + faces);
-        QVERIFY(window.pictureFile(exports::Format::Svg)
+        QVERIFY(files::picture(window.document(), exports::Format::Svg)
                     .contains(("<desc>eigene Würfel: " + faces + "</desc>").toUtf8()));
 
         MainWindow again{Settings(settings)};
-        QCOMPARE(again.faces(), toFaces(kCircle));
+        QCOMPARE(again.document().faces(), toFaces(kCircle));
         QCOMPARE(again.windowTitle(), window.windowTitle());
 
         window.setFaces(dice::kOwnFaces, true);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvo'sche Würfel"));
-        QCOMPARE(window.lastFigures().front().count(3), 1);
+        QCOMPARE(window.document().lastResult().figures.front().count(3), 1);
         QVERIFY(duelsNote->isHidden());
-        QVERIFY(!window.provenance().line().contains(QStringLiteral("eigene")));
-        QVERIFY(QImage::fromData(window.pictureFile(exports::Format::Png)).textKeys().isEmpty());
-        QVERIFY(!window.pictureFile(exports::Format::Svg).contains("eigene"));
+        QVERIFY(!window.document().provenance().line().contains(QStringLiteral("eigene")));
+        QVERIFY(QImage::fromData(files::picture(window.document(), exports::Format::Png)).textKeys().isEmpty());
+        QVERIFY(!files::picture(window.document(), exports::Format::Svg).contains("eigene"));
     }
 };
 

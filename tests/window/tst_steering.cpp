@@ -41,7 +41,7 @@ void press(MainWindow &window, const QString &caption)
 long long counted(MainWindow &window)
 {
     long long sum = 0;
-    for (const auto count : window.form().Haeufigkeit)
+    for (const auto count : window.document().form().Haeufigkeit)
         sum += count;
     return sum;
 }
@@ -85,14 +85,14 @@ private slots:
         QFETCH(int, interval);
         MainWindow window;
         window.setTempo(tempo, false);
-        const QTimer &timer = window.runStack().stepTimer();
+        const QTimer &timer = window.document().runStack().stepTimer();
         QSignalSpy fired(&timer, &QTimer::timeout);
         press(window, QStringLiteral("0 - 99"));
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), interval);
         QTRY_VERIFY(counted(window) >= 3);
         QCOMPARE(counted(window), fired.size());
-        window.halt();
+        window.document().halt();
         QCOMPARE(timer.interval(), 0); // halting is never paced
     }
 
@@ -118,15 +118,15 @@ private slots:
         }
         // A run started inside it is carried out first, step by step too.
         press(window, QStringLiteral("0-99-System"));
-        QCOMPARE(window.runStack().depth(), 2);
+        QCOMPARE(window.document().runStack().depth(), 2);
         for (int step = 0; step < 102; ++step) // 101 iterations and the summary line
             next->trigger();
-        QCOMPARE(window.runStack().depth(), 1);
+        QCOMPARE(window.document().runStack().depth(), 1);
         QCOMPARE(counted(window), 101 * 729);
         // Halt ends it at once, without a step.
-        window.halt();
+        window.document().halt();
         passes(10);
-        QVERIFY(window.runStack().isIdle());
+        QVERIFY(window.document().runStack().isIdle());
         QVERIFY(!next->isEnabled());
     }
 
@@ -139,7 +139,7 @@ private slots:
         auto *counter = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
         counter->setText(QStringLiteral("90001")); // what an earlier run left
         press(window, QStringLiteral("0 - 99"));
-        window.refreshNow();
+        window.document().refreshNow();
         const QString waits = QStringLiteral("Einzelschritt – F8: nächster Schritt");
         QCOMPARE(counter->text(), QStringLiteral("0"));
         CanvasWidget &canvas = window.canvasWidget();
@@ -150,15 +150,15 @@ private slots:
         const QRegularExpression shape(
             QStringLiteral("^(III|IV|V) (\\d) · (III|IV|V) (\\d) · (III|IV|V) (\\d) → (\\d+)$"));
         for (int step = 1; step <= 3; ++step) {
-            window.runStack().nextStep();
-            window.refreshNow();
+            window.document().runStack().nextStep();
+            window.document().refreshNow();
             QCOMPARE(counter->text(), QString::number(step));
             const QStringList lines = canvas.note().split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 2);
             QCOMPARE(lines[0], waits);
             const QRegularExpressionMatch match = shape.match(lines[1]);
             QVERIFY2(match.hasMatch(), qPrintable(lines[1]));
-            const FormState &form = window.form();
+            const FormState &form = window.document().form();
             for (int t = 0; t < 3; ++t) {
                 QVERIFY(
                     faces.at(match.captured(1 + 2 * t)).count(match.captured(2 + 2 * t).toInt()));
@@ -170,10 +170,10 @@ private slots:
         }
         // Running freely again, the run says nothing over its picture; ended, neither.
         window.setTempo(Tempo::Instant, false);
-        window.refreshNow();
+        window.document().refreshNow();
         QCOMPARE(canvas.note(), QString());
-        window.halt();
-        QTRY_VERIFY(window.runStack().isIdle());
+        window.document().halt();
+        QTRY_VERIFY(window.document().runStack().isIdle());
         QCOMPARE(canvas.note(), QString());
     }
 
@@ -195,17 +195,17 @@ private slots:
         QFETCH(int, tempo);
         QFETCH(int, lines);
         MainWindow window{Settings()};
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         window.setTempo(Tempo(tempo), false);
         press(window, QStringLiteral("0 - 90"));
         for (int i = 0; i < 3; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         const QString note = window.canvasWidget().note();
         QCOMPARE(note.isEmpty() ? 0 : int(note.count(QLatin1Char('\n'))) + 1, lines);
         if (lines > 0)
             QVERIFY2(note.contains(QStringLiteral(" → ")), qPrintable(note));
-        window.halt();
+        window.document().halt();
     }
 
     void haltEndsPacedRunsAtOnce_data()
@@ -225,29 +225,29 @@ private slots:
         window.setTempo(tempo, false);
         press(window, QStringLiteral("0 - 80"));
         press(window, QStringLiteral("10-90-System"));
-        QCOMPARE(window.runStack().depth(), 2);
+        QCOMPARE(window.document().runStack().depth(), 2);
         // Esc is "halt" anywhere in the window.
         QTest::keyClick(&window, Qt::Key_Escape);
-        QVERIFY(window.form().halt_flag);
+        QVERIFY(window.document().form().halt_flag);
         passes(10); // no pause of the pace: each run ends at the next turn of the loop
-        QVERIFY(window.runStack().isIdle());
+        QVERIFY(window.document().runStack().isIdle());
     }
 
     void tempoIsRememberedAndChosenInTheMenu()
     {
         {
             MainWindow window;
-            QCOMPARE(window.runStack().tempo(), Tempo::Instant);
+            QCOMPARE(window.document().runStack().tempo(), Tempo::Instant);
             QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
             QStringList choices;
             for (QAction *choice : tempo->actions())
                 choices << choice->text();
             QCOMPARE(choices, (QStringList{"so&fort", "&zügig", "&langsam", "&Einzelschritt"}));
             tempo->actions().at(2)->trigger();
-            QCOMPARE(window.runStack().tempo(), Tempo::Slow);
+            QCOMPARE(window.document().runStack().tempo(), Tempo::Slow);
         }
         MainWindow next;
-        QCOMPARE(next.runStack().tempo(), Tempo::Slow);
+        QCOMPARE(next.document().runStack().tempo(), Tempo::Slow);
         QVERIFY(next.canvasMenu()
                     ->findChild<QMenu *>(QStringLiteral("menu_Tempo"))
                     ->actions()
@@ -286,11 +286,11 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, warning);
         QTest::failOnWarning(warning); // once only
         MainWindow window{Settings(path)};
-        QCOMPARE(window.runStack().tempo(), Tempo::Instant);
+        QCOMPARE(window.document().runStack().tempo(), Tempo::Instant);
         QMenu *tempo = window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Tempo"));
         tempo->actions().at(2)->trigger();
         tempo->actions().at(1)->trigger();
-        QCOMPARE(window.runStack().tempo(), Tempo::Brisk);
+        QCOMPARE(window.document().runStack().tempo(), Tempo::Brisk);
         const QFileInfo after(path);
         QCOMPARE(after.isFile(), before.isFile());
         QCOMPARE(after.isDir(), before.isDir());
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(again.faces().dice[0], (std::array<std::uint8_t, 6>{1, 2, 5, 6, 7, 9}));
         // And in the window: its tempo, and "Zahlen mitdrucken" unticked.
         MainWindow window{Settings(path)};
-        QCOMPARE(window.runStack().tempo(), Tempo::SingleStep);
+        QCOMPARE(window.document().runStack().tempo(), Tempo::SingleStep);
         QVERIFY(!window.canvasMenu()
                      ->findChild<QAction *>(QStringLiteral("act_Zahlen_mitdrucken"))
                      ->isChecked());
@@ -355,7 +355,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const quint64 before = window.randomSeed();
+        const quint64 before = window.document().seed();
         QString refusal, kept;
         int width = 0;
         Qt::TextFormat format = Qt::AutoText;
@@ -394,7 +394,7 @@ private slots:
                  qPrintable(refusal));
         QVERIFY2(width < 700, qPrintable(QString::number(width)));
         QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(window.randomSeed(), quint64(4711));
+        QCOMPARE(window.document().seed(), quint64(4711));
     }
 
     // Return and Enter press a focused button, as Space does.
@@ -415,7 +415,7 @@ private slots:
         QWidget *button = window.findControl(QStringLiteral("2 Würfel"));
         button->setFocus();
         QTest::keyClick(button, Qt::Key(key));
-        QCOMPARE(int(window.lastFigures().size()), 4);
+        QCOMPARE(int(window.document().lastResult().figures.size()), 4);
     }
 
     void seedGivesBatchModesPicture()
@@ -427,19 +427,19 @@ private slots:
         QVERIFY(!dialogs::parseSeed(QStringLiteral("zwölf")));
 
         MainWindow window;
-        window.runStack().setAutoStep(false);
-        window.setRandomSeed(5);
-        QCOMPARE(window.randomSeed(), quint64(5));
+        window.document().runStack().setAutoStep(false);
+        window.document().setSeed(5);
+        QCOMPARE(window.document().seed(), quint64(5));
         press(window, QStringLiteral("0 - 99"));
-        while (!window.runStack().isIdle())
-            window.runStack().stepTop();
+        while (!window.document().runStack().isIdle())
+            window.document().runStack().stepTop();
         QTemporaryDir dir;
         QProcess batch;
         batch.start(QStringLiteral(TARVO_BINARY), {"--headless", "--seed", "5", "--press", "0 - 99",
                                                    "--image", dir.filePath("batch.png")});
         QVERIFY(batch.waitForFinished(120000));
         QCOMPARE(batch.exitCode(), 0);
-        QCOMPARE(QImage(dir.filePath("batch.png")), window.canvas().image());
+        QCOMPARE(QImage(dir.filePath("batch.png")), window.document().canvas().image());
     }
 
     void helpAndAbout()

@@ -4,7 +4,7 @@
 #include "views/ownthrowswindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "window/emblem.h"
+#include "canvas/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QAccessible>
@@ -144,9 +144,9 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!window.windowIcon().isNull());
-        QCOMPARE(window.form().x_offs, 100);
-        QCOMPARE(window.form().alle_3, false);
-        QCOMPARE(window.form().Skala, 0);
+        QCOMPARE(window.document().form().x_offs, 100);
+        QCOMPARE(window.document().form().alle_3, false);
+        QCOMPARE(window.document().form().Skala, 0);
     }
 
     // Closing the main window (as a window manager does) ends the program, whatever side
@@ -155,9 +155,9 @@ private slots:
     {
         MainWindow window{Settings()};
         window.show();
-        window.showDuelWindow();
-        window.showOwnThrowsWindow();
-        window.showHistoryWindow();
+        window.sideWindows().show<DuelWindow>();
+        window.sideWindows().show<OwnThrowsWindow>();
+        window.sideWindows().show<HistoryWindow>();
         // The program's own loop: closing the main window must end it (status 0); a side window
         // that kept it going would leave the timer to end it with 1.
         QTimer::singleShot(0, &window, [&window] { window.close(); });
@@ -171,18 +171,18 @@ private slots:
     {
         MainWindow window{Settings()};
         window.show();
-        window.showDuelWindow();
-        window.showOwnThrowsWindow();
-        window.showHistoryWindow();
+        window.sideWindows().show<DuelWindow>();
+        window.sideWindows().show<OwnThrowsWindow>();
+        window.sideWindows().show<HistoryWindow>();
         const auto role = [](QWidget &widget) {
             return QAccessible::queryAccessibleInterface(&widget)->role();
         };
         QCOMPARE(role(window), QAccessible::Window);
-        QCOMPARE(role(window.duelWindow()), QAccessible::Window);
-        QCOMPARE(role(window.ownThrowsWindow()), QAccessible::Window);
-        QCOMPARE(role(window.historyWindow()), QAccessible::Window);
+        QCOMPARE(role(window.sideWindows().view<DuelWindow>()), QAccessible::Window);
+        QCOMPARE(role(window.sideWindows().view<OwnThrowsWindow>()), QAccessible::Window);
+        QCOMPARE(role(window.sideWindows().view<HistoryWindow>()), QAccessible::Window);
         window.setHistoryPanelShown(true, false);
-        QVERIFY(role(window.historyWindow()) != QAccessible::Window);
+        QVERIFY(role(window.sideWindows().view<HistoryWindow>()) != QAccessible::Window);
     }
 
     void twipsBecomePixels_data()
@@ -277,48 +277,48 @@ private slots:
         for (const controls::Control &entry : controls::kControls) {
             const QByteArray what = entry.name;
             MainWindow window{Settings()};
-            window.runStack().setAutoStep(false);
-            window.setRandomSeed(1);
+            window.document().runStack().setAutoStep(false);
+            window.document().setSeed(1);
             QWidget *w = window.findChild<QWidget *>(QString::fromUtf8(entry.name));
             auto *button = qobject_cast<QAbstractButton *>(w);
             auto *box = qobject_cast<QLineEdit *>(w);
             switch (entry.action.type) {
             case Type::Chart: {
-                window.canvas().Strichbreite(2);
+                window.document().canvas().Strichbreite(2);
                 button->click();
-                Canvas canvas(window.canvas().devicePixelRatio(), window.canvas().font());
+                Canvas canvas(window.document().canvas().devicePixelRatio(), window.document().canvas().font());
                 canvas.Strichbreite(2);
                 const Figures expected = entry.action.chart(canvas, FormState{});
-                QVERIFY2(window.lastFigures() == expected, what);
-                QVERIFY2(window.canvas().image() == canvas.image(), what);
-                QVERIFY2(window.runStack().isIdle(), what);
+                QVERIFY2(window.document().lastResult().figures == expected, what);
+                QVERIFY2(window.document().canvas().image() == canvas.image(), what);
+                QVERIFY2(window.document().runStack().isIdle(), what);
                 break;
             }
             case Type::Run:
                 button->click();
-                QVERIFY2(window.runStack().top(), what);
-                QVERIFY2(window.runStack().top()->kind() == entry.action.run, what);
+                QVERIFY2(window.document().runStack().top(), what);
+                QVERIFY2(window.document().runStack().top()->kind() == entry.action.run, what);
                 break;
             case Type::Halt:
                 window.findChild<QAbstractButton *>(QStringLiteral("cmd_0_99"))->click();
-                QVERIFY2(!window.form().halt_flag, what);
+                QVERIFY2(!window.document().form().halt_flag, what);
                 button->click();
-                QVERIFY2(window.form().halt_flag, what);
-                window.runStack().stepTop();
-                QVERIFY2(window.runStack().isIdle(), what);
+                QVERIFY2(window.document().form().halt_flag, what);
+                window.document().runStack().stepTop();
+                QVERIFY2(window.document().runStack().isIdle(), what);
                 break;
             case Type::Clear: {
                 window.findChild<QAbstractButton *>(QStringLiteral("cmd_2_W"))->click();
                 button->click();
                 QImage back(694, 442, QImage::Format_RGB32);
                 back.fill(kBack);
-                QVERIFY2(window.canvas().image() == back, what);
+                QVERIFY2(window.document().canvas().image() == back, what);
                 break;
             }
             case Type::AllDice:
-                QVERIFY2(!window.form().alle_3, what);
+                QVERIFY2(!window.document().form().alle_3, what);
                 button->click();
-                QVERIFY2(window.form().alle_3, what);
+                QVERIFY2(window.document().form().alle_3, what);
                 break;
             case Type::WantedBox:
                 box->setText(QStringLiteral("7"));
@@ -328,8 +328,8 @@ private slots:
             case Type::IterationBox:
                 window.findChild<QAbstractButton *>(QStringLiteral("cmd_0_99"))->click();
                 for (int i = 0; i < 3; ++i)
-                    window.runStack().stepTop();
-                window.refreshNow();
+                    window.document().runStack().stepTop();
+                window.document().refreshNow();
                 QCOMPARE(box->text(), QStringLiteral("3"));
                 break;
             case Type::OffsetBox:
@@ -382,7 +382,7 @@ private slots:
     {
         MainWindow window{Settings()};
         Document &document = window.document();
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         const auto box = [&](const char *name) {
             return window.findChild<QLineEdit *>(QString::fromLatin1(name));
         };
@@ -399,8 +399,8 @@ private slots:
         QVERIFY(alle3->isChecked()); // the run ticked it
         QVERIFY(document.form().alle_3);
         for (int i = 0; i < 7; ++i)
-            window.runStack().stepTop();
-        window.refreshNow();
+            window.document().runStack().stepTop();
+        window.document().refreshNow();
         QCOMPARE(box("txt_Wuerfe_ist")->text(), QStringLiteral("7"));
     }
 
@@ -411,14 +411,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *canvasWidget = window.findChild<CanvasWidget *>();
         auto *counter = window.findChild<QLineEdit *>(QStringLiteral("txt_Wuerfe_ist"));
-        PaintCounter paints(&window, window.runStack());
+        PaintCounter paints(&window, window.document().runStack());
 
         // Stepped by hand: the run stands still after 300 iterations, and the screen catches up.
-        window.runStack().setAutoStep(false);
+        window.document().runStack().setAutoStep(false);
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99_system"))->click();
         for (int i = 0; i < 30; ++i)
-            window.runStack().stepTop();
-        QVERIFY(!window.runStack().isIdle());
+            window.document().runStack().stepTop();
+        QVERIFY(!window.document().runStack().isIdle());
         QTRY_COMPARE(counter->text(), QStringLiteral("30"));
         QTRY_VERIFY(paints.duringRun > 0);
         // The bar of 0 (9 per iteration, 270 so far) shows on screen up to its top.
@@ -429,15 +429,15 @@ private slots:
         QCOMPARE(shown.pixel(x, int((10100 - 4 * 270 - 60) * 0.5415 / 15)) | 0xff000000, kBack);
 
         // Driven by the event loop: "0 - 99" draws 90001 bars, each marking the canvas dirty.
-        window.runStack().stopAll();
-        window.runStack().setAutoStep(true);
+        window.document().runStack().stopAll();
+        window.document().runStack().setAutoStep(true);
         // The canvas is repainted only when the refresh timer fires, never per iteration.
         paints.duringRun = 0;
-        const QTimer &refresh = window.refreshTimer();
+        const QTimer &refresh = window.document().pacer().timer();
         QVERIFY(refresh.isSingleShot());
         QSignalSpy refreshes(&refresh, &QTimer::timeout);
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_99"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window.runStack().isIdle(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.document().runStack().isIdle(), 120000);
         QVERIFY(refreshes.size() > 0);
         QVERIFY2(paints.duringRun <= refreshes.size() + 2,
                  qPrintable(QStringLiteral("%1 repaints for %2 refreshes")
@@ -452,13 +452,13 @@ private slots:
         MainWindow window{Settings()};
         auto *box = window.findChild<QCheckBox *>(QStringLiteral("check_alle_3"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        QCOMPARE(window.form().alle_3, true);
+        QCOMPARE(window.document().form().alle_3, true);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        QCOMPARE(window.form().alle_3, false);
+        QCOMPARE(window.document().form().alle_3, false);
         box->setChecked(true); // the program's own ticking counts too
-        QCOMPARE(window.form().alle_3, true);
+        QCOMPARE(window.document().form().alle_3, true);
         box->setChecked(true); // ticking a ticked box changes nothing
-        QCOMPARE(window.form().alle_3, true);
+        QCOMPARE(window.document().form().alle_3, true);
     }
 
     // A first start says what to press, over the picture and never in it, and to a screen
@@ -480,7 +480,7 @@ private slots:
         QFETCH(int, zoom);
         MainWindow window{Settings()};
         window.setZoom(zoom, false);
-        const QImage blank = window.canvas().image();
+        const QImage blank = window.document().canvas().image();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         CanvasWidget &canvas = window.canvasWidget();
@@ -493,7 +493,7 @@ private slots:
         QVERIFY(!box.isEmpty() && box.right() < window.findControl("2 Würfel")->x());
         const QImage shown = canvas.grab().toImage();
         QCOMPARE(shown.pixelColor(box.center()), QColor(255, 255, 225));
-        QCOMPARE(window.canvas().image().pixelColor(box.center()), blank.pixelColor(box.center()));
+        QCOMPARE(window.document().canvas().image().pixelColor(box.center()), blank.pixelColor(box.center()));
         if (firstClick.isEmpty())
             QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(300, 350));
         else
@@ -519,23 +519,23 @@ private slots:
     void emblemComesWithExposesOnly()
     {
         MainWindow window{Settings()};
-        window.canvas().Strichbreite(2);
-        QVERIFY(!emblemVisible(window.canvas()));
+        window.document().canvas().Strichbreite(2);
+        QVERIFY(!emblemVisible(window.document().canvas()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(emblemVisible(window.canvas()));
-        QCOMPARE(window.canvas().lineWidth(), 1); // the emblem leaves width 1
+        QTRY_VERIFY(emblemVisible(window.document().canvas()));
+        QCOMPARE(window.document().canvas().lineWidth(), 1); // the emblem leaves width 1
 
         // "putzen" clears it, and our own refreshes do not bring it back.
         window.findChild<QPushButton *>(QStringLiteral("cmd_cls"))->click();
-        QVERIFY(!emblemVisible(window.canvas()));
-        window.canvas().Strichbreite(2);
-        window.refreshNow();
+        QVERIFY(!emblemVisible(window.document().canvas()));
+        window.document().canvas().Strichbreite(2);
+        window.document().refreshNow();
         window.repaint();
         for (int pass = 0; pass < 20; ++pass)
             QCoreApplication::processEvents();
-        QVERIFY(!emblemVisible(window.canvas()));
-        QCOMPARE(window.canvas().lineWidth(), 2);
+        QVERIFY(!emblemVisible(window.document().canvas()));
+        QCOMPARE(window.document().canvas().lineWidth(), 2);
     }
 
     void emblemStrokes()
@@ -584,12 +584,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton *>(QStringLiteral("cmd_2_W"))->click();
         const QPoint bar(int(5100 * 0.629 / 15), int(9100 * 0.5415 / 15));
-        QCOMPARE(window.canvas().image().pixel(bar) | 0xff000000, qRgb(255, 255, 0));
+        QCOMPARE(window.document().canvas().image().pixel(bar) | 0xff000000, qRgb(255, 255, 0));
         // Hidden and shown again: the window shows the chart as it was.
         window.hide();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.refreshNow();
+        window.document().refreshNow();
         const QImage shown = window.grab().toImage();
         QCOMPARE(shown.pixel(bar) | 0xff000000, qRgb(255, 255, 0));
         QCOMPARE(shown.pixel(10, 10) | 0xff000000, kBack);
@@ -602,8 +602,8 @@ private slots:
         window.findChild<QPushButton *>(QStringLiteral("cmd_cls"))->click();
         QImage back(694, 442, QImage::Format_RGB32);
         back.fill(kBack);
-        QCOMPARE(window.canvas().image(), back);
-        QCOMPARE(window.canvas().textPosition(), QPointF(0, 0));
+        QCOMPARE(window.document().canvas().image(), back);
+        QCOMPARE(window.document().canvas().textPosition(), QPointF(0, 0));
     }
 
     void controlsAreFoundByCaptionOrName()

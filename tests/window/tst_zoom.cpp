@@ -195,16 +195,16 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.showFiguresDialog();
-            window.showHistoryWindow();
-            const QSize historyBefore = window.historyWindow().size();
+            window.sideWindows().show<HistoryWindow>();
+            const QSize historyBefore = window.sideWindows().view<HistoryWindow>().size();
             window.move(1500, 900);
             window.setZoom(150, false);
             QCOMPARE(QApplication::font().pointSizeF(), base.pointSizeF() * 1.5);
             QCOMPARE(QToolTip::font().pointSizeF(), base.pointSizeF() * 1.5);
             QCOMPARE(window.figuresDialog().font().pointSizeF(), base.pointSizeF() * 1.5);
             QCOMPARE(window.canvasMenu()->font().pointSizeF(), base.pointSizeF() * 1.5);
-            QCOMPARE(window.historyWindow().size(), historyBefore * 1.5);
-            const auto *plot = window.historyWindow().findChild<QChartView *>(
+            QCOMPARE(window.sideWindows().view<HistoryWindow>().size(), historyBefore * 1.5);
+            const auto *plot = window.sideWindows().view<HistoryWindow>().findChild<QChartView *>(
                 QStringLiteral("plot_Haeufigkeiten"));
             QCOMPARE(plot->chart()->axes().constFirst()->labelsFont().pointSizeF(),
                      base.pointSizeF() * 1.5);
@@ -226,14 +226,14 @@ private slots:
         QFETCH(int, percent);
         MainWindow window{Settings()};
         press(window, QStringLiteral("2 Würfel"));
-        const QImage before = plain(window.canvas().image());
+        const QImage before = plain(window.document().canvas().image());
         window.setZoom(percent, false);
         const qreal zoom = percent / 100.0;
         const QSize size(qRound(694 * zoom), qRound(442 * zoom));
         QCOMPARE(window.size(), size);
         QCOMPARE(window.minimumSize(), window.maximumSize()); // still fixed
         QCOMPARE(window.canvasWidget().size(), size);
-        QCOMPARE(window.canvas().image().size(), size);
+        QCOMPARE(window.document().canvas().image().size(), size);
         // Three controls' places, worked out by hand: the pixels at 100 % (twips / 15) times
         // the zoom, rounded half up.
         const std::map<int, std::array<QRect, 3>> places{
@@ -250,10 +250,10 @@ private slots:
         QCOMPARE(window.findControl(QStringLiteral("txt_10_90_offs"))->font().pointSizeF(),
                  12.0 * zoom);
         if (percent == 100)
-            QVERIFY(plain(window.canvas().image()) == before);
+            QVERIFY(plain(window.document().canvas().image()) == before);
         // Back at 100 % the picture is the one drawn there.
         window.setZoom(100, false);
-        QVERIFY(plain(window.canvas().image()) == before);
+        QVERIFY(plain(window.document().canvas().image()) == before);
     }
 
     // The canvas draws at the screen's pixel ratio times the zoom, so it stays sharp on a
@@ -266,7 +266,7 @@ private slots:
         MainWindow window{Settings()};
         for (const int percent : {200, 125, 100, 150}) {
             window.setZoom(percent, false);
-            QCOMPARE(window.canvas().devicePixelRatio(), screen * percent / 100.0);
+            QCOMPARE(window.document().canvas().devicePixelRatio(), screen * percent / 100.0);
         }
     }
 
@@ -290,15 +290,15 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         press(window, QStringLiteral("0 - 99"));
-        window.runStack().nextStep();
-        window.refreshNow();
+        window.document().runStack().nextStep();
+        window.document().refreshNow();
         QVERIFY(!window.canvasWidget().note().isEmpty());
         const QImage shown = plain(window.canvasWidget().grab().toImage());
         const auto black = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 60; };
         QVERIFY2(black(edge, edge + 10), "no edge where the margin ends");
         QVERIFY(!black(edge - 3, edge + 10));
         QVERIFY(!black(edge + 10, edge - 3));
-        window.halt();
+        window.document().halt();
     }
 
     // At 200 % the mouse finds each bar under its own, larger, pixels; its tooltip and the
@@ -352,7 +352,7 @@ private slots:
         } painted;
         window.canvasWidget().installEventFilter(&painted);
         press(window, QStringLiteral("2 Würfel"));
-        window.refreshNow();
+        window.document().refreshNow();
         QTRY_VERIFY(!painted.region.isEmpty());
         QCoreApplication::processEvents();
         // The lowest panel's bar of sum 10, and the top panel's name.
@@ -443,23 +443,23 @@ private slots:
         MainWindow zoomed{Settings()}, large{Settings()};
         large.setZoom(200, false);
         for (MainWindow *window : {&zoomed, &large}) {
-            window->runStack().setAutoStep(false);
-            window->setRandomSeed(7);
+            window->document().runStack().setAutoStep(false);
+            window->document().setSeed(7);
             press(*window, QStringLiteral("0 - 99"));
             for (int i = 0; i < 2000; ++i)
-                window->runStack().stepTop();
+                window->document().runStack().stepTop();
         }
         zoomed.setZoom(200, false);
         for (MainWindow *window : {&zoomed, &large})
-            while (!window->runStack().isIdle())
-                window->runStack().stepTop();
-        QVERIFY(plain(zoomed.canvas().image()) == plain(large.canvas().image()));
+            while (!window->document().runStack().isIdle())
+                window->document().runStack().stepTop();
+        QVERIFY(plain(zoomed.document().canvas().image()) == plain(large.document().canvas().image()));
         // A chart drawn at 200 % is the chart drawn at 100 % and zoomed.
         for (MainWindow *window : {&zoomed, &large})
             press(*window, QStringLiteral("2 Würfel"));
         zoomed.setZoom(100, false);
         zoomed.setZoom(200, false);
-        QVERIFY(plain(zoomed.canvas().image()) == plain(large.canvas().image()));
+        QVERIFY(plain(zoomed.document().canvas().image()) == plain(large.document().canvas().image()));
     }
 
     // Batch mode's --scale 2 is the picture the window shows at 200 %, not the one of 100 %
@@ -477,9 +477,9 @@ private slots:
 
         MainWindow window{Settings()};
         press(window, QStringLiteral("3 Würfel"));
-        const QImage small = plain(window.canvas().image());
+        const QImage small = plain(window.document().canvas().image());
         window.setZoom(200, false);
-        QVERIFY(plain(window.canvas().image()) == image);
+        QVERIFY(plain(window.document().canvas().image()) == image);
         QVERIFY(small.scaled(1388, 884, Qt::IgnoreAspectRatio, Qt::FastTransformation) != image);
     }
 };

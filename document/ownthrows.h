@@ -13,7 +13,7 @@
 // What a class threw with real dice, as it is typed in: rows of throws, or, for a quick lesson,
 // a tally of the numbers from a tally sheet; the rule they are read by; and the same number of
 // throws of the generator beside them. A value: it knows neither the window nor the settings.
-class ClassThrows
+class OwnThrows
 {
 public:
     enum class Entry { Rows, Tally };
@@ -67,6 +67,9 @@ public:
     // a tally those of a run of the rule with "alle 3 Würfel" as chosen, or of III, IV, V in
     // that order.
     rules::Distribution exact(const dice::Faces &faces) const;
+    // Rows kept from other dice than those given, said before the figures, which they spoil:
+    // "Achtung: 1 Zeile passt nicht …", ending in a line break; empty when every row fits.
+    QString misfits(const dice::Faces &faces) const;
     // The rows as a run of the rule records its throws, iteration 1, 2, …
     std::vector<runs::ThrowRecord> records(const dice::Faces &faces) const;
     // The numbers of the entry shown: "Klasse", and, given a seed, beside it "Simulation", as

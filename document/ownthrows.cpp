@@ -1,4 +1,4 @@
-#include "document/classthrows.h"
+#include "document/ownthrows.h"
 
 #include "dice/random.h"
 #include "plot/formstate.h"
@@ -45,7 +45,7 @@ QString rowLine(const ownthrows::Row &row)
     return QStringLiteral("Wurf: ") + ownthrows::rowText(row);
 }
 
-QString tallyLine(const ClassThrows::TallyLine &line)
+QString tallyLine(const OwnThrows::TallyLine &line)
 {
     return QStringLiteral("Strich: %1 %2").arg(line.number).arg(line.count);
 }
@@ -81,7 +81,7 @@ std::vector<std::int64_t> drawMultinomial(const rules::Distribution &chances, st
 
 } // namespace
 
-QString ClassThrows::diceChoice() const
+QString OwnThrows::diceChoice() const
 {
     if (m_entry != Entry::Tally)
         return {};
@@ -94,7 +94,7 @@ QString ClassThrows::diceChoice() const
                      : QStringLiteral("Strichliste, Würfel wie bei einem Lauf zufällig gewählt");
 }
 
-QString ClassThrows::setRule(runs::Kind rule)
+QString OwnThrows::setRule(runs::Kind rule)
 {
     if (rule == m_rule)
         return {};
@@ -112,7 +112,7 @@ QString ClassThrows::setRule(runs::Kind rule)
     return {};
 }
 
-QString ClassThrows::addRow(QStringView text, const dice::Faces &faces)
+QString OwnThrows::addRow(QStringView text, const dice::Faces &faces)
 {
     const ownthrows::RowRead read = ownthrows::readRow(text, demand(), faces);
     if (!read.row)
@@ -123,7 +123,7 @@ QString ClassThrows::addRow(QStringView text, const dice::Faces &faces)
     return {};
 }
 
-void ClassThrows::addRows(const std::vector<ownthrows::Row> &rows)
+void OwnThrows::addRows(const std::vector<ownthrows::Row> &rows)
 {
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     m_rowLines.reserve(qsizetype(m_rows.size()));
@@ -132,7 +132,7 @@ void ClassThrows::addRows(const std::vector<ownthrows::Row> &rows)
     m_added.insert(m_added.end(), rows.size(), Entry::Rows);
 }
 
-QString ClassThrows::addTally(QStringView text, const dice::Faces &faces)
+QString OwnThrows::addTally(QStringView text, const dice::Faces &faces)
 {
     static const QRegularExpression separators(QStringLiteral("[\\s,;:=]+"));
     const QStringList words = text.toString().split(separators, Qt::SkipEmptyParts);
@@ -156,7 +156,7 @@ QString ClassThrows::addTally(QStringView text, const dice::Faces &faces)
     return {};
 }
 
-bool ClassThrows::undo()
+bool OwnThrows::undo()
 {
     const std::vector<Entry>::const_reverse_iterator last =
         std::find(m_added.crbegin(), m_added.crend(), m_entry);
@@ -173,7 +173,7 @@ bool ClassThrows::undo()
     return true;
 }
 
-void ClassThrows::clear()
+void OwnThrows::clear()
 {
     m_rows.clear();
     m_tally.clear();
@@ -182,7 +182,7 @@ void ClassThrows::clear()
     m_added.clear();
 }
 
-rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
+rules::Distribution OwnThrows::exact(const dice::Faces &faces) const
 {
     if (m_entry == Entry::Rows && !m_rows.empty())
         return ownthrows::exactFor(m_rows, m_rule, faces);
@@ -191,7 +191,7 @@ rules::Distribution ClassThrows::exact(const dice::Faces &faces) const
     return runChances(m_rule, faces, m_allDice);
 }
 
-std::vector<runs::ThrowRecord> ClassThrows::records(const dice::Faces &faces) const
+std::vector<runs::ThrowRecord> OwnThrows::records(const dice::Faces &faces) const
 {
     std::vector<runs::ThrowRecord> records;
     records.reserve(m_rows.size());
@@ -200,7 +200,7 @@ std::vector<runs::ThrowRecord> ClassThrows::records(const dice::Faces &faces) co
     return records;
 }
 
-Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> seed) const
+Snapshot OwnThrows::snapshot(const dice::Faces &faces, std::optional<quint64> seed) const
 {
     std::vector<std::int64_t> classCounts(kLargestNumber + 1, 0), simulated(kLargestNumber + 1, 0);
     std::int64_t counted = 0;
@@ -240,7 +240,7 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
         }
     }
     Snapshot shown;
-    shown.kind = Snapshot::Kind::ClassThrows;
+    shown.kind = Snapshot::Kind::OwnThrows;
     shown.caption = captionOf(m_rule);
     shown.faces = faces;
     shown.allDice = m_allDice;
@@ -260,7 +260,7 @@ Snapshot ClassThrows::snapshot(const dice::Faces &faces, std::optional<quint64> 
     return shown;
 }
 
-void ClassThrows::fillHistory(RunHistory &history, const dice::Faces &faces) const
+void OwnThrows::fillHistory(RunHistory &history, const dice::Faces &faces) const
 {
     history.start(captionOf(m_rule), exact(faces), true);
     int iteration = 0;
@@ -268,7 +268,7 @@ void ClassThrows::fillHistory(RunHistory &history, const dice::Faces &faces) con
         history.addThrow(++iteration, record);
 }
 
-QStringList ClassThrows::saved() const
+QStringList OwnThrows::saved() const
 {
     QStringList lines{
         QStringLiteral("Regel: ") + captionOf(m_rule),
@@ -286,9 +286,9 @@ QStringList ClassThrows::saved() const
     return lines + m_rowLines + m_tallyLines;
 }
 
-void ClassThrows::restore(const QStringList &lines)
+void OwnThrows::restore(const QStringList &lines)
 {
-    *this = ClassThrows();
+    *this = OwnThrows();
     for (const QString &line : lines) {
         const qsizetype colon = line.indexOf(QLatin1String(": "));
         if (colon < 0)
@@ -332,4 +332,27 @@ void ClassThrows::restore(const QStringList &lines)
             }
         }
     }
+}
+
+QString OwnThrows::misfits(const dice::Faces &faces) const
+{
+    int count = 0;
+    QString first;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const QString problem = ownthrows::problemOf(m_rows[i], faces);
+        if (problem.isEmpty())
+            continue;
+        if (count++ == 0)
+            first = QStringLiteral("Zeile %1: %2").arg(i + 1).arg(problem);
+    }
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("Achtung: 1 Zeile passt nicht zu den Würfeln in Gebrauch (%1). Sie "
+                              "wurde wohl mit anderen Würfeln geworfen.\n")
+            .arg(first);
+    return QStringLiteral("Achtung: %1 Zeilen passen nicht zu den Würfeln in Gebrauch (zuerst "
+                          "%2). Sie wurden wohl mit anderen Würfeln geworfen.\n")
+        .arg(count)
+        .arg(first);
 }

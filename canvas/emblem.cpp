@@ -1,4 +1,4 @@
-#include "window/emblem.h"
+#include "canvas/emblem.h"
 
 #include "canvas/canvas.h"
 #include "canvas/palette.h"

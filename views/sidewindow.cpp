@@ -1,0 +1,139 @@
+#include "views/sidewindow.h"
+
+#include "views/dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+
+SideWindow::SideWindow(const Texts &texts, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_texts(texts)
+{
+    connect(this, &SideWindow::closeClicked, this, [this] {
+        if (isWindow())
+            close();
+    });
+}
+
+std::optional<QByteArray> SideWindow::file(spreadsheet::Type type, QString *error) const
+{
+    if (!m_file) {
+        *error = QStringLiteral("hier gibt es nichts zu speichern");
+        return std::nullopt;
+    }
+    return m_file(type, error);
+}
+
+bool SideWindow::paintPage(QPagedPaintDevice &device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
+    QFont text = font();
+    text.setPointSizeF(10);
+    QFont heading = text;
+    heading.setPointSizeF(14);
+    heading.setBold(true);
+    painter.setFont(heading);
+    const qreal headingHeight = QFontMetricsF(heading, &device).height();
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), headingHeight),
+                     Qt::AlignLeft | Qt::TextSingleLine, title());
+    painter.setFont(text);
+    const QRectF wordsArea(page.left(), page.top() + headingHeight * 1.4, page.width(),
+                           page.height() * 0.3);
+    QRectF used;
+    painter.drawText(wordsArea, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                     pageLines().join(QLatin1Char('\n')), &used);
+    const qreal top = std::max(used.bottom(), wordsArea.top()) + headingHeight;
+    paintFigures(painter, QRectF(page.left(), top, page.width(), page.bottom() - top));
+    return painter.end();
+}
+
+void SideWindow::paintFigures(QPainter &, const QRectF &) const {}
+
+QByteArray SideWindow::pdf()
+{
+    return printout::pdfDocument(title(), printout::landscapePage(),
+                                 [this](QPagedPaintDevice &device) { paintPage(device); });
+}
+
+void SideWindow::save()
+{
+    dialogs::saveFigures(this, QStringLiteral("%1 speichern").arg(m_texts.noun), m_texts.fileName,
+                         true, [this](const dialogs::FiguresTarget &target) {
+                             return files::save(target.path, [&](QString *error) {
+                                 return file(target.type, error);
+                             });
+                         });
+}
+
+void SideWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(title());
+    dialogs::printPage(
+        *this, printer, QStringLiteral("%1 drucken").arg(m_texts.noun), [this] { return pdf(); },
+        [this](QPrinter &device) { return paintPage(device); });
+}
+
+void SideWindow::savePdf()
+{
+    dialogs::savePicture(this, QStringLiteral("%1 als PDF speichern").arg(m_texts.noun), true,
+                         [this](const QString &path) { return exports::writeFile(path, pdf()); });
+}
+
+QDialogButtonBox *SideWindow::makeButtons()
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &SideWindow::closeClicked);
+    if (!m_texts.save.isEmpty()) {
+        m_save = addButton(*buttons, m_texts.save, m_texts.saveObjectName);
+        m_save->setToolTip(m_texts.saveTip);
+        connect(m_save, &QPushButton::clicked, this, &SideWindow::save);
+    }
+    if (!m_texts.print.isEmpty()) {
+        m_print = addButton(*buttons, m_texts.print, QStringLiteral("btn_Drucken"));
+        connect(m_print, &QPushButton::clicked, this, &SideWindow::print);
+        m_pdf = addButton(*buttons, m_texts.pdf, QStringLiteral("btn_PDF"));
+        connect(m_pdf, &QPushButton::clicked, this, &SideWindow::savePdf);
+    }
+    return buttons;
+}
+
+QPushButton *SideWindow::addButton(QDialogButtonBox &buttons, const QString &text,
+                                   const QString &name)
+{
+    QPushButton *button = buttons.addButton(text, QDialogButtonBox::ActionRole);
+    button->setObjectName(name);
+    return button;
+}
+
+void SideWindow::setFilesEnabled(bool on)
+{
+    for (QPushButton *button : {m_save, m_print, m_pdf})
+        if (button)
+            button->setEnabled(on);
+}
+
+void SideWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes a window of its own as it closes a dialog (while a run goes on, Esc is "halt").
+    if (isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit closeClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SideWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        followFont();
+}
