@@ -45,7 +45,7 @@ void Document::drawChart(Chart chart, const QString &caption)
     drawn.caption = caption;
     drawn.figures = chart(m_canvas, m_form);
     drawn.faces = m_form.faces;
-    drawn.allDice = m_form.alle_3;
+    drawn.alle3 = m_form.alle_3;
     drawn.seed = m_seed;
     m_lastResult = drawn;
     publish(std::move(drawn), false);
@@ -117,11 +117,11 @@ void Document::setFaces(const dice::Faces &faces)
     emit facesChanged(faces);
 }
 
-void Document::setAllDiceTicked(bool ticked)
+void Document::setAlle3Ticked(bool ticked)
 {
-    if (ticked == m_allDiceTicked)
+    if (ticked == m_alle3Ticked)
         return;
-    m_allDiceTicked = ticked;
+    m_alle3Ticked = ticked;
     // Every change of the ticked state flips the mode; the state itself is not read.
     m_form.alle_3 = !m_form.alle_3;
     chancesChanged();
@@ -158,10 +158,10 @@ void Document::showIteration(int k)
 void Document::tickAlle3()
 {
     // A box already ticked stays so: nothing flips.
-    if (m_allDiceTicked)
+    if (m_alle3Ticked)
         return;
-    setAllDiceTicked(true);
-    emit allDiceTickedChanged(true);
+    setAlle3Ticked(true);
+    emit alle3TickedChanged(true);
 }
 
 Document::ShownRun Document::shownRunOf(const runs::Body &body) const
@@ -190,7 +190,7 @@ Snapshot Document::runSnapshot() const
     shown.caption = run.caption;
     shown.figures = {std::move(series)};
     shown.faces = run.faces;
-    shown.allDice = run.allDice;
+    shown.alle3 = run.alle3;
     // The iterations carried out: a halted run shows the next one in its box, but never threw it.
     shown.iterations = m_iterated;
     shown.seed = run.seed;
@@ -236,7 +236,7 @@ void Document::chancesChanged()
     if (!top || !m_shownRun)
         return; // a chart or an ended run keeps the chances it was made with
     m_shownRun->exact = top->exact(m_form);
-    m_shownRun->allDice = m_form.alle_3;
+    m_shownRun->alle3 = m_form.alle_3;
     m_shownRun->faces = m_form.faces;
     if (m_history.follows(*top))
         m_history.setExact(m_shownRun->exact);

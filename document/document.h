@@ -65,8 +65,8 @@ public:
     void setFaces(const dice::Faces &faces);
     const dice::Faces &faces() const { return m_form.faces; }
     // The check box "alle 3 Würfel", ticked or not: every change flips the dice mode.
-    void setAllDiceTicked(bool ticked);
-    bool allDiceTicked() const { return m_allDiceTicked; }
+    void setAlle3Ticked(bool ticked);
+    bool alle3Ticked() const { return m_alle3Ticked; }
     // Makes every random throw from now on reproducible.
     void setSeed(quint64 seed);
     quint64 seed() const { return m_seed; }
@@ -118,7 +118,7 @@ signals:
     // A run wrote the wanted count, a new offset text, or ticked "alle 3 Würfel".
     void wantedCountChanged(int wanted);
     void offsetTextChanged(const QString &text);
-    void allDiceTickedChanged(bool ticked);
+    void alle3TickedChanged(bool ticked);
     // New dice are in use: whatever throws, enumerates or checks against them follows.
     void facesChanged(const dice::Faces &faces);
 
@@ -135,7 +135,7 @@ private:
         runs::Setup settings;
         rules::Distribution exact;
         bool random = false;
-        bool allDice = false;                // the state of alle_3 the chances were worked out for
+        bool alle3 = false;                // the state of alle_3 the chances were worked out for
         dice::Faces faces = dice::kOwnFaces; // and the dice
         quint64 seed = 0;                    // the seed when it started
     };
@@ -173,7 +173,7 @@ private:
     Snapshot m_shown; // as published last
     Snapshot m_lastResult;
 
-    bool m_allDiceTicked = false;
+    bool m_alle3Ticked = false;
     QString m_offsetText = QStringLiteral("0");
     int m_wanted = 90000;
     int m_iteration = 0;

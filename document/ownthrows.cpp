@@ -13,11 +13,11 @@ QString captionOf(runs::Kind rule)
     return QString::fromUtf8(runs::caption(rule));
 }
 
-rules::Distribution runChances(runs::Kind rule, const dice::Faces &faces, bool allDice)
+rules::Distribution runChances(runs::Kind rule, const dice::Faces &faces, bool alle3)
 {
     FormState form;
     form.faces = faces;
-    form.alle_3 = allDice;
+    form.alle_3 = alle3;
     return runs::makeBody(rule)->exact(form);
 }
 
@@ -89,7 +89,7 @@ QString OwnThrows::diceChoice() const
         return runs::throwsRead(m_rule) == 3
                    ? QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V")
                    : QStringLiteral("Strichliste, Würfel der Reihe nach III, IV");
-    return m_allDice ? QStringLiteral("Strichliste, Würfel wie bei einem Lauf mit „alle 3 "
+    return m_alle3 ? QStringLiteral("Strichliste, Würfel wie bei einem Lauf mit „alle 3 "
                                       "Würfel“ gewählt")
                      : QStringLiteral("Strichliste, Würfel wie bei einem Lauf zufällig gewählt");
 }
@@ -188,7 +188,7 @@ rules::Distribution OwnThrows::exact(const dice::Faces &faces) const
         return ownthrows::exactFor(m_rows, m_rule, faces);
     if (m_entry == Entry::Tally && m_tallyDice == TallyDice::Fixed)
         return ownthrows::chancesOf(fixedDice(m_rule), m_rule, faces);
-    return runChances(m_rule, faces, m_allDice);
+    return runChances(m_rule, faces, m_alle3);
 }
 
 std::vector<runs::ThrowRecord> OwnThrows::records(const dice::Faces &faces) const
@@ -243,7 +243,7 @@ Snapshot OwnThrows::snapshot(const dice::Faces &faces, std::optional<quint64> se
     shown.kind = Snapshot::Kind::OwnThrows;
     shown.caption = captionOf(m_rule);
     shown.faces = faces;
-    shown.allDice = m_allDice;
+    shown.alle3 = m_alle3;
     shown.diceChoice = diceChoice();
     shown.iterations = counted;
     shown.seed = seed.value_or(0);
@@ -273,7 +273,7 @@ QStringList OwnThrows::saved() const
     QStringList lines{
         QStringLiteral("Regel: ") + captionOf(m_rule),
         QStringLiteral("alle 3 Würfel: ") +
-            (m_allDice ? QStringLiteral("ja") : QStringLiteral("nein")),
+            (m_alle3 ? QStringLiteral("ja") : QStringLiteral("nein")),
         QStringLiteral("Eingabe: ") +
             (m_entry == Entry::Rows ? QStringLiteral("Würfe") : QStringLiteral("Strichliste")),
         QStringLiteral("Würfel der Strichliste: ") + (m_tallyDice == TallyDice::Fixed
@@ -298,7 +298,7 @@ void OwnThrows::restore(const QStringList &lines)
             if (const std::optional<runs::Kind> rule = ownthrows::ruleNamed(value))
                 m_rule = *rule;
         } else if (key == QStringLiteral("alle 3 Würfel")) {
-            m_allDice = value == QLatin1String("ja");
+            m_alle3 = value == QLatin1String("ja");
         } else if (key == QLatin1String("Eingabe")) {
             m_entry = value == QLatin1String("Strichliste") ? Entry::Tally : Entry::Rows;
         } else if (key == QStringLiteral("Würfel der Strichliste")) {

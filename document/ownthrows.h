@@ -33,8 +33,8 @@ public:
     runs::Kind rule() const { return m_rule; }
     // Refuses, with the reason, a rule that cannot read the rows or the tally entered.
     QString setRule(runs::Kind rule);
-    bool allDice() const { return m_allDice; }
-    void setAllDice(bool on) { m_allDice = on; }
+    bool alle3() const { return m_alle3; }
+    void setAlle3(bool on) { m_alle3 = on; }
     Entry entry() const { return m_entry; }
     void setEntry(Entry entry) { m_entry = entry; }
     TallyDice tallyDice() const { return m_tallyDice; }
@@ -47,7 +47,7 @@ public:
     // the same at every opening until it is drawn anew. 0 until one is chosen.
     quint64 simulationSeed() const { return m_simulationSeed; }
     void setSimulationSeed(quint64 seed) { m_simulationSeed = seed; }
-    ownthrows::Demand demand() const { return {runs::throwsRead(m_rule), m_allDice}; }
+    ownthrows::Demand demand() const { return {runs::throwsRead(m_rule), m_alle3}; }
 
     const std::vector<ownthrows::Row> &rows() const { return m_rows; }
     const std::vector<TallyLine> &tally() const { return m_tally; }
@@ -88,7 +88,7 @@ public:
 
 private:
     runs::Kind m_rule = runs::Kind::Random0To99;
-    bool m_allDice = false;
+    bool m_alle3 = false;
     Entry m_entry = Entry::Rows;
     TallyDice m_tallyDice = TallyDice::AsRun;
     quint64 m_simulationSeed = 0;

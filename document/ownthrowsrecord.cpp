@@ -2,7 +2,7 @@
 
 #include "report/figuretext.h"
 #include "report/numbers.h"
-#include "report/throwsfile.h"
+#include "report/ownthrowsfile.h"
 
 OwnThrowsRecord::OwnThrowsRecord(const dice::Faces &faces, Simulation simulation, QObject *parent)
     : QObject(parent), m_faces(faces), m_simulation(simulation)
@@ -53,7 +53,7 @@ OwnThrowsRecord::Said OwnThrowsRecord::importFile(const QString &path)
     // A file holds rows: the entry turns to rows, whatever the file holds.
     const bool wasTally = m_throws.entry() == OwnThrows::Entry::Tally;
     m_throws.setEntry(OwnThrows::Entry::Rows);
-    const throwsfile::Imported imported = throwsfile::read(path, m_throws.demand(), m_faces);
+    const ownthrowsfile::Imported imported = ownthrowsfile::read(path, m_throws.demand(), m_faces);
     if (!imported.problem.isEmpty()) {
         if (wasTally)
             changedNow();
@@ -109,11 +109,11 @@ void OwnThrowsRecord::setTallyDice(OwnThrows::TallyDice dice)
     changedNow();
 }
 
-void OwnThrowsRecord::setAllDice(bool on)
+void OwnThrowsRecord::setAlle3(bool on)
 {
-    if (on == m_throws.allDice())
+    if (on == m_throws.alle3())
         return;
-    m_throws.setAllDice(on);
+    m_throws.setAlle3(on);
     changedNow();
 }
 

@@ -49,7 +49,7 @@ public:
     Said setRule(runs::Kind rule);
     void setEntry(OwnThrows::Entry entry);
     void setTallyDice(OwnThrows::TallyDice dice);
-    void setAllDice(bool on);
+    void setAlle3(bool on);
     // What was kept, taken up again (OwnThrows::restore); a record kept without its
     // simulation's seed is given one, and keeps it.
     void restore(const QStringList &saved);

@@ -46,6 +46,18 @@ QString seriesName(const duel::Pair &pair)
         .arg(figuretext::dieText(pair.first), figuretext::dieText(pair.second));
 }
 
+QString heading(const duel::Settings &settings)
+{
+    QStringList pairs;
+    for (const duel::Pair &pair : settings.pairs)
+        pairs << seriesName(pair);
+    const int throws = settings.throws;
+    return QStringLiteral("%1 %2, %3 je Seite")
+        .arg(settings.pairs.size() > 1 ? QStringLiteral("Turnier:") : QStringLiteral("Duell:"),
+             pairs.join(QStringLiteral(", ")),
+             throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws));
+}
+
 QString sideText(const duel::Side &side, int throws)
 {
     const QString die = figuretext::dieText(side.die);

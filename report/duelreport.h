@@ -27,6 +27,9 @@ struct Context
 
 // "III gegen IV"
 QString seriesName(const duel::Pair &pair);
+// What the duels of these settings are, as a page's heading: "Duell: III gegen IV, 2 Würfe je
+// Seite", "Turnier: III gegen IV, IV gegen V, V gegen III, 1 Wurf je Seite".
+QString heading(const duel::Settings &settings);
 // "III 5 + 2 = 7": the values one side threw and, for more than one throw, their sum.
 QString sideText(const duel::Side &side, int throws);
 // "III" or "pari"

@@ -63,5 +63,7 @@ QString circleSteps(const std::vector<int> &circle);
 QString throwText(const runs::ThrowRecord &record);
 // Why a rule gave its number, in a few words: "3. Wurf wie 1. Wurf: Zehner 0".
 QString caseText(rules::Case why);
+// The heading of the rule's case wherever throws are listed: "Fall".
+QString caseHeading();
 
 } // namespace figuretext

@@ -25,7 +25,7 @@ QString Snapshot::origin() const
 
 QString Snapshot::diceMode() const
 {
-    return allDice ? QStringLiteral("alle 3 Würfel: ja") : QStringLiteral("alle 3 Würfel: nein");
+    return alle3 ? QStringLiteral("alle 3 Würfel: ja") : QStringLiteral("alle 3 Würfel: nein");
 }
 
 QString Provenance::line() const

@@ -30,7 +30,7 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
                                                 : QStringLiteral("Startwert")),
              Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
-                  Cell::ofText(shown.allDice ? QStringLiteral("ja") : QStringLiteral("nein"))});
+                  Cell::ofText(shown.alle3 ? QStringLiteral("ja") : QStringLiteral("nein"))});
     if (shown.faces != dice::kOwnFaces)
         sheet.addRow({Cell::ofText(QStringLiteral("eigene Würfel")),
                       Cell::ofText(figuretext::facesList(shown.faces))});
@@ -143,7 +143,7 @@ std::vector<Sheet> throwSheets(const Provenance &provenance, const std::vector<T
                      QStringLiteral("Augen 1"), QStringLiteral("Würfel 2"),
                      QStringLiteral("Augen 2"), QStringLiteral("Würfel 3"),
                      QStringLiteral("Augen 3"), QStringLiteral("Zahl"), QStringLiteral("gezählt"),
-                     QStringLiteral("Fall")});
+                     figuretext::caseHeading()});
     for (const TracedThrow &traced : throws) {
         const runs::ThrowRecord &record = traced.record;
         std::vector<Cell> cells{Cell::ofInteger(traced.iteration)};

@@ -78,7 +78,7 @@ Distribution fromTable(const std::vector<int> &table, std::int64_t total)
 
 } // namespace
 
-Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool allDice, bool tripleNineRepeats)
+Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool alle3, bool tripleNineRepeats)
 {
     Distribution d;
     auto throwOnce = [&](int d1, int d2, int d3) {
@@ -94,7 +94,7 @@ Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool allDice, boo
     };
     for (int d1 = 1; d1 <= dice::kDieCount; ++d1)
         for (int d2 = 1; d2 <= dice::kDieCount; ++d2) {
-            if (allDice) {
+            if (alle3) {
                 if (d2 != d1)
                     throwOnce(d1, d2, 6 - d1 - d2);
                 continue;

@@ -104,7 +104,7 @@ RowRead parseRow(QStringView text, const Demand &demand)
             row.throws[std::size_t(row.count++)] = {*die, *value};
         }
     } else {
-        if (!demand.allDice)
+        if (!demand.alle3)
             return {std::nullopt, QStringLiteral("Ohne „alle 3 Würfel“ braucht jeder Wurf "
                                                  "seinen Würfel, etwa „III 5 IV 3 V 8“.")};
         for (const QStringView word : words) {
@@ -127,7 +127,7 @@ RowRead parseRow(QStringView text, const Demand &demand)
     if (row.count != demand.throws)
         return {std::nullopt, QStringLiteral("Die Regel liest %1 Würfe; die Zeile hat %2.")
                                   .arg(countWord(demand.throws), countWord(row.count))};
-    if (demand.allDice) {
+    if (demand.alle3) {
         for (int i = 0; i < row.count; ++i)
             for (int j = 0; j < i; ++j)
                 if (row.throws[std::size_t(i)].die == row.throws[std::size_t(j)].die)

@@ -45,15 +45,15 @@ struct RowRead
     QString problem; // one German sentence when there is no row
 };
 
-// What a row must be: the throws the rule reads, and with `allDice` each of III, IV and V once.
+// What a row must be: the throws the rule reads, and with `alle3` each of III, IV and V once.
 struct Demand
 {
     int throws = 3;
-    bool allDice = false;
+    bool alle3 = false;
 };
 
 // A row as typed: "III 5 IV 3 V 8" (names in any case; blanks, commas, semicolons or colons
-// between), or, with allDice, the faces alone in the order III, IV, V: "5 3 8". Reads what the
+// between), or, with alle3, the faces alone in the order III, IV, V: "5 3 8". Reads what the
 // row says; whether the dice have those faces is problemOf's.
 RowRead parseRow(QStringView text, const Demand &demand);
 // Why the row cannot have been thrown with these dice; empty when it can.

@@ -124,7 +124,7 @@ public:
           m_rule(rule)
     {}
 
-    void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
+    void beforeIterations(Context &c) override { m_alle3 = c.form.alle_3; }
 
     bool iterate(Context &c) override
     {
@@ -132,7 +132,7 @@ public:
             setThrow(c.form, w1, w2);
             Balken_eintragen(c.canvas, c.form, m_rule(w1, w2));
         };
-        if (m_allDice)
+        if (m_alle3)
             rules::forEachOrderedDicePair(c.form.faces, count);
         else
             rules::forEachNinePair(count);
@@ -141,12 +141,12 @@ public:
 
     rules::Distribution exact(const FormState &form) const override
     {
-        return m_allDice ? rules::dicePairWalk(form.faces, m_rule) : rules::ninePairWalk(m_rule);
+        return m_alle3 ? rules::dicePairWalk(form.faces, m_rule) : rules::ninePairWalk(m_rule);
     }
 
 private:
     Rule m_rule;
-    bool m_allDice = false;
+    bool m_alle3 = false;
 };
 
 // "0-90-System", "0-99-System" and "0-107-System": three throws, the walk chosen every iteration.
@@ -254,11 +254,11 @@ public:
                 .closing = Closing::Axis})
     {}
 
-    void beforeIterations(Context &c) override { m_allDice = c.form.alle_3; }
+    void beforeIterations(Context &c) override { m_alle3 = c.form.alle_3; }
 
     bool iterate(Context &c) override
     {
-        if (m_allDice) {
+        if (m_alle3) {
             // Each order's three dice once, the number read plainly: 1296 counts.
             rules::forEachOrderedDiceTriple(c.form.faces, [&](int w1, int w2, int w3) {
                 setThrow(c.form, w1, w2, w3);
@@ -275,12 +275,12 @@ public:
 
     rules::Distribution exact(const FormState &form) const override
     {
-        return m_allDice ? rules::plainHundredsWalk(form.faces)
+        return m_alle3 ? rules::plainHundredsWalk(form.faces)
                          : rules::nineTripleWalk(rules::Zahl_100_900, false);
     }
 
 private:
-    bool m_allDice = false;
+    bool m_alle3 = false;
 };
 
 int rule_0_80(int w1, int w2, int)

@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
@@ -106,6 +107,16 @@ void setDecades(QLogValueAxis &axis, double n)
     axis.setBase(10);
     axis.setRange(1, decadeAbove(n));
     axis.setLabelFormat(QStringLiteral("%.0f"));
+}
+
+QChartView *chartView(QChart *chart, const QString &objectName, const QString &accessibleName,
+                      QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(objectName);
+    view->setAccessibleName(accessibleName);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
 }
 
 void paintChart(QPainter &painter, const QRectF &area, QChart *chart)

@@ -3,7 +3,9 @@
 #include <QString>
 
 class QChart;
+class QChartView;
 class QFont;
+class QWidget;
 class QPainter;
 class QRectF;
 class QLogValueAxis;
@@ -40,6 +42,9 @@ void setValues(QValueAxis &axis, int first, int last);
 // The logarithmic axis from 1 to the decade at or above `n`, labelled at every power of ten.
 void setDecades(QLogValueAxis &axis, double n);
 
+// A view of the chart, antialiased, named for tests and for a screen reader.
+QChartView *chartView(QChart *chart, const QString &objectName, const QString &accessibleName,
+                      QWidget *parent);
 // Draws `chart`, laid out for the area's proportions 1000 pixels wide, into `area` (a page), and
 // deletes it: a page's plot drawn by the code that draws the window's, never a window resized.
 void paintChart(QPainter &painter, const QRectF &area, QChart *chart);

@@ -4,6 +4,7 @@
 #include "report/duelreport.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "views/axes.h"
 #include "views/duelcircle.h"
 #include "views/messages.h"
 
@@ -37,13 +38,6 @@ QComboBox *dieChoice(int chosen, QWidget *parent)
         box->addItem(figuretext::dieText(die), die);
     box->setCurrentIndex(box->findData(chosen));
     return box;
-}
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
 }
 
 } // namespace
@@ -122,10 +116,7 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
 
     auto *chart = new QChart;
     m_plot = std::make_unique<DuelPlot>(*chart);
-    m_plotView = new QChartView(chart, this);
-    m_plotView->setObjectName(QStringLiteral("plot_Duell"));
-    m_plotView->setAccessibleName(QStringLiteral("Anteil der gewonnenen Duelle"));
-    m_plotView->setRenderHint(QPainter::Antialiasing);
+    m_plotView = axes::chartView(chart, QStringLiteral("plot_Duell"), QStringLiteral("Anteil der gewonnenen Duelle"), this);
     m_plotView->setMinimumSize(320, 240);
 
     m_circle = new DuelCircle(this);
@@ -312,16 +303,7 @@ bool DuelWindow::hasDuels() const
 
 QString DuelWindow::title() const
 {
-    const duel::DuelRun &duels = m_document.duels();
-    QStringList pairs;
-    for (const duel::Pair &pair : duels.settings().pairs)
-        pairs << duelreport::seriesName(pair);
-    const int throws = duels.settings().throws;
-    return QStringLiteral("%1 %2, %3 je Seite")
-        .arg(duels.settings().pairs.size() > 1 ? QStringLiteral("Turnier:")
-                                               : QStringLiteral("Duell:"),
-             pairs.join(QStringLiteral(", ")),
-             throws == 1 ? QStringLiteral("1 Wurf") : QStringLiteral("%1 Würfe").arg(throws));
+    return duelreport::heading(m_document.duels().settings());
 }
 
 void DuelWindow::rebuildPlot()

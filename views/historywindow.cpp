@@ -4,8 +4,8 @@
 #include "report/figuretext.h"
 #include "report/numbers.h"
 #include "views/axes.h"
+#include "views/throwsmodels.h"
 
-#include <QAbstractTableModel>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -39,67 +39,6 @@ const QString kDistanceMeaning = QStringLiteral(
     "Anteile genau die exakten Wahrscheinlichkeiten wären – je mehr Würfe, desto näher an 0.");
 
 } // namespace
-
-// The latest throws, newest on top.
-class ThrowsModel : public QAbstractTableModel
-{
-public:
-    explicit ThrowsModel(const RunHistory &history, QObject *parent)
-        : QAbstractTableModel(parent), m_history(history)
-    {}
-
-    void reload()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_history.rowCount());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : 4;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        static const char *const kHeaders[] = {"Iteration", "Würfe", "Zahl", "Fall"};
-        return QString::fromUtf8(kHeaders[section]);
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-            return {};
-        const RunHistory::Row &row = m_history.newest(std::size_t(index.row()));
-        const runs::ThrowRecord &record = row.record;
-        switch (index.column()) {
-        case 0:
-            return numbers::grouped(row.iteration);
-        case 1:
-            if (!m_history.random())
-                return QStringLiteral("jede Kombination einmal");
-            return figuretext::throwText(record).section(QStringLiteral(" → "), 0, 0);
-        case 2:
-            if (!m_history.random())
-                return QStringLiteral("%1 gezählt").arg(numbers::grouped(row.added));
-            return record.counted ? QString::number(record.reading.number) : QStringLiteral("–");
-        case 3:
-            if (!m_history.random())
-                return QString();
-            return record.counted ? figuretext::caseText(record.reading.why)
-                                  : QStringLiteral("drei Neunen: nicht gezählt");
-        }
-        return {};
-    }
-
-private:
-    const RunHistory &m_history;
-};
 
 HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     : SideWindow({QStringLiteral("Würfe"), QStringLiteral("tarvo-wuerfel-wuerfe"),
@@ -159,10 +98,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
         series->attachAxis(m_sharesX);
         series->attachAxis(m_sharesY);
     }
-    m_sharesView = new QChartView(shares, this);
-    m_sharesView->setObjectName(QStringLiteral("plot_Haeufigkeiten"));
-    m_sharesView->setAccessibleName(QStringLiteral("Häufigkeiten"));
-    m_sharesView->setRenderHint(QPainter::Antialiasing);
+    m_sharesView = axes::chartView(shares, QStringLiteral("plot_Haeufigkeiten"), QStringLiteral("Häufigkeiten"), this);
     m_tabs->addTab(m_sharesView, QStringLiteral("&Häufigkeiten"));
 
     auto *approach = new QChart;
@@ -190,10 +126,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
         series->attachAxis(m_iterationsAxis);
         series->attachAxis(m_meanAxis);
     }
-    m_approachView = new QChartView(approach, this);
-    m_approachView->setObjectName(QStringLiteral("plot_Annaeherung"));
-    m_approachView->setAccessibleName(QStringLiteral("Annäherung"));
-    m_approachView->setRenderHint(QPainter::Antialiasing);
+    m_approachView = axes::chartView(approach, QStringLiteral("plot_Annaeherung"), QStringLiteral("Annäherung"), this);
     m_tabs->addTab(m_approachView, QStringLiteral("&Annäherung"));
 
     // The distance in a plot of its own, with a sentence saying what it is.
@@ -211,10 +144,7 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     distance->addAxis(m_distanceAxis, Qt::AlignLeft);
     m_distance->attachAxis(m_distanceIterations);
     m_distance->attachAxis(m_distanceAxis);
-    m_distanceView = new QChartView(distance, this);
-    m_distanceView->setObjectName(QStringLiteral("plot_Abstand"));
-    m_distanceView->setAccessibleName(QStringLiteral("Abstand"));
-    m_distanceView->setRenderHint(QPainter::Antialiasing);
+    m_distanceView = axes::chartView(distance, QStringLiteral("plot_Abstand"), QStringLiteral("Abstand"), this);
     auto *distancePage = new QWidget(this);
     auto *distanceLayout = new QVBoxLayout(distancePage);
     distanceLayout->setContentsMargins(0, 0, 0, 0);

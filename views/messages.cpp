@@ -26,6 +26,13 @@ QLabel *refusalLabel(const QString &objectName, QWidget *parent)
     return refusal;
 }
 
+QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 void markRefused(QWidget &text, bool refused)
 {
     // A palette that sets nothing takes the window's colours again.

@@ -14,6 +14,9 @@ void warnPlain(QWidget *parent, const QString &title, const QString &text);
 // refused; hidden until there is something to refuse.
 QLabel *refusalLabel(const QString &objectName, QWidget *parent);
 
+// A label that names `buddy` and takes the focus to it by its letter.
+QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent);
+
 // Text in the warning colour while `refused`, else in the window's own.
 void markRefused(QWidget &text, bool refused);
 

@@ -7,8 +7,8 @@
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "views/messages.h"
+#include "views/throwsmodels.h"
 
-#include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -28,68 +28,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-// The rows or the tally lines as entered, newest last, each with what the rule read from it.
-class RowsModel : public QAbstractTableModel
-{
-public:
-    RowsModel(const OwnThrowsRecord &record, QObject *parent)
-        : QAbstractTableModel(parent), m_record(record)
-    {}
-    void reload()
-    {
-        beginResetModel();
-        m_tally = throws().entry() == OwnThrows::Entry::Tally;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        if (parent.isValid())
-            return 0;
-        return int(m_tally ? throws().tally().size() : throws().rows().size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_tally ? 3 : 4;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        static const char *const rows[] = {"Nr.", "Wurf", "Zahl", "Fall"};
-        static const char *const tally[] = {"Nr.", "Zahl", "Anzahl"};
-        return QString::fromUtf8(m_tally ? tally[section] : rows[section]);
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-            return {};
-        const std::size_t row = std::size_t(index.row());
-        if (index.column() == 0)
-            return index.row() + 1;
-        if (m_tally) {
-            const OwnThrows::TallyLine &line = throws().tally()[row];
-            return index.column() == 1 ? QVariant(line.number)
-                                       : QVariant(numbers::grouped(line.count));
-        }
-        const ownthrows::Row &entered = throws().rows()[row];
-        if (index.column() == 1)
-            return ownthrows::rowText(entered);
-        const runs::ThrowRecord record =
-            ownthrows::recordOf(entered, throws().rule(), m_record.faces(), index.row() + 1);
-        if (!record.counted)
-            return index.column() == 2 ? QStringLiteral("–")
-                                       : QStringLiteral("drei Neunen: nicht gezählt");
-        return index.column() == 2 ? QVariant(record.reading.number)
-                                   : QVariant(figuretext::caseText(record.reading.why));
-    }
-
-private:
-    const OwnThrows &throws() const { return m_record.throws(); }
-
-    const OwnThrowsRecord &m_record;
-    bool m_tally = false;
-};
 
 namespace {
 
@@ -220,10 +158,7 @@ OwnThrowsWindow::OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner)
     compareLayout->setContentsMargins(0, 0, 0, 0);
     auto *chart = new QChart;
     m_plot = std::make_unique<ComparisonPlot>(*chart);
-    m_plotView = new QChartView(chart, compare);
-    m_plotView->setObjectName(QStringLiteral("plot_Vergleich"));
-    m_plotView->setAccessibleName(QStringLiteral("Klasse, Simulation und exakt erwartet"));
-    m_plotView->setRenderHint(QPainter::Antialiasing);
+    m_plotView = axes::chartView(chart, QStringLiteral("plot_Vergleich"), QStringLiteral("Klasse, Simulation und exakt erwartet"), compare);
     m_plotView->setMinimumHeight(220);
     compareLayout->addWidget(m_plotView, 1);
     m_verdict = new QLabel(compare);
@@ -290,7 +225,7 @@ OwnThrowsWindow::OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner)
         m_record.setTallyDice(index == 1 ? OwnThrows::TallyDice::Fixed
                                          : OwnThrows::TallyDice::AsRun);
     });
-    connect(m_alle3, &QCheckBox::toggled, &m_record, &OwnThrowsRecord::setAllDice);
+    connect(m_alle3, &QCheckBox::toggled, &m_record, &OwnThrowsRecord::setAlle3);
     connect(&m_record, &OwnThrowsRecord::changed, this, &OwnThrowsWindow::refresh);
     connect(&m_record, &OwnThrowsRecord::shownChanged, this, &OwnThrowsWindow::refresh);
     followFont();
@@ -400,14 +335,14 @@ void OwnThrowsWindow::refresh()
     m_alle3->setEnabled(!tally || throws.tallyDice() == OwnThrows::TallyDice::AsRun);
     {
         const QSignalBlocker quiet(m_alle3);
-        m_alle3->setChecked(throws.allDice());
+        m_alle3->setChecked(throws.alle3());
     }
     m_entry->setPlaceholderText(tally ? QStringLiteral("Zahl und Anzahl, etwa „37 4“")
-                                : throws.allDice()
+                                : throws.alle3()
                                     ? QStringLiteral("etwa „III 5 IV 3 V 8“ oder nur „5 3 8“")
                                     : QStringLiteral("etwa „III 5 IV 3 V 8“"));
     if (runs::throwsRead(throws.rule()) == 2 && !tally)
-        m_entry->setPlaceholderText(throws.allDice()
+        m_entry->setPlaceholderText(throws.alle3()
                                         ? QStringLiteral("etwa „III 5 IV 3“ oder nur „5 3“")
                                         : QStringLiteral("etwa „III 5 IV 3“"));
     m_undo->setText(tally ? QStringLiteral("&Letzten Strich zurück")

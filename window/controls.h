@@ -25,7 +25,7 @@ struct Action
         Run,          // starts a run
         Halt,         // asks every run to stop
         Clear,        // "putzen"
-        AllDice,      // "alle 3 Würfel": flips alle_3 at every change of its ticked state
+        Alle3,      // "alle 3 Würfel": flips alle_3 at every change of its ticked state
         WantedBox,    // shows the iterations the last run started wants
         IterationBox, // shows the current iteration
         OffsetBox,    // the offset the free 10-90 system reads
@@ -111,7 +111,7 @@ inline constexpr std::array<Control, 21> kControls{{
      "gewünschte Iterationen, können geändert werden"},
     {"txt_Wuerfe_ist", Kind::TextBox, "0", does(Action::Type::IterationBox), 5640, 5880, 855, 285,
      8, "aktuelle Iterationen"},
-    {"check_alle_3", Kind::CheckBox, "alle 3 Würfel", does(Action::Type::AllDice), 6720, 5880, 1212,
+    {"check_alle_3", Kind::CheckBox, "alle 3 Würfel", does(Action::Type::Alle3), 6720, 5880, 1212,
      192, 5, "Alle drei Würfel kommen dran"},
 }};
 

@@ -98,8 +98,8 @@ void MainWindow::mirrorDocument()
         if (m_offset->text() != text)
             m_offset->setText(text);
     });
-    connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAllDiceTicked);
-    connect(&m_document, &Document::allDiceTickedChanged, m_alle3, &QCheckBox::setChecked);
+    connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAlle3Ticked);
+    connect(&m_document, &Document::alle3TickedChanged, m_alle3, &QCheckBox::setChecked);
 }
 
 void MainWindow::buildControls()
@@ -137,7 +137,7 @@ void MainWindow::wire(const controls::Control &control, QWidget *widget)
     case Type::Clear:
         onClick([this] { m_document.clear(); });
         break;
-    case Type::AllDice:
+    case Type::Alle3:
         m_alle3 = qobject_cast<QCheckBox *>(widget);
         break;
     case Type::WantedBox:

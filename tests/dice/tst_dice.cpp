@@ -141,7 +141,7 @@ private slots:
         QTEST(int(random.taken()), "taken");
     }
 
-    void allDiceThrowUsesThreeDifferentDice()
+    void alle3ThrowUsesThreeDifferentDice()
     {
         SeededRandom random(7);
         Throw Wurf{};

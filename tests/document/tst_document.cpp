@@ -42,7 +42,7 @@ private slots:
     void chancesFollowDuringARun_data()
     {
         QTest::addColumn<runs::Kind>("kind");
-        QTest::addColumn<bool>("allDiceFirst");
+        QTest::addColumn<bool>("alle3First");
         QTest::addColumn<bool>("newDice"); // or the box flipped
         // Whether the chances change: a walk without all dice walks the nine values alone.
         QTest::addColumn<bool>("changes");
@@ -65,7 +65,7 @@ private slots:
     void chancesFollowDuringARun()
     {
         QFETCH(runs::Kind, kind);
-        QFETCH(bool, allDiceFirst);
+        QFETCH(bool, alle3First);
         QFETCH(bool, newDice);
         QFETCH(bool, changes);
         const bool fromPlain = QByteArray(QTest::currentDataTag()).contains("after plain");
@@ -73,14 +73,14 @@ private slots:
         f.document.setSeed(5);
         if (fromPlain)
             f.document.setFaces(kPlainDice);
-        f.document.setAllDiceTicked(allDiceFirst);
+        f.document.setAlle3Ticked(alle3First);
         f.document.startRun(kind);
         f.step(3);
         const rules::Distribution before = f.document.snapshot().figures.front().exact;
         if (newDice)
             f.document.setFaces(fromPlain ? dice::kOwnFaces : kPlainDice);
         else
-            f.document.setAllDiceTicked(!allDiceFirst);
+            f.document.setAlle3Ticked(!alle3First);
         f.step(5);
         f.document.refreshNow();
 
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(shown.isRun());
         QCOMPARE(shown.figures.front().exact != before, changes);
         QCOMPARE(history.exact(), shown.figures.front().exact);
-        QCOMPARE(shown.allDice, allDiceFirst != !newDice);
+        QCOMPARE(shown.alle3, alle3First != !newDice);
         QCOMPARE(shown.faces, newDice != fromPlain ? kPlainDice : dice::kOwnFaces);
         const int lastEntry = 99; // each of these runs counts into 0-99
         QCOMPARE(history.counted(), tableTotal(f.document.form(), lastEntry));
@@ -115,7 +115,7 @@ private slots:
     void walkWithNewDiceCountsEachIterationOnce()
     {
         support::DocumentFixture f;
-        f.document.setAllDiceTicked(true);
+        f.document.setAlle3Ticked(true);
         f.document.startRun(runs::Kind::System0To99);
         f.step(3);
         f.document.setFaces(kPlainDice);
@@ -150,7 +150,7 @@ private slots:
             f.document.drawChart(charts::twoDice, QStringLiteral("2 Würfel"));
         }
         if (toggledAfterwards)
-            f.document.setAllDiceTicked(true);
+            f.document.setAlle3Ticked(true);
         const Provenance provenance = f.document.provenance();
         QCOMPARE(provenance.shown.isRun(), run);
         QCOMPARE(diceModeCell(provenance), QStringLiteral("nein"));

@@ -17,7 +17,7 @@ clang++ "${flags[@]}" "$source_dir/tests/fuzz/offset_fuzz.cpp" "$source_dir/rule
 # shellcheck disable=SC2046 # pkg-config's flags are words
 clang++ "${flags[@]}" -fPIC $(pkg-config --cflags Qt6Core) \
     "$source_dir/tests/fuzz/commandline_fuzz.cpp" "$source_dir/app/commandline.cpp" \
-    "$source_dir/dice/faces.cpp" \
+    "$source_dir/app/arguments.cpp" "$source_dir/dice/faces.cpp" \
     $(pkg-config --libs Qt6Core) -o "$build_dir/commandline_fuzz"
 
 # New inputs a run finds go to a scratch folder, so the kept corpora only change on purpose.

@@ -11,14 +11,14 @@
 
 namespace {
 
-QString goldenPath(bool allDice)
+QString goldenPath(bool alle3)
 {
     return QStringLiteral(TARVO_TESTS_DIR "/golden/figures-%1.csv")
-        .arg(allDice ? QStringLiteral("mit-alle-3") : QStringLiteral("ohne-alle-3"));
+        .arg(alle3 ? QStringLiteral("mit-alle-3") : QStringLiteral("ohne-alle-3"));
 }
 
 // Every chart and run pressed once, each with the seed 1, its figures under a line naming it.
-QByteArray allFigures(bool allDice)
+QByteArray allFigures(bool alle3)
 {
     QByteArray out;
     for (const controls::Control &control : controls::kControls) {
@@ -26,7 +26,7 @@ QByteArray allFigures(bool allDice)
         if (type != controls::Action::Type::Chart && type != controls::Action::Type::Run)
             continue;
         support::DocumentFixture f(false);
-        f.document.setAllDiceTicked(allDice);
+        f.document.setAlle3Ticked(alle3);
         f.document.setSeed(1);
         if (type == controls::Action::Type::Chart)
             f.document.drawChart(control.action.chart, QString::fromUtf8(control.caption));
@@ -48,16 +48,16 @@ class TestGolden : public QObject
 private slots:
     void figuresAreTheGoldenOnes_data()
     {
-        QTest::addColumn<bool>("allDice");
+        QTest::addColumn<bool>("alle3");
         QTest::addRow("alle 3 Würfel: nein") << false;
         QTest::addRow("alle 3 Würfel: ja") << true;
     }
 
     void figuresAreTheGoldenOnes()
     {
-        QFETCH(bool, allDice);
-        const QByteArray figures = allFigures(allDice);
-        QFile golden(goldenPath(allDice));
+        QFETCH(bool, alle3);
+        const QByteArray figures = allFigures(alle3);
+        QFile golden(goldenPath(alle3));
         if (qEnvironmentVariableIntValue("TARVO_WRITE_GOLDEN") == 1) {
             QVERIFY(golden.open(QIODevice::WriteOnly));
             golden.write(figures);

@@ -204,10 +204,10 @@ private slots:
         QCOMPARE(t100, expected100);
     }
 
-    void allDiceDistributions()
+    void alle3Distributions()
     {
         Table t1090, t080, t090, t099;
-        allDiceCombinations([&](int a, int b, int c) {
+        alle3Combinations([&](int a, int b, int c) {
             ++t1090[Zahl_10_90(a, b)];
             ++t080[Zahl_0_80(a, b)];
             QVERIFY(!isTripleNine(a, b, c));
@@ -224,7 +224,7 @@ private slots:
     {
         std::multiset<std::array<int, 3>> walked, expected;
         forEachOrderedDiceTriple(kOwnFaces, [&](int a, int b, int c) { walked.insert({a, b, c}); });
-        allDiceCombinations([&](int a, int b, int c) { expected.insert({a, b, c}); });
+        alle3Combinations([&](int a, int b, int c) { expected.insert({a, b, c}); });
         QVERIFY(walked == expected);
         int pairs = 0;
         forEachOrderedDicePair(kOwnFaces, [&](int, int) { ++pairs; });
@@ -232,14 +232,14 @@ private slots:
     }
 
     // With the replacement every number 0-107 comes 12 times per all-dice walk.
-    void replacementEvensOutTheAllDiceWalk()
+    void replacementEvensOutTheAlle3Walk()
     {
         Replacement replacement;
         for (int iteration = 1; iteration <= 3; ++iteration) {
             Table counted;
             std::vector<std::array<int, 4>> twelves; // (order index, throw) of each 12 seen
             int index = 0;
-            allDiceCombinations([&](int a, int b, int c) {
+            alle3Combinations([&](int a, int b, int c) {
                 const int n = Zahl_0_99(a, b, c);
                 const int counted_as = replacement.apply(n);
                 if (n == 12)
@@ -288,14 +288,14 @@ private slots:
                 for (int c = 1; c <= 9; ++c)
                     if (!(repeatsNines && a == 9 && b == 9 && c == 9))
                         ++nine[rule(a, b, c)];
-        allDiceCombinations([&](int a, int b, int c) { ++all[rule(a, b, c)]; });
+        alle3Combinations([&](int a, int b, int c) { ++all[rule(a, b, c)]; });
 
         const Distribution free = randomThrow(kOwnFaces, rule, false, repeatsNines);
         QCOMPARE(free.total, repeatsNines ? 5832 - 8 : 5832); // 2 of 18 faces show 9
         QCOMPARE(chances(free), chances(nine));
-        const Distribution allDice = randomThrow(kOwnFaces, rule, true, repeatsNines);
-        QCOMPARE(allDice.total, 1296);
-        QCOMPARE(chances(allDice), chances(all));
+        const Distribution alle3 = randomThrow(kOwnFaces, rule, true, repeatsNines);
+        QCOMPARE(alle3.total, 1296);
+        QCOMPARE(chances(alle3), chances(all));
     }
 
     void walkChances()
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(chances(freeWalk(15)), chances(classes({}, 0, 25, 105, 1)));
         QCOMPARE(chances(freeWalk(-10)), chances(classes({}, 0, 0, 80, 1)));
         Table plain;
-        allDiceCombinations([&](int a, int b, int c) { ++plain[100 * a + 10 * b + c]; });
+        alle3Combinations([&](int a, int b, int c) { ++plain[100 * a + 10 * b + c]; });
         QCOMPARE(chances(plainHundredsWalk(kOwnFaces)), chances(plain));
         Table nineHundreds = classes({}, 0, 100, 829, 1);
         nineHundreds.erase(820);

@@ -5,7 +5,7 @@
 #include "document/ownthrows.h"
 #include "report/figuretable.h"
 #include "report/spreadsheet.h"
-#include "report/throwsfile.h"
+#include "report/ownthrowsfile.h"
 #include "rules/statistics.h"
 #include "support/duels.h"
 
@@ -66,7 +66,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("throws");
-        QTest::addColumn<bool>("allDice");
+        QTest::addColumn<bool>("alle3");
         QTest::addColumn<QString>("problem"); // empty: taken as `taken`
         QTest::addColumn<QString>("taken");
 
@@ -131,10 +131,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, throws);
-        QFETCH(bool, allDice);
+        QFETCH(bool, alle3);
         QFETCH(QString, problem);
         QFETCH(QString, taken);
-        const ownthrows::RowRead read = ownthrows::readRow(text, Demand{throws, allDice}, kOwn);
+        const ownthrows::RowRead read = ownthrows::readRow(text, Demand{throws, alle3}, kOwn);
         if (problem.isEmpty()) {
             QVERIFY2(read.row, qPrintable(read.problem));
             QCOMPARE(ownthrows::rowText(*read.row), taken);
@@ -474,7 +474,7 @@ private slots:
     void whatIsKeptReadsBack()
     {
         OwnThrows throws;
-        throws.setAllDice(true);
+        throws.setAlle3(true);
         QCOMPARE(throws.addRow(u"5 3 8", kOwn), QString());
         QCOMPARE(throws.addRow(u"V 2 III 9 IV 1", kOwn), QString());
         throws.setEntry(OwnThrows::Entry::Tally);
@@ -550,7 +550,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("wuerfe.csv");
         write(path, contents);
-        const throwsfile::Imported imported = throwsfile::read(path, Demand{3, false}, kOwn);
+        const ownthrowsfile::Imported imported = ownthrowsfile::read(path, Demand{3, false}, kOwn);
         QCOMPARE(imported.problem, problem);
         if (problem.isEmpty())
             QCOMPARE(imported.rows, (std::vector<Row>{row({{1, 5}, {2, 3}, {3, 8}}),
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(python.waitForFinished(60000));
         QCOMPARE(python.exitCode(), 0);
         // Its third row has a face IV lacks: row 4 of the sheet, under its heading.
-        const throwsfile::Imported bad = throwsfile::read(path, Demand{3, false}, kOwn);
+        const ownthrowsfile::Imported bad = ownthrowsfile::read(path, Demand{3, false}, kOwn);
         QCOMPARE(bad.problem,
                  QStringLiteral("Blatt „Würfe“, Zeile 4: IV hat keine 2; seine Seiten sind 1 3 4 "
                                 "5 8 9."));
@@ -591,7 +591,7 @@ private slots:
         // With dice that have a 2 on IV, all three rows come.
         const dice::Faces withTwo =
             support::toFaces({{{1, 2, 5, 6, 7, 9}, {1, 2, 3, 4, 5, 9}, {2, 3, 4, 6, 7, 8}}});
-        const throwsfile::Imported good = throwsfile::read(path, Demand{3, false}, withTwo);
+        const ownthrowsfile::Imported good = ownthrowsfile::read(path, Demand{3, false}, withTwo);
         QCOMPARE(good.problem, QString());
         QCOMPARE(good.rows.size(), std::size_t(3));
         QCOMPARE(good.rows[2], row({{2, 2}, {3, 2}, {2, 9}}));
@@ -607,7 +607,7 @@ private slots:
         QVERIFY2(ours, qPrintable(error));
         const QString oursPath = dir.filePath("ours.xlsx");
         write(oursPath, *ours);
-        QCOMPARE(throwsfile::read(oursPath, Demand{3, false}, withTwo).rows, good.rows);
+        QCOMPARE(ownthrowsfile::read(oursPath, Demand{3, false}, withTwo).rows, good.rows);
 
         // A cell reference of many letters names no column a workbook can have: the reader
         // neither overflows nor takes it for another column.
@@ -628,15 +628,15 @@ private slots:
                        path, dir.filePath("long.xlsx")});
             QVERIFY(zip.waitForFinished(60000));
             QCOMPARE(zip.exitCode(), 0);
-            const throwsfile::Imported longColumn =
-                throwsfile::read(dir.filePath("long.xlsx"), Demand{3, false}, withTwo);
+            const ownthrowsfile::Imported longColumn =
+                ownthrowsfile::read(dir.filePath("long.xlsx"), Demand{3, false}, withTwo);
             QVERIFY2(longColumn.problem.startsWith(QStringLiteral("Blatt „Würfe“, Zeile 3")),
                      qPrintable(longColumn.problem));
         }
 
         // A workbook without the sheet of throws, and a damaged one, are refused.
         write(dir.filePath("broken.xlsx"), QByteArray("PK\x03\x04 not really"));
-        QVERIFY(throwsfile::read(dir.filePath("broken.xlsx"), Demand{3, false}, kOwn)
+        QVERIFY(ownthrowsfile::read(dir.filePath("broken.xlsx"), Demand{3, false}, kOwn)
                     .problem.contains(QStringLiteral("keine lesbare Arbeitsmappe")));
     }
 };

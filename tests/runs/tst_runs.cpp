@@ -167,9 +167,9 @@ private slots:
     {
         Fixture f;
         // The window ticks its box when the document says so.
-        QSignalSpy toggled(&f.document, &Document::allDiceTickedChanged);
+        QSignalSpy toggled(&f.document, &Document::alle3TickedChanged);
         f.press("cmd_0_107_system");
-        QVERIFY(f.document.allDiceTicked());
+        QVERIFY(f.document.alle3Ticked());
         QVERIFY(f.form().alle_3);
         QCOMPARE(toggled.count(), 1);
         f.finish();

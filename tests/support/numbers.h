@@ -22,7 +22,7 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int> &b)
 }
 
 // The 1296 combinations of three different dice in the six orders, from the face table itself.
-template <typename F> void allDiceCombinations(F &&visit)
+template <typename F> void alle3Combinations(F &&visit)
 {
     const int faces[3][6] = {{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {2, 3, 4, 6, 7, 8}};
     const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};

@@ -81,8 +81,8 @@ struct Fixture
         case Type::Clear:
             document.clear();
             break;
-        case Type::AllDice:
-            document.setAllDiceTicked(!document.allDiceTicked());
+        case Type::Alle3:
+            document.setAlle3Ticked(!document.alle3Ticked());
             break;
         default:
             QFAIL(name);
@@ -116,7 +116,7 @@ struct Fixture
         if (QByteArray(name) == "txt_10_90_offs")
             document.setOffsetText(text);
     }
-    void tick(bool on) { document.setAllDiceTicked(on); }
+    void tick(bool on) { document.setAlle3Ticked(on); }
     FormState &form() { return document.form(); }
 };
 
@@ -131,7 +131,7 @@ inline Table zero099(long long k)
 inline Table plainHundreds(long long k)
 {
     Table t;
-    allDiceCombinations([&](int a, int b, int c) { t[100 * a + 10 * b + c] += k; });
+    alle3Combinations([&](int a, int b, int c) { t[100 * a + 10 * b + c] += k; });
     return t;
 }
 

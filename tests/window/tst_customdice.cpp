@@ -58,9 +58,9 @@ const std::array<std::array<int, 3>, 6> kOrders{
 
 // One random throw of the runs: each of three throws picks its die freely, or (all dice) the
 // three dice in one of the six orders.
-template <typename F> void eachRandomThrow(const Faces &f, bool allDice, F &&visit)
+template <typename F> void eachRandomThrow(const Faces &f, bool alle3, F &&visit)
 {
-    if (allDice) {
+    if (alle3) {
         for (const auto &o : kOrders)
             for (int a : f[std::size_t(o[0])])
                 for (int b : f[std::size_t(o[1])])
@@ -117,7 +117,7 @@ struct Expected
 };
 
 // What a chart or run must show with the faces `f`, enumerated here.
-Expected expectedFor(const QString &caption, const Faces &f, bool allDice)
+Expected expectedFor(const QString &caption, const Faces &f, bool alle3)
 {
     using namespace rules;
     Expected e;
@@ -174,21 +174,21 @@ Expected expectedFor(const QString &caption, const Faces &f, bool allDice)
         e.countsAreExact = true;
     } else if (caption == QStringLiteral("0 - 80") || caption == QStringLiteral("10 - 90")) {
         const auto rule = caption == QStringLiteral("0 - 80") ? Zahl_0_80 : Zahl_10_90;
-        eachRandomThrow(f, allDice, [&](int a, int b, int) { ++t[rule(a, b)]; });
+        eachRandomThrow(f, alle3, [&](int a, int b, int) { ++t[rule(a, b)]; });
         e.exact = {t};
     } else if (caption == QStringLiteral("0 - 90")) {
-        eachRandomThrow(f, allDice, [&](int a, int b, int c) {
+        eachRandomThrow(f, alle3, [&](int a, int b, int c) {
             if (!isTripleNine(a, b, c))
                 ++t[Zahl_0_90(a, b, c)];
         });
         e.exact = {t};
     } else if (caption == QStringLiteral("0 - 99")) {
-        eachRandomThrow(f, allDice, [&](int a, int b, int c) { ++t[Zahl_0_99(a, b, c)]; });
+        eachRandomThrow(f, alle3, [&](int a, int b, int c) { ++t[Zahl_0_99(a, b, c)]; });
         e.exact = {t};
     } else if (caption == QStringLiteral("0-80-System") ||
                caption == QStringLiteral("10-90-System")) {
         const auto rule = caption == QStringLiteral("0-80-System") ? Zahl_0_80 : Zahl_10_90;
-        if (allDice) {
+        if (alle3) {
             for (const auto &o : kOrders)
                 for (int a : f[std::size_t(o[0])])
                     for (int b : f[std::size_t(o[1])])
@@ -209,7 +209,7 @@ Expected expectedFor(const QString &caption, const Faces &f, bool allDice)
             else if (!isTripleNine(a, b, c)) // passed over, whichever dice carry the 9s
                 ++t[Zahl_0_90(a, b, c)];
         };
-        if (allDice)
+        if (alle3)
             eachRandomThrow(f, true, count);
         else
             eachNineTriple(count);
@@ -229,7 +229,7 @@ Expected expectedFor(const QString &caption, const Faces &f, bool allDice)
         });
         e.exact = {t};
     } else if (caption == QStringLiteral("100-900-System")) {
-        if (allDice)
+        if (alle3)
             eachRandomThrow(f, true, [&](int a, int b, int c) { ++t[100 * a + 10 * b + c]; });
         else
             eachNineTriple([&](int a, int b, int c) { ++t[Zahl_100_900(a, b, c)]; });
@@ -297,36 +297,36 @@ private slots:
     void everyChartAndRunFollowsTheDice_data()
     {
         QTest::addColumn<Faces>("faces");
-        QTest::addColumn<bool>("allDice");
+        QTest::addColumn<bool>("alle3");
         QTest::addColumn<QString>("caption");
         for (const auto &[name, faces] :
              {std::pair{"Kreis", kCircle}, std::pair{"Neunen", kNines},
               std::pair{"verstreut", kScattered}, std::pair{"nur Neunen", kAllNines}})
-            for (const bool allDice : {false, true})
+            for (const bool alle3 : {false, true})
                 for (const controls::Control &control : controls::kControls) {
                     const auto type = control.action.type;
                     const QString caption = QString::fromUtf8(control.caption);
                     // The nine-valued die's chart and the free run use no special die.
                     if ((type != controls::Action::Type::Chart &&
                          type != controls::Action::Type::Run) ||
-                        expectedFor(caption, faces, allDice).exact.empty())
+                        expectedFor(caption, faces, alle3).exact.empty())
                         continue;
-                    QTest::addRow("%s, alle 3: %s, %s", name, allDice ? "ja" : "nein",
+                    QTest::addRow("%s, alle 3: %s, %s", name, alle3 ? "ja" : "nein",
                                   control.caption)
-                        << faces << allDice << caption;
+                        << faces << alle3 << caption;
                 }
     }
 
     void everyChartAndRunFollowsTheDice()
     {
         QFETCH(Faces, faces);
-        QFETCH(bool, allDice);
+        QFETCH(bool, alle3);
         QFETCH(QString, caption);
-        const Expected expected = expectedFor(caption, faces, allDice);
+        const Expected expected = expectedFor(caption, faces, alle3);
 
         support::Fixture f;
         f.document.setFaces(toFaces(faces));
-        if (allDice)
+        if (alle3)
             f.tick(true);
         f.document.setSeed(1);
         f.press(caption.toUtf8().constData());

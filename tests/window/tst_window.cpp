@@ -315,7 +315,7 @@ private slots:
                 QVERIFY2(window.document().canvas().image() == back, what);
                 break;
             }
-            case Type::AllDice:
+            case Type::Alle3:
                 QVERIFY2(!window.document().form().alle_3, what);
                 button->click();
                 QVERIFY2(window.document().form().alle_3, what);
@@ -390,9 +390,9 @@ private slots:
         box("txt_10_90_offs")->setText(QStringLiteral("37"));
         QCOMPARE(document.offsetText(), QStringLiteral("37"));
         alle3->click();
-        QVERIFY(document.allDiceTicked() && document.form().alle_3);
+        QVERIFY(document.alle3Ticked() && document.form().alle_3);
         alle3->click();
-        QVERIFY(!document.allDiceTicked() && !document.form().alle_3);
+        QVERIFY(!document.alle3Ticked() && !document.form().alle_3);
 
         window.findChild<QPushButton *>(QStringLiteral("cmd_0_107_system"))->click();
         QCOMPARE(box("txt_Wuerfe")->text(), QStringLiteral("100"));

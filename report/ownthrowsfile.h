@@ -9,7 +9,7 @@
 // three forms (the CSV for programs, the German CSV, the workbook), or a plain CSV of rows
 // "III,5,IV,3,V,8" (commas or semicolons). Every row is checked as a typed row is; one row that
 // does not fit refuses the whole file, so nothing is ever taken in half.
-namespace throwsfile {
+namespace ownthrowsfile {
 
 struct Imported
 {
@@ -27,4 +27,4 @@ Imported read(const QString &path, const ownthrows::Demand &demand, const dice::
 Imported readCsv(const QByteArray &contents, const ownthrows::Demand &demand,
                  const dice::Faces &faces);
 
-} // namespace throwsfile
+} // namespace ownthrowsfile

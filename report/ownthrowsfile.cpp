@@ -1,4 +1,4 @@
-#include "report/throwsfile.h"
+#include "report/ownthrowsfile.h"
 
 #include "report/exports.h"
 
@@ -10,7 +10,7 @@
 #include <map>
 #include <unzip.h>
 
-namespace throwsfile {
+namespace ownthrowsfile {
 
 namespace {
 
@@ -306,4 +306,4 @@ Imported read(const QString &path, const Demand &demand, const dice::Faces &face
     return readCsv(contents, demand, faces);
 }
 
-} // namespace throwsfile
+} // namespace ownthrowsfile
