@@ -2,10 +2,13 @@
 // for the figures and the history alike, and a snapshot names the dice mode its figures were
 // made with.
 #include "charts/charts.h"
+#include "document/files.h"
 #include "report/sheets.h"
 #include "support/document.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
 
@@ -291,6 +294,111 @@ private slots:
         limited.finish();
         QVERIFY(limited.document.stoppedAtLimit());
         QVERIFY(limited.document.history().iterations() <= limit + 5 + 10);
+    }
+
+    // "Eigene Würfe" is the document's: each verb says what it did, and only what is to be kept
+    // is told as a change; new dice reach the record without a window.
+    void ownThrowsAreTheDocumentsVerbs()
+    {
+        support::DocumentFixture f;
+        OwnThrowsRecord &record = f.document.ownThrows();
+        QSignalSpy changed(&record, &OwnThrowsRecord::changed);
+        QSignalSpy shown(&record, &OwnThrowsRecord::shownChanged);
+        using Said = std::pair<QString, bool>;
+        const auto said = [](const OwnThrowsRecord::Said &s) { return Said{s.text, s.refused}; };
+        record.setRule(runs::Kind::Random0To99);
+        QCOMPARE(said(record.enter(QStringLiteral("III 5 IV 3 V 8"))),
+                 Said(QStringLiteral("Übernommen: III 5 IV 3 V 8 ergibt 53 (Ziffern der Reihe "
+                                     "nach)."),
+                      false));
+        QCOMPARE(said(record.enter(QStringLiteral("IV 2 III 1 V 3"))),
+                 Said(QStringLiteral("IV hat keine 2; seine Seiten sind 1 3 4 5 8 9."), true));
+        QCOMPARE(record.throws().rows().size(), 1u);
+        QCOMPARE(record.shown().figures.front().count(53), 1);
+        QCOMPARE(changed.size(), 2); // the rule and the row; the refusal changed nothing
+        QCOMPARE(said(record.undo()),
+                 Said(QStringLiteral("Die letzte Zeile ist zurückgenommen."), false));
+        QCOMPARE(said(record.undo()), Said(QStringLiteral("Nichts zurückzunehmen."), true));
+
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("klasse.csv"));
+        const QString bad = dir.filePath(QStringLiteral("kaputt.csv"));
+        for (const auto &[path, text] : {std::pair{good, "III,5,IV,3,V,8\nIII,1,V,2,IV,9\n"},
+                                         std::pair{bad, "III,5,IV,3,V,8\nIII,3,IV,3,V,8\n"}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        QCOMPARE(said(record.importFile(good)), Said(QStringLiteral("2 Würfe importiert."), false));
+        QVERIFY(record.importFile(bad).refused); // all rows or none
+        QCOMPARE(record.shown().iterations, 2);
+        QCOMPARE(record.shown().figures.front().count(12), 1);
+
+        // A new simulation is kept; new dice are only shown.
+        const quint64 seed = record.throws().simulationSeed();
+        changed.clear();
+        record.resimulate();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(record.throws().simulationSeed() != seed);
+        shown.clear();
+        f.document.setFaces(kPlainDice);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(record.throws().misfits(record.faces()).startsWith(QStringLiteral("Achtung: 2 "
+                                                                                 "Zeilen")));
+        QCOMPARE(said(record.clear()), Said(QStringLiteral("Alle Würfe gelöscht."), false));
+        QVERIFY(record.throws().isEmpty());
+    }
+
+    // A record kept before it kept its simulation's seed is given one, and that is a change to
+    // keep; one that has its seed keeps it.
+    void restoredRecordKeepsOrGetsItsSeed()
+    {
+        support::DocumentFixture f;
+        OwnThrowsRecord &record = f.document.ownThrows();
+        QSignalSpy changed(&record, &OwnThrowsRecord::changed);
+        const QStringList kept{QStringLiteral("Regel: 0 - 99"),
+                               QStringLiteral("Wurf: III 5 IV 3 V 8")};
+        record.restore(kept);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(record.throws().simulationSeed() != 0);
+        record.restore(kept + QStringList{QStringLiteral("Simulation: Startwert 77")});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(record.throws().simulationSeed(), 77u);
+    }
+
+    // The duels' files say what the duels were: the seed they started from, how many were
+    // carried out, and each pair's tally adds up to them.
+    void duelFilesSayWhatTheDuelsWere()
+    {
+        support::DocumentFixture f;
+        f.document.setSeed(5);
+        duel::Settings settings;
+        settings.pairs = {duel::Pair{1, 2}};
+        settings.duelsPerPair = 40;
+        QSignalSpy ended(&f.document.duels(), &duel::DuelRun::ended);
+        f.document.startDuels(settings);
+        QVERIFY(ended.wait(10000));
+        const duelreport::Context context = f.document.duelProvenance();
+        QCOMPARE(context.seed, f.document.duelSeed());
+        QCOMPARE(context.done, 40);
+        QVERIFY(!context.halted);
+        QString error;
+        const std::optional<QByteArray> counts =
+            files::duels(f.document, spreadsheet::Type::MachineCsv, false, &error);
+        QVERIFY2(counts, qPrintable(error));
+        // The tally's lines (won, "pari", lost): their counts add up to the duels.
+        const QList<QByteArray> lines = counts->trimmed().split('\n');
+        QCOMPARE(lines.size(), 1 + 3);
+        int counted = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            counted += lines[i].split(',').at(2).toInt();
+        QCOMPARE(counted, 40);
+        const std::optional<QByteArray> trace =
+            files::duels(f.document, spreadsheet::Type::MachineCsv, true, &error);
+        QVERIFY2(trace, qPrintable(error));
+        // Every duel a line of the trace, after its heading.
+        QCOMPARE(trace->count('\n'), 1 + 40);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "document/files.h"
 #include "canvas/canvas.h"
 #include "report/printout.h"
+#include "support/runs.h"
 #include "support/program.h"
 #include "support/window.h"
 #include "views/dialogs.h"
@@ -65,11 +66,11 @@ QString run(const QString &program, const QStringList &arguments)
 
 // The figures the window shows, saved as the CSV for spreadsheets and read back; empty when
 // they could not be saved.
-QByteArray spreadsheetCsvOf(MainWindow &window)
+QByteArray spreadsheetCsvOf(const Document &document)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zahlen.csv"));
-    if (files::saveFigures(window.document(), path, spreadsheet::Type::SpreadsheetCsv))
+    if (files::saveFigures(document, path, spreadsheet::Type::SpreadsheetCsv))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -121,17 +122,14 @@ private slots:
     {
         QFETCH(QString, press);
         QFETCH(bool, isRun);
-        MainWindow window{Settings()};
-        window.document().setSeed(11);
-        window.document().runStack().setAutoStep(false);
-        support::press(window, press);
-        while (!window.document().runStack().isIdle())
-            window.document().runStack().stepTop();
-        window.document().refreshNow();
+        support::Fixture f;
+        f.document.setSeed(11);
+        f.press(press.toUtf8().constData());
+        f.finish();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zahlen.xlsx"));
-        QVERIFY(!files::saveFigures(window.document(), path, spreadsheet::Type::Workbook));
-        const Figures figures = window.document().snapshot().figures;
+        QVERIFY(!files::saveFigures(f.document, path, spreadsheet::Type::Workbook));
+        const Figures figures = f.document.snapshot().figures;
         const QJsonObject book = readWorkbook(path);
         QStringList names{QStringLiteral("Zusammenfassung")};
         for (const Series &series : figures)
@@ -142,7 +140,7 @@ private slots:
             (isRun ? QStringLiteral("Lauf „%1“") : QStringLiteral("Diagramm „%1“")).arg(press));
 
         const QString summary = QStringLiteral("Zusammenfassung");
-        QCOMPARE(cell(book, summary, 1, 1).value.toString(), window.document().provenance().heading());
+        QCOMPARE(cell(book, summary, 1, 1).value.toString(), f.document.provenance().heading());
         int at = 2;
         if (isRun) {
             QCOMPARE(cell(book, summary, at, 0).value.toString(), QStringLiteral("Iterationen"));
@@ -317,9 +315,9 @@ private slots:
     // The CSV for spreadsheets starts with a byte order mark, so a spreadsheet reads it as UTF-8.
     void spreadsheetCsvStartsWithAByteOrderMark()
     {
-        MainWindow window{Settings()};
-        support::press(window, QStringLiteral("2 Würfel"));
-        const QByteArray bytes = spreadsheetCsvOf(window);
+        support::Fixture f;
+        f.press("2 Würfel");
+        const QByteArray bytes = spreadsheetCsvOf(f.document);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.contains(';'));
     }
@@ -328,10 +326,10 @@ private slots:
     // every digit there, and "Startwert…" reads it back as it stands.
     void spreadsheetCsvKeepsTheSeedAsText()
     {
-        MainWindow window{Settings()};
-        window.document().setSeed(1956047364282315398ULL);
-        support::press(window, QStringLiteral("2 Würfel"));
-        const QString text = QString::fromUtf8(spreadsheetCsvOf(window));
+        support::Fixture f;
+        f.document.setSeed(1956047364282315398ULL);
+        f.press("2 Würfel");
+        const QString text = QString::fromUtf8(spreadsheetCsvOf(f.document));
         const QString grouped =
             QStringLiteral("1\u202F956\u202F047\u202F364\u202F282\u202F315\u202F398");
         QVERIFY2(text.contains(QStringLiteral("Startwert;") + grouped), qPrintable(text.left(400)));
@@ -489,19 +487,17 @@ private slots:
     // "Würfe speichern…" in "Verlauf": a German CSV of the throws of a run stopped after 10.
     void throwsSavedFromVerlauf()
     {
-        MainWindow window{Settings()};
-        window.document().setSeed(4);
-        window.setStopAfter(10, false);
-        window.setHistoryPanelShown(true, false);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        support::press(window, QStringLiteral("0 - 90"));
-        QTRY_VERIFY(window.document().runStack().isIdle());
+        support::Fixture f;
+        f.document.setSeed(4);
+        f.document.setStopAfter(10);
+        f.document.setHistoryShown(true);
+        f.press("0 - 90");
+        f.finish();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("wuerfe.csv"));
         QCOMPARE(files::save(path,
                              [&](QString *error) {
-                                 return files::throws(window.document(),
+                                 return files::throws(f.document,
                                                       spreadsheet::Type::SpreadsheetCsv, error);
                              }),
                  std::nullopt);
@@ -741,25 +737,18 @@ private slots:
     // "alle 3 Würfel" is what the run was made with.
     void filesNameTheDiceModeOfTheirFigures()
     {
-        MainWindow window{Settings()};
-        window.document().runStack().setAutoStep(false);
-        support::press(window, QStringLiteral("0-99-System"));
-        while (!window.document().runStack().isIdle())
-            window.document().runStack().stepTop();
-        window.document().refreshNow();
-        support::press(window, QStringLiteral("alle 3 Würfel"));
-        window.document().refreshNow();
-        QVERIFY(window.document().form().alle_3);
-        QVERIFY2(files::printContent(window.document(), false).provenance.line().contains(
-                     QStringLiteral("alle 3 Würfel: nein")),
-                 qPrintable(files::printContent(window.document(), false).provenance.line()));
+        support::Fixture f;
+        f.press("0-99-System");
+        f.finish();
+        f.press("alle 3 Würfel");
+        f.document.refreshNow();
+        QVERIFY(f.document.form().alle_3);
+        const auto line = [&f] { return files::printContent(f.document, false).provenance.line(); };
+        QVERIFY2(line().contains(QStringLiteral("alle 3 Würfel: nein")), qPrintable(line()));
         // A run started with the box ticked says so.
-        support::press(window, QStringLiteral("0-99-System"));
-        while (!window.document().runStack().isIdle())
-            window.document().runStack().stepTop();
-        window.document().refreshNow();
-        QVERIFY(files::printContent(window.document(), false).provenance.line().contains(
-            QStringLiteral("alle 3 Würfel: ja")));
+        f.press("0-99-System");
+        f.finish();
+        QVERIFY(line().contains(QStringLiteral("alle 3 Würfel: ja")));
     }
 
     // "Drucken…" into a PDF file writes it whole or says why not, and leaves nothing then.
