@@ -8,10 +8,12 @@
 #include "window/mainwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +134,40 @@ class TestWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // Each window beside the main one is an entry of the canvas menu and opens, where there is
+    // room, beside the main window at its size: the main window at the screen's left edge of
+    // 1920 x 1080 leaves 1226 pixels on its right.
+    void sideWindowsOpenAtTheirSizeBeside_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("Duell") << "act_Duell" << "dlg_Duell" << QSize(1100, 640);
+        QTest::addRow("Eigene Würfe") << "act_Eigene_Wuerfe" << "dlg_Eigene_Wuerfe"
+                                      << QSize(1200, 680);
+        QTest::addRow("Verlauf") << "act_Verlauf" << "dlg_Verlauf" << QSize(640, 480);
+    }
+
+    void sideWindowsOpenAtTheirSizeBeside()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        MainWindow window{Settings()};
+        const QRect screen = window.screen()->availableGeometry();
+        if (screen.size() != QSize(1920, 1080))
+            QSKIP("worked out for a 1920 x 1080 screen");
+        window.move(screen.topLeft());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.canvasMenu()->findChild<QAction *>(entry)->trigger();
+        auto *side = window.findChild<QWidget *>(name);
+        QVERIFY(side);
+        QVERIFY(QTest::qWaitForWindowExposed(side));
+        QCOMPARE(side->size(), size);
+        QVERIFY(!side->frameGeometry().intersects(window.frameGeometry()));
+    }
+
     void windowProperties()
     {
         MainWindow window{Settings()};
