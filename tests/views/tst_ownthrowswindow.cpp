@@ -384,6 +384,8 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("eigene Würfe der Klasse, n = 3")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Eigene Würfe der Klasse nach „0 - 99“")));
         QVERIFY(page.contains(QStringLiteral("zu wenige Würfe")));
+        // The bars drawn from the class's figures: their legend.
+        QVERIFY(page.contains(QStringLiteral("exakt erwartet")));
 
         // Other dice in use: the rows kept from the old ones are named before the figures.
         window.setFaces(dice::Faces{{{{1, 2, 5, 6, 7, 9}, {1, 3, 4, 5, 8, 9}, {3, 4, 5, 6, 7, 9}}}},
