@@ -302,10 +302,11 @@ void Batch::startTrace()
     // A workbook is made at the end, of the throws kept until then.
     if (spreadsheet::typeOfPath(m_commandLine.tracePath) == spreadsheet::Type::Workbook) {
         m_traceWorkbook = true;
-        m_window->document().runStack().addIterationObserver([this](const runs::Body &body, int iteration) {
-            if (const runs::ThrowRecord *record = body.lastThrow())
-                m_throws.push_back({iteration, *record});
-        });
+        m_window->document().runStack().addIterationObserver(
+            [this](const runs::Body &body, int iteration) {
+                if (const runs::ThrowRecord *record = body.lastThrow())
+                    m_throws.push_back({iteration, *record});
+            });
         return;
     }
     QFileDevice *file = nullptr;
@@ -370,9 +371,10 @@ void Batch::finish()
     if (!m_commandLine.imagePath.isEmpty())
         outputs.push_back(
             {m_commandLine.imagePath,
-             files::picture(document,
-                            exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png),
-                            m_window->printFigures())});
+             files::picture(
+                 document,
+                 exports::formatFor(m_commandLine.imagePath).value_or(exports::Format::Png),
+                 m_window->printFigures())});
     // Each file whole, or the batch ends with its reason.
     const auto add = [this, &outputs](const QString &path, const files::Maker &make) {
         QString error;
@@ -385,8 +387,7 @@ void Batch::finish()
         return true;
     };
     const QString &counts = m_commandLine.countsPath;
-    if (!counts.isEmpty() &&
-        !add(counts, [&](QString *error) {
+    if (!counts.isEmpty() && !add(counts, [&](QString *error) {
             const spreadsheet::Type type = spreadsheet::typeOfPath(counts);
             return m_commandLine.duel ? files::duels(document, type, false, error)
                                       : files::figures(type, document.lastResult(), error);

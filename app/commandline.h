@@ -56,8 +56,6 @@ inline constexpr int kMostDuels = 1000000;
 // The offset box holds at most this many characters, as any line edit does.
 inline constexpr int kOffsetBoxLength = 32767;
 
-
 // Parses the arguments (the program name first). On a malformed command line returns nothing and
 // sets `error` to one clear sentence.
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error);
-

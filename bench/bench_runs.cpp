@@ -88,7 +88,8 @@ Seconds idlePasses(int passes)
 Seconds timeRun(MainWindow &window, const char *button)
 {
     QEventLoop loop;
-    QObject::connect(&window.document().runStack(), &RunStack::becameIdle, &loop, &QEventLoop::quit);
+    QObject::connect(&window.document().runStack(), &RunStack::becameIdle, &loop,
+                     &QEventLoop::quit);
     const Stopwatch clock;
     window.findChild<QPushButton *>(QString::fromLatin1(button))->click();
     if (!window.document().runStack().isIdle())
@@ -172,14 +173,15 @@ int main(int argc, char *argv[])
                     name, median(openCpu), median(closedCpu), median(openCpu) / median(closedCpu));
     };
     openAgainstClosed("Zahlen", window.figuresDialog(), [&window] { window.showFiguresDialog(); });
-    openAgainstClosed("Verlauf", window.sideWindows().view<HistoryWindow>(), [&window] { window.sideWindows().show<HistoryWindow>(); });
+    openAgainstClosed("Verlauf", window.sideWindows().view<HistoryWindow>(),
+                      [&window] { window.sideWindows().show<HistoryWindow>(); });
 
     // The same run with the mouse resting on the bar of 42 (its tooltip following the counts)
     // and the marks of the expected heights on.
     CanvasWidget *canvas = window.findChild<CanvasWidget *>();
     const QPoint bar42(int((100 + 4200) * 0.629 / 15), int(9000 * 0.5415 / 15));
-    const QMetaObject::Connection hover =
-        QObject::connect(&window.document().runStack(), &RunStack::yielded, canvas, [canvas, bar42](int) {
+    const QMetaObject::Connection hover = QObject::connect(
+        &window.document().runStack(), &RunStack::yielded, canvas, [canvas, bar42](int) {
             // A new run clears the picture and its bars, and they come back with its first
             // refresh: the pointer rests on 42 from then on, as a user's would. The real pointer
             // goes there too: on X11 the window system's own pointer position would otherwise

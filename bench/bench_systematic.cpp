@@ -31,7 +31,8 @@ double threadCpu()
 [[gnu::noinline]] double runCpu(MainWindow &window, const char *button)
 {
     QEventLoop loop;
-    QObject::connect(&window.document().runStack(), &RunStack::becameIdle, &loop, &QEventLoop::quit);
+    QObject::connect(&window.document().runStack(), &RunStack::becameIdle, &loop,
+                     &QEventLoop::quit);
     const double start = threadCpu();
     window.findChild<QPushButton *>(QString::fromLatin1(button))->click();
     if (!window.document().runStack().isIdle())

@@ -22,12 +22,12 @@ inline constexpr std::array<QRgb, 3> kNetFaces{qRgb(255, 228, 228), qRgb(226, 24
 inline constexpr QRgb kGlueTab = qRgb(215, 215, 215);
 
 // The windows beside the picture.
-inline constexpr QRgb kNoteBack = qRgb(255, 255, 225); // the note over the picture
-inline constexpr QRgb kRefusal = qRgb(176, 0, 0);      // a refusal, a warning, a record not kept
-inline constexpr QRgb kMark = qRgb(200, 0, 0);         // the bar just hit, the counts expected
+inline constexpr QRgb kNoteBack = qRgb(255, 255, 225);   // the note over the picture
+inline constexpr QRgb kRefusal = qRgb(176, 0, 0);        // a refusal, a warning, a record not kept
+inline constexpr QRgb kMark = qRgb(200, 0, 0);           // the bar just hit, the counts expected
 inline constexpr QRgb kImpossible = qRgb(160, 160, 164); // numbers that cannot come
-inline constexpr QRgb kBand = qRgb(128, 128, 128);      // the 95 % bands
-inline constexpr QRgb kClassBars = qRgb(0, 90, 200);    // what a class threw
+inline constexpr QRgb kBand = qRgb(128, 128, 128);       // the 95 % bands
+inline constexpr QRgb kClassBars = qRgb(0, 90, 200);     // what a class threw
 inline constexpr QRgb kSimulatedBars = qRgb(170, 170, 170); // as many throws of the generator
 // The pairs of a tournament in turn; a single duel's share takes the first.
 inline constexpr std::array<QRgb, 3> kDuelPairs{qRgb(0x1f, 0x5f, 0xb4), qRgb(0xc0, 0x30, 0x10),

@@ -135,7 +135,7 @@ private:
         runs::Setup settings;
         rules::Distribution exact;
         bool random = false;
-        bool alle3 = false;                // the state of alle_3 the chances were worked out for
+        bool alle3 = false;                  // the state of alle_3 the chances were worked out for
         dice::Faces faces = dice::kOwnFaces; // and the dice
         quint64 seed = 0;                    // the seed when it started
     };

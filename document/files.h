@@ -39,8 +39,7 @@ std::optional<QByteArray> figures(spreadsheet::Type type, const Snapshot &shown,
 
 // The throws "Verlauf" keeps of the run followed (each of a run of up to RunHistory::kKeptRows,
 // the latest of a longer one).
-std::optional<QByteArray> throws(const Document &document, spreadsheet::Type type,
-                                 QString *error);
+std::optional<QByteArray> throws(const Document &document, spreadsheet::Type type, QString *error);
 
 // The duels' tally, and with `everyDuel` every duel after it.
 std::optional<QByteArray> duels(const Document &document, spreadsheet::Type type, bool everyDuel,

@@ -90,8 +90,8 @@ QString OwnThrows::diceChoice() const
                    ? QStringLiteral("Strichliste, Würfel der Reihe nach III, IV, V")
                    : QStringLiteral("Strichliste, Würfel der Reihe nach III, IV");
     return m_alle3 ? QStringLiteral("Strichliste, Würfel wie bei einem Lauf mit „alle 3 "
-                                      "Würfel“ gewählt")
-                     : QStringLiteral("Strichliste, Würfel wie bei einem Lauf zufällig gewählt");
+                                    "Würfel“ gewählt")
+                   : QStringLiteral("Strichliste, Würfel wie bei einem Lauf zufällig gewählt");
 }
 
 QString OwnThrows::setRule(runs::Kind rule)

@@ -61,9 +61,9 @@ OwnThrowsRecord::Said OwnThrowsRecord::importFile(const QString &path)
     }
     m_throws.addRows(imported.rows);
     changedNow();
-    return {QStringLiteral("%1 Würfe importiert.")
-                .arg(numbers::grouped(qint64(imported.rows.size()))),
-            false};
+    return {
+        QStringLiteral("%1 Würfe importiert.").arg(numbers::grouped(qint64(imported.rows.size()))),
+        false};
 }
 
 OwnThrowsRecord::Said OwnThrowsRecord::undo()

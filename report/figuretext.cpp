@@ -348,9 +348,9 @@ QString legend(const Snapshot &shown)
                                             "bei jeder zehnten; blau sind die Balken der "
                                             "Zehner, rot die der Fünfer."));
     sentences << (shown.alle3 ? QStringLiteral("Hellgrün: mit „alle 3 Würfel“ kommt jeder "
-                                                 "der drei Würfel genau einmal dran.")
-                                : QStringLiteral("Dunkelgrün: jeder Wurf nimmt irgendeinen der "
-                                                 "drei Würfel."));
+                                               "der drei Würfel genau einmal dran.")
+                              : QStringLiteral("Dunkelgrün: jeder Wurf nimmt irgendeinen der "
+                                               "drei Würfel."));
     if (const QString rule = ruleText(shown.caption); !rule.isEmpty())
         sentences << QStringLiteral("Regel von „%1“: %2").arg(shown.caption, rule);
     return sentences.join(QLatin1Char(' '));

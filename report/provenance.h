@@ -18,7 +18,7 @@ struct Snapshot
     QString caption; // the chart's or run's caption; empty for nothing
     Figures figures;
     dice::Faces faces = dice::kOwnFaces; // the faces the figures were made with
-    bool alle3 = false;                // and "alle 3 Würfel" as it was for them
+    bool alle3 = false;                  // and "alle 3 Würfel" as it was for them
     qint64 iterations = 0;               // a run's iterations so far
     quint64 seed = 0;                    // where the random throws started from
     // How a class chose the dice of the counts, where their rows do not say it (a tally).

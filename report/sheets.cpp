@@ -21,14 +21,13 @@ void addProvenance(Sheet &sheet, const Provenance &provenance)
         sheet.addRow({Cell::ofText(QStringLiteral("Herkunft")), Cell::ofText(shown.origin())});
     if (shown.isRun())
         sheet.addRow({Cell::ofText(shown.isOwnThrows() ? QStringLiteral("Würfe der Klasse")
-                                                         : QStringLiteral("Iterationen")),
+                                                       : QStringLiteral("Iterationen")),
                       Cell::ofInteger(shown.iterations)});
     // A seed has more digits than a spreadsheet's number keeps.
     if (!shown.isOwnThrows() || shown.figures.size() > 1)
-        sheet.addRow(
-            {Cell::ofText(shown.isOwnThrows() ? QStringLiteral("Startwert der Simulation")
-                                                : QStringLiteral("Startwert")),
-             Cell::ofText(QString::number(shown.seed))});
+        sheet.addRow({Cell::ofText(shown.isOwnThrows() ? QStringLiteral("Startwert der Simulation")
+                                                       : QStringLiteral("Startwert")),
+                      Cell::ofText(QString::number(shown.seed))});
     sheet.addRow({Cell::ofText(QStringLiteral("alle 3 Würfel")),
                   Cell::ofText(shown.alle3 ? QStringLiteral("ja") : QStringLiteral("nein"))});
     if (shown.faces != dice::kOwnFaces)

@@ -45,8 +45,7 @@ using Rule3 = int (*)(int, int, int);
 // its die and face freely (5832 outcomes); with all dice the first die is free, the second one of
 // the two others, the third the one left (1296). When the rule repeats a throw of three 9s, that
 // throw is no outcome.
-Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool alle3,
-                         bool tripleNineRepeats);
+Distribution randomThrow(const dice::Faces &faces, Rule3 rule, bool alle3, bool tripleNineRepeats);
 
 // One iteration of a systematic run: every combination its walk visits once.
 Distribution ninePairWalk(Rule2 rule);                           // 81 pairs of values 1-9

@@ -276,7 +276,7 @@ public:
     rules::Distribution exact(const FormState &form) const override
     {
         return m_alle3 ? rules::plainHundredsWalk(form.faces)
-                         : rules::nineTripleWalk(rules::Zahl_100_900, false);
+                       : rules::nineTripleWalk(rules::Zahl_100_900, false);
     }
 
 private:

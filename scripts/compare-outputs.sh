@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compares what batch mode writes, byte for byte, with a build of an older commit: the picture
 # (PNG and SVG) and the counts of every chart and run, with "alle 3 Würfel" off and on, a few
-# presses one after the other, and the duels. A change that only moves code must leave every
+# presses one after the other, the duels, and a class's throws. A change that only moves code must leave every
 # file the same.
 # Usage: scripts/compare-outputs.sh [COMMIT]   (default: HEAD, against the working tree)
 set -euo pipefail
@@ -48,10 +48,22 @@ for i in "${!cases[@]}"; do
         done
     done
 done
-for build in old new; do "${!build}" --headless --duels "$scratch/out/$build/duels.csv"; done
-compared=$((compared + 1))
-cmp -s "$scratch/out/old/duels.csv" "$scratch/out/new/duels.csv" ||
-    { echo "differs: duels.csv"; differ=$((differ + 1)); }
+# Who beats whom, two dice against each other, and a class's own throws read from a file: their
+# counts and traces for programs.
+printf 'III,5,IV,3,V,8\nIII,1,V,2,IV,9\nV,7,IV,8,III,7\nIII,9,IV,9,V,9\n' >"$scratch/klasse.csv"
+for build in old new; do
+    out=$scratch/out/$build
+    "${!build}" --headless --duels "$out/duels.csv"
+    "${!build}" --headless --seed 20261213 --duel III:IV --throws 2 --stop-after 300 \
+        --counts "$out/duel-counts.csv" --trace "$out/duel-trace.csv"
+    "${!build}" --headless --own-throws "$scratch/klasse.csv" --rule "0 - 99" \
+        --counts "$out/own-counts.csv" --trace "$out/own-trace.csv"
+done
+for file in duels.csv duel-counts.csv duel-trace.csv own-counts.csv own-trace.csv; do
+    compared=$((compared + 1))
+    cmp -s "$scratch/out/old/$file" "$scratch/out/new/$file" ||
+        { echo "differs: $file"; differ=$((differ + 1)); }
+done
 
 echo "$compared files compared with $commit, $differ differ"
 ((differ == 0))

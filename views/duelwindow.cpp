@@ -116,7 +116,8 @@ DuelWindow::DuelWindow(Document &document, QWidget *owner)
 
     auto *chart = new QChart;
     m_plot = std::make_unique<DuelPlot>(*chart);
-    m_plotView = axes::chartView(chart, QStringLiteral("plot_Duell"), QStringLiteral("Anteil der gewonnenen Duelle"), this);
+    m_plotView = axes::chartView(chart, QStringLiteral("plot_Duell"),
+                                 QStringLiteral("Anteil der gewonnenen Duelle"), this);
     m_plotView->setMinimumSize(320, 240);
 
     m_circle = new DuelCircle(this);

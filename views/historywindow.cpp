@@ -98,7 +98,8 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
         series->attachAxis(m_sharesX);
         series->attachAxis(m_sharesY);
     }
-    m_sharesView = axes::chartView(shares, QStringLiteral("plot_Haeufigkeiten"), QStringLiteral("Häufigkeiten"), this);
+    m_sharesView = axes::chartView(shares, QStringLiteral("plot_Haeufigkeiten"),
+                                   QStringLiteral("Häufigkeiten"), this);
     m_tabs->addTab(m_sharesView, QStringLiteral("&Häufigkeiten"));
 
     auto *approach = new QChart;
@@ -126,7 +127,8 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
         series->attachAxis(m_iterationsAxis);
         series->attachAxis(m_meanAxis);
     }
-    m_approachView = axes::chartView(approach, QStringLiteral("plot_Annaeherung"), QStringLiteral("Annäherung"), this);
+    m_approachView = axes::chartView(approach, QStringLiteral("plot_Annaeherung"),
+                                     QStringLiteral("Annäherung"), this);
     m_tabs->addTab(m_approachView, QStringLiteral("&Annäherung"));
 
     // The distance in a plot of its own, with a sentence saying what it is.
@@ -144,7 +146,8 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     distance->addAxis(m_distanceAxis, Qt::AlignLeft);
     m_distance->attachAxis(m_distanceIterations);
     m_distance->attachAxis(m_distanceAxis);
-    m_distanceView = axes::chartView(distance, QStringLiteral("plot_Abstand"), QStringLiteral("Abstand"), this);
+    m_distanceView =
+        axes::chartView(distance, QStringLiteral("plot_Abstand"), QStringLiteral("Abstand"), this);
     auto *distancePage = new QWidget(this);
     auto *distanceLayout = new QVBoxLayout(distancePage);
     distanceLayout->setContentsMargins(0, 0, 0, 0);

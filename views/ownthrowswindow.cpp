@@ -74,8 +74,8 @@ OwnThrowsWindow::OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner)
     m_alle3 = new QCheckBox(QStringLiteral("alle &3 Würfel"), this);
     m_alle3->setObjectName(QStringLiteral("check_alle_3"));
     m_alle3->setToolTip(QStringLiteral("Jeder Wurf nimmt jeden der Würfel III, IV und V "
-                                         "einmal; die Augen allein dürfen dann in der "
-                                         "Reihenfolge III, IV, V stehen"));
+                                       "einmal; die Augen allein dürfen dann in der "
+                                       "Reihenfolge III, IV, V stehen"));
     choices->addWidget(ruleLabel);
     choices->addWidget(m_rule);
     choices->addSpacing(12);
@@ -158,7 +158,8 @@ OwnThrowsWindow::OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner)
     compareLayout->setContentsMargins(0, 0, 0, 0);
     auto *chart = new QChart;
     m_plot = std::make_unique<ComparisonPlot>(*chart);
-    m_plotView = axes::chartView(chart, QStringLiteral("plot_Vergleich"), QStringLiteral("Klasse, Simulation und exakt erwartet"), compare);
+    m_plotView = axes::chartView(chart, QStringLiteral("plot_Vergleich"),
+                                 QStringLiteral("Klasse, Simulation und exakt erwartet"), compare);
     m_plotView->setMinimumHeight(220);
     compareLayout->addWidget(m_plotView, 1);
     m_verdict = new QLabel(compare);

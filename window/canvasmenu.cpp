@@ -34,8 +34,7 @@ void MainWindow::buildCanvasMenu()
                         {100, "10&0 Würfen"},
                         {1000, "1.&000 Würfen"},
                         {10000, "10.00&0 Würfen"}},
-                       m_document.stopAfter(),
-                       [this](int throws) { setStopAfter(throws, true); });
+                       m_document.stopAfter(), [this](int throws) { setStopAfter(throws, true); });
     };
     const auto zoomMenu = [this](QMenu &menu) {
         m_zoomActions =
@@ -62,15 +61,16 @@ void MainWindow::buildCanvasMenu()
              "Als &PDF speichern…",
              {},
              [this] {
-                 dialogs::savePicture(this, QStringLiteral("Als PDF speichern"), true,
-                                      [this](const QString &path) {
-                                          return files::savePicture(m_document, path,
-                                                                    printFigures());
-                                      });
+                 dialogs::savePicture(
+                     this, QStringLiteral("Als PDF speichern"), true, [this](const QString &path) {
+                         return files::savePicture(m_document, path, printFigures());
+                     });
              }},
             {},
             {"act_Wuerfelnetze_drucken", "Würfel&netze drucken…", {}, [this] { printNets(); }},
-            {"act_Wuerfelnetze_PDF", "Würfelnetze als PDF &speichern…", {},
+            {"act_Wuerfelnetze_PDF",
+             "Würfelnetze als PDF &speichern…",
+             {},
              [this] {
                  dialogs::savePicture(this, QStringLiteral("Würfelnetze als PDF speichern"), true,
                                       [this](const QString &path) {
@@ -96,7 +96,8 @@ void MainWindow::buildCanvasMenu()
     };
     // The windows beside this one, one entry each from their table.
     for (const SideWindowKind &kind : sidewindows::kAll)
-        items.push_back({kind.action, kind.menuText, {}, [this, &kind] { m_sideWindows.show(kind); }});
+        items.push_back(
+            {kind.action, kind.menuText, {}, [this, &kind] { m_sideWindows.show(kind); }});
     const MenuItem more[] = {
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben dem &Bild",
@@ -118,7 +119,9 @@ void MainWindow::buildCanvasMenu()
                                       return files::savePicture(m_document, path, printFigures());
                                   });
          }},
-        {"act_Bild_kopieren", "Bild &kopieren", {},
+        {"act_Bild_kopieren",
+         "Bild &kopieren",
+         {},
          [this] { QGuiApplication::clipboard()->setImage(m_document.canvas().image()); }},
         {"act_Haeufigkeiten_speichern",
          "&Häufigkeiten speichern…",
@@ -155,8 +158,9 @@ void MainWindow::buildCanvasMenu()
     connect(&m_document.duels(), &duel::DuelRun::waitsForStepChanged, nextStep, waiting);
     auto *saveFigures =
         m_canvasMenu->findChild<QAction *>(QStringLiteral("act_Haeufigkeiten_speichern"));
-    connect(m_canvasMenu, &QMenu::aboutToShow, this,
-            [this, saveFigures] { saveFigures->setEnabled(!m_document.snapshot().figures.empty()); });
+    connect(m_canvasMenu, &QMenu::aboutToShow, this, [this, saveFigures] {
+        saveFigures->setEnabled(!m_document.snapshot().figures.empty());
+    });
     connect(m_canvasWidget, &CanvasWidget::contextMenuRequested, this,
             [this](QPoint at) { m_canvasMenu->popup(at); });
     m_panelAction =

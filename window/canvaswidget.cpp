@@ -1,7 +1,7 @@
 #include "window/canvaswidget.h"
 
-#include "canvas/palette.h"
 #include "canvas/canvas.h"
+#include "canvas/palette.h"
 #include "report/figuretext.h"
 
 #include <QAccessibleWidget>

@@ -25,7 +25,7 @@ struct Action
         Run,          // starts a run
         Halt,         // asks every run to stop
         Clear,        // "putzen"
-        Alle3,      // "alle 3 Würfel": flips alle_3 at every change of its ticked state
+        Alle3,        // "alle 3 Würfel": flips alle_3 at every change of its ticked state
         WantedBox,    // shows the iterations the last run started wants
         IterationBox, // shows the current iteration
         OffsetBox,    // the offset the free 10-90 system reads

@@ -1,5 +1,6 @@
 #include "window/mainwindow.h"
 
+#include "canvas/emblem.h"
 #include "report/figuretext.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
@@ -9,7 +10,6 @@
 #include "views/messages.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "canvas/emblem.h"
 #include "window/firststart.h"
 #include "window/framehints.h"
 #include "window/windowsystem.h"

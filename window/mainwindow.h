@@ -94,6 +94,7 @@ public:
     // Prints the pages; printed into a PDF file, writes it as a saved PDF. A reason when the
     // pages did not come out.
     std::optional<QString> printTo(QPrinter &printer, const printout::Content &content);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

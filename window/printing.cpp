@@ -63,8 +63,9 @@ std::optional<QString> MainWindow::printTo(QPrinter &printer, const printout::Co
     // and a full disk or a folder that takes no file is reported. The printer itself would
     // write the file in place and say nothing.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return exports::writeFile(printer.outputFileName(),
-                                  printout::pdf(m_document.canvas(), content, printer.pageLayout()));
+        return exports::writeFile(
+            printer.outputFileName(),
+            printout::pdf(m_document.canvas(), content, printer.pageLayout()));
     if (printout::paint(printer, m_document.canvas(), content) == 0)
         return QStringLiteral("„%1“ hat die Seiten nicht angenommen.").arg(printer.printerName());
     return std::nullopt;

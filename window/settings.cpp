@@ -215,8 +215,8 @@ void Settings::readOwnThrows()
     if (info.exists() && !info.isFile()) {
         // A pipe would keep the program from starting, a device would never end.
         refuseOwnThrows(QStringLiteral("„%1“ ist keine gewöhnliche Datei; die eigenen Würfe "
-                                         "bleiben leer und werden nicht aufbewahrt.")
-                              .arg(path));
+                                       "bleiben leer und werden nicht aufbewahrt.")
+                            .arg(path));
         return;
     }
     if (info.exists()) {
@@ -233,9 +233,9 @@ void Settings::readOwnThrows()
         }
         if (!file.open(QIODevice::ReadOnly)) {
             refuseOwnThrows(QStringLiteral("„%1“ lässt sich nicht lesen; die eigenen Würfe "
-                                             "bleiben leer, die Datei bleibt, wie sie ist.")
-                                  .arg(path) +
-                              notKept);
+                                           "bleiben leer, die Datei bleibt, wie sie ist.")
+                                .arg(path) +
+                            notKept);
             return;
         }
         const QByteArray contents = file.read(kLargest + 1);
@@ -248,14 +248,14 @@ void Settings::readOwnThrows()
     }
     if (!locked) {
         refuseOwnThrows(m_ownThrowsLock->error() == QLockFile::LockFailedError
-                              ? QStringLiteral("Die eigenen Würfe sind schon in einem anderen "
-                                               "Fenster des Programms offen; nur dort werden sie "
-                                               "aufbewahrt.") +
-                                    notKept
-                              : QStringLiteral("Die Sperrdatei „%1.lock“ lässt sich nicht "
-                                               "anlegen.")
-                                        .arg(path) +
-                                    notKept);
+                            ? QStringLiteral("Die eigenen Würfe sind schon in einem anderen "
+                                             "Fenster des Programms offen; nur dort werden sie "
+                                             "aufbewahrt.") +
+                                  notKept
+                            : QStringLiteral("Die Sperrdatei „%1.lock“ lässt sich nicht "
+                                             "anlegen.")
+                                      .arg(path) +
+                                  notKept);
         return;
     }
     m_ownThrowsWritable = true;
@@ -319,8 +319,8 @@ void Settings::setOwnThrows(const QStringList &lines)
     }
     if (!writeOwnThrows(lines)) {
         m_ownThrowsProblem = QStringLiteral("„%1“ lässt sich nicht schreiben; was jetzt eingegeben "
-                                        "wird, gilt nur bis zum Ende des Programms.")
-                             .arg(ownThrowsPath());
+                                            "wird, gilt nur bis zum Ende des Programms.")
+                                 .arg(ownThrowsPath());
         m_ownThrowsWrittenSize = -1; // written whole at the next change, if that succeeds
         warnOnce(QStringLiteral("„%1“ lässt sich nicht schreiben").arg(ownThrowsPath()),
                  QStringLiteral("die eigenen Würfe gelten nur bis zum Ende des Programms"));

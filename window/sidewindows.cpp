@@ -2,8 +2,8 @@
 
 #include "views/duelwindow.h"
 #include "views/historywindow.h"
-#include "views/ownthrowswindow.h"
 #include "views/messages.h"
+#include "views/ownthrowswindow.h"
 #include "window/controls.h"
 #include "window/mainwindow.h"
 #include "window/placement.h"
@@ -24,8 +24,7 @@ void tieHistory(SideWindow &window, MainWindow &main)
     Settings &settings = main.settings();
     // The bar just hit is marked at a pace one follows with the eyes.
     const RunStack::Tempo tempo = document.runStack().tempo();
-    history.setLatestMarked(tempo == RunStack::Tempo::Slow ||
-                            tempo == RunStack::Tempo::SingleStep);
+    history.setLatestMarked(tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep);
     history.setFile([&document](spreadsheet::Type type, QString *error) {
         return files::throws(document, type, error);
     });
@@ -69,22 +68,36 @@ void tieOwnThrows(SideWindow &window, MainWindow &main)
 namespace sidewindows {
 
 const std::array<SideWindowKind, 3> kAll{{
-    {"act_Duell", "&Duell…", {1100, 640}, {600, 560}, &DuelWindow::staticMetaObject,
+    {"act_Duell",
+     "&Duell…",
+     {1100, 640},
+     {600, 560},
+     &DuelWindow::staticMetaObject,
      [](Document &document, QWidget *owner) -> SideWindow * {
          return new DuelWindow(document, owner);
      },
-     nullptr, false, true},
-    {"act_Eigene_Wuerfe", "Eigene Wür&fe…", {1200, 680}, {900, 600},
+     nullptr,
+     false,
+     true},
+    {"act_Eigene_Wuerfe",
+     "Eigene Wür&fe…",
+     {1200, 680},
+     {900, 600},
      &OwnThrowsWindow::staticMetaObject,
      [](Document &document, QWidget *owner) -> SideWindow * {
          return new OwnThrowsWindow(document.ownThrows(), owner);
      },
      tieOwnThrows},
-    {"act_Verlauf", "&Verlauf…", {640, 480}, {400, 400}, &HistoryWindow::staticMetaObject,
+    {"act_Verlauf",
+     "&Verlauf…",
+     {640, 480},
+     {400, 400},
+     &HistoryWindow::staticMetaObject,
      [](Document &document, QWidget *owner) -> SideWindow * {
          return new HistoryWindow(document.history(), owner);
      },
-     tieHistory, true},
+     tieHistory,
+     true},
 }};
 
 const SideWindowKind &of(const QMetaObject &type)
@@ -128,17 +141,16 @@ SideWindow &SideWindows::window(const SideWindowKind &kind)
     if (kind.tempoMenu) {
         // The tempo is chosen where the window is watched, too.
         window->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(window, &QWidget::customContextMenuRequested, window,
-                         [this, window, &kind](QPoint at) {
-                             QMenu menu(window);
-                             menu.setObjectName(QStringLiteral("menu_") +
-                                                QString::fromUtf8(kind.action + 4));
-                             QMenu *tempo = menu.addMenu(QStringLiteral("&Tempo"));
-                             tempo->addActions(m_main.canvasMenu()
-                                                   ->findChild<QMenu *>(QStringLiteral("menu_Tempo"))
-                                                   ->actions());
-                             menu.exec(window->mapToGlobal(at));
-                         });
+        QObject::connect(
+            window, &QWidget::customContextMenuRequested, window, [this, window, &kind](QPoint at) {
+                QMenu menu(window);
+                menu.setObjectName(QStringLiteral("menu_") + QString::fromUtf8(kind.action + 4));
+                QMenu *tempo = menu.addMenu(QStringLiteral("&Tempo"));
+                tempo->addActions(m_main.canvasMenu()
+                                      ->findChild<QMenu *>(QStringLiteral("menu_Tempo"))
+                                      ->actions());
+                menu.exec(window->mapToGlobal(at));
+            });
     }
     if (kind.tie)
         kind.tie(*window, m_main);
@@ -186,8 +198,7 @@ void SideWindows::placeBeside(QWidget &window, QSize size, QSize least)
         if (frame.isEmpty())
             frame = QSize(8, 34).expandedTo(mainFrame.size() - m_main.size());
         const QSize wanted = size * zoom + frame;
-        const QSize smallest =
-            window.minimumSizeHint().expandedTo(least * zoom) + frame;
+        const QSize smallest = window.minimumSizeHint().expandedTo(least * zoom) + frame;
         QRect placed = placement::besideShrinking(mainFrame, wanted,
                                                   smallest.boundedTo(screen.size()), screen);
         // Where it cannot stand beside this window, it covers the picture, which it does not

@@ -17,10 +17,10 @@ class SideWindow;
 // the window's own files.
 struct SideWindowKind
 {
-    const char *action;   // the canvas menu's entry: "act_Duell"
-    const char *menuText; // its text, with its letter: "&Duell…"
-    QSize size;           // at 100 %, as the screen beside the main window allows
-    QSize least;          // the least it is made where there is less room beside
+    const char *action;      // the canvas menu's entry: "act_Duell"
+    const char *menuText;    // its text, with its letter: "&Duell…"
+    QSize size;              // at 100 %, as the screen beside the main window allows
+    QSize least;             // the least it is made where there is less room beside
     const QMetaObject *type; // what it is: MainWindow::view<DuelWindow>() finds it by this
     // Makes it, a view of the document.
     SideWindow *(*make)(Document &document, QWidget *owner);
@@ -58,16 +58,11 @@ public:
     // large as there is room, or over the picture with the controls in view.
     void show(const SideWindowKind &kind);
     // The window that is a `View`, made now if it was not yet.
-    template <class View>
-    View &view()
+    template <class View> View &view()
     {
         return static_cast<View &>(window(sidewindows::of(View::staticMetaObject)));
     }
-    template <class View>
-    void show()
-    {
-        show(sidewindows::of(View::staticMetaObject));
-    }
+    template <class View> void show() { show(sidewindows::of(View::staticMetaObject)); }
     // The window of this row if it was made.
     SideWindow *made(const SideWindowKind &kind) const;
 

@@ -1,10 +1,10 @@
 #include "views/historywindow.h"
-#include "window/sidewindows.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
 #include "window/framehints.h"
 #include "window/mainwindow.h"
 #include "window/placement.h"
+#include "window/sidewindows.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -344,8 +344,10 @@ private slots:
         f.document.setFaces(kPlainDice);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(changed.size(), 1);
-        QVERIFY(record.throws().misfits(record.faces()).startsWith(QStringLiteral("Achtung: 2 "
-                                                                                 "Zeilen")));
+        QVERIFY(record.throws()
+                    .misfits(record.faces())
+                    .startsWith(QStringLiteral("Achtung: 2 "
+                                               "Zeilen")));
         QCOMPARE(said(record.clear()), Said(QStringLiteral("Alle Würfe gelöscht."), false));
         QVERIFY(record.throws().isEmpty());
     }

@@ -1,14 +1,14 @@
 // The classroom's files: workbooks read back by an independent reader, the PDF page read as
 // text, and the print preview.
-#include "document/files.h"
 #include "canvas/canvas.h"
+#include "canvas/emblem.h"
+#include "document/files.h"
 #include "report/printout.h"
-#include "support/runs.h"
 #include "support/program.h"
+#include "support/runs.h"
 #include "support/window.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
-#include "canvas/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -497,8 +497,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("wuerfe.csv"));
         QCOMPARE(files::save(path,
                              [&](QString *error) {
-                                 return files::throws(f.document,
-                                                      spreadsheet::Type::SpreadsheetCsv, error);
+                                 return files::throws(f.document, spreadsheet::Type::SpreadsheetCsv,
+                                                      error);
                              }),
                  std::nullopt);
         QFile file(path);
@@ -775,7 +775,8 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(name));
-        const std::optional<QString> error = window.printTo(printer, files::printContent(window.document(), true));
+        const std::optional<QString> error =
+            window.printTo(printer, files::printContent(window.document(), true));
         const QStringList left = QDir(dir.path()).entryList(QDir::Files);
         if (written) {
             QCOMPARE(error, std::nullopt);

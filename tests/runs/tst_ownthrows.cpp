@@ -4,8 +4,8 @@
 
 #include "document/ownthrows.h"
 #include "report/figuretable.h"
-#include "report/spreadsheet.h"
 #include "report/ownthrowsfile.h"
+#include "report/spreadsheet.h"
 #include "rules/statistics.h"
 #include "support/duels.h"
 

@@ -1,6 +1,6 @@
-#include "document/files.h"
 #include "canvas/canvas.h"
 #include "dice/faces.h"
+#include "document/files.h"
 #include "report/exports.h"
 #include "support/window.h"
 #include "views/dialogs.h"

@@ -152,10 +152,11 @@ private slots:
         press(window, QStringLiteral("0 - 99"));
         window.sideWindows().show<HistoryWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(&window.sideWindows().view<HistoryWindow>()));
-        auto *shares =
-            window.sideWindows().view<HistoryWindow>().findChild<QChartView *>(QStringLiteral("plot_Haeufigkeiten"));
+        auto *shares = window.sideWindows().view<HistoryWindow>().findChild<QChartView *>(
+            QStringLiteral("plot_Haeufigkeiten"));
         // A tab is drawn when it is chosen, and followed while it is in view.
-        window.sideWindows().view<HistoryWindow>().findChild<QTabWidget *>()->setCurrentWidget(shares);
+        window.sideWindows().view<HistoryWindow>().findChild<QTabWidget *>()->setCurrentWidget(
+            shares);
         QVERIFY(shares->chart()->title().endsWith(QStringLiteral(" nach 0 gezählten Zahlen")));
         for (int i = 0; i < 5; ++i)
             window.document().runStack().stepTop();
@@ -211,7 +212,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&again.sideWindows().view<HistoryWindow>()));
         QVERIFY(again.sideWindows().view<HistoryWindow>().isWindow());
         // A window of its own: not kept in front of the main one, nor minimised with it.
-        QCOMPARE(again.sideWindows().view<HistoryWindow>().windowHandle()->transientParent(), nullptr);
+        QCOMPARE(again.sideWindows().view<HistoryWindow>().windowHandle()->transientParent(),
+                 nullptr);
     }
 
     // Its own window stands beside the main one where the screen has room (1920 x 1080 at

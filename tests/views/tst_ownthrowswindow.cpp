@@ -181,8 +181,8 @@ private slots:
         if (other) {
             // The first copy goes on keeping its own rows.
             other->setOwnThrows({QStringLiteral("Regel: 0 - 99"),
-                                   QStringLiteral("Wurf: III 5 IV 3 V 8"),
-                                   QStringLiteral("Wurf: III 9 IV 9 V 9")});
+                                 QStringLiteral("Wurf: III 5 IV 3 V 8"),
+                                 QStringLiteral("Wurf: III 9 IV 9 V 9")});
             QFile kept(record);
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(),

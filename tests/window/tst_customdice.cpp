@@ -555,20 +555,24 @@ private slots:
                     .last()
                     ->text()
                     .contains(QStringLiteral("Die Beziehung geht im Kreis")));
-        QVERIFY(window.document().provenance().line().contains(QStringLiteral("eigene Würfel: ") + faces));
+        QVERIFY(window.document().provenance().line().contains(QStringLiteral("eigene Würfel: ") +
+                                                               faces));
         // The duels' circle and a class's rows follow the new dice too: IV now shows a 6.
-        QVERIFY(window.sideWindows().view<DuelWindow>()
+        QVERIFY(window.sideWindows()
+                    .view<DuelWindow>()
                     .findChild<QLabel *>(QStringLiteral("lbl_Kreis"))
                     ->text()
                     .contains(QStringLiteral("eigene Würfel: ") + faces));
-        QVERIFY(window.sideWindows().view<OwnThrowsWindow>().enter(QStringLiteral("III 2 IV 6 V 3")));
+        QVERIFY(
+            window.sideWindows().view<OwnThrowsWindow>().enter(QStringLiteral("III 2 IV 6 V 3")));
         const std::vector<spreadsheet::Sheet> sheets =
             spreadsheet::figureSheets(window.document().provenance());
         const auto &summary = sheets.front().rows;
         QVERIFY(std::any_of(summary.begin(), summary.end(), [&](const auto &row) {
             return row.size() == 2 && row[1].text == faces;
         }));
-        QCOMPARE(QImage::fromData(files::picture(window.document(), exports::Format::Png)).text("Description"),
+        QCOMPARE(QImage::fromData(files::picture(window.document(), exports::Format::Png))
+                     .text("Description"),
                  QStringLiteral("eigene Würfel: ") + faces);
         QVERIFY(files::picture(window.document(), exports::Format::Svg)
                     .contains(("<desc>eigene Würfel: " + faces + "</desc>").toUtf8()));
@@ -582,7 +586,9 @@ private slots:
         QCOMPARE(window.document().lastResult().figures.front().count(3), 1);
         QVERIFY(duelsNote->isHidden());
         QVERIFY(!window.document().provenance().line().contains(QStringLiteral("eigene")));
-        QVERIFY(QImage::fromData(files::picture(window.document(), exports::Format::Png)).textKeys().isEmpty());
+        QVERIFY(QImage::fromData(files::picture(window.document(), exports::Format::Png))
+                    .textKeys()
+                    .isEmpty());
         QVERIFY(!files::picture(window.document(), exports::Format::Svg).contains("eigene"));
     }
 };

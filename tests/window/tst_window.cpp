@@ -1,10 +1,10 @@
+#include "canvas/emblem.h"
 #include "document/refreshpacer.h"
 #include "views/duelwindow.h"
 #include "views/historywindow.h"
 #include "views/ownthrowswindow.h"
 #include "window/canvaswidget.h"
 #include "window/controls.h"
-#include "canvas/emblem.h"
 #include "window/mainwindow.h"
 
 #include <QAccessible>
@@ -142,10 +142,12 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        QTest::addRow("Duell") << "act_Duell" << "dlg_Duell" << QSize(1100, 640);
-        QTest::addRow("Eigene Würfe") << "act_Eigene_Wuerfe" << "dlg_Eigene_Wuerfe"
-                                      << QSize(1200, 680);
-        QTest::addRow("Verlauf") << "act_Verlauf" << "dlg_Verlauf" << QSize(640, 480);
+        QTest::addRow("Duell") << "act_Duell"
+                               << "dlg_Duell" << QSize(1100, 640);
+        QTest::addRow("Eigene Würfe") << "act_Eigene_Wuerfe"
+                                      << "dlg_Eigene_Wuerfe" << QSize(1200, 680);
+        QTest::addRow("Verlauf") << "act_Verlauf"
+                                 << "dlg_Verlauf" << QSize(640, 480);
     }
 
     void sideWindowsOpenAtTheirSizeBeside()
@@ -322,7 +324,8 @@ private slots:
             case Type::Chart: {
                 window.document().canvas().Strichbreite(2);
                 button->click();
-                Canvas canvas(window.document().canvas().devicePixelRatio(), window.document().canvas().font());
+                Canvas canvas(window.document().canvas().devicePixelRatio(),
+                              window.document().canvas().font());
                 canvas.Strichbreite(2);
                 const Figures expected = entry.action.chart(canvas, FormState{});
                 QVERIFY2(window.document().lastResult().figures == expected, what);
@@ -529,7 +532,8 @@ private slots:
         QVERIFY(!box.isEmpty() && box.right() < window.findControl("2 Würfel")->x());
         const QImage shown = canvas.grab().toImage();
         QCOMPARE(shown.pixelColor(box.center()), QColor(255, 255, 225));
-        QCOMPARE(window.document().canvas().image().pixelColor(box.center()), blank.pixelColor(box.center()));
+        QCOMPARE(window.document().canvas().image().pixelColor(box.center()),
+                 blank.pixelColor(box.center()));
         if (firstClick.isEmpty())
             QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(300, 350));
         else

@@ -453,13 +453,15 @@ private slots:
         for (MainWindow *window : {&zoomed, &large})
             while (!window->document().runStack().isIdle())
                 window->document().runStack().stepTop();
-        QVERIFY(plain(zoomed.document().canvas().image()) == plain(large.document().canvas().image()));
+        QVERIFY(plain(zoomed.document().canvas().image()) ==
+                plain(large.document().canvas().image()));
         // A chart drawn at 200 % is the chart drawn at 100 % and zoomed.
         for (MainWindow *window : {&zoomed, &large})
             press(*window, QStringLiteral("2 Würfel"));
         zoomed.setZoom(100, false);
         zoomed.setZoom(200, false);
-        QVERIFY(plain(zoomed.document().canvas().image()) == plain(large.document().canvas().image()));
+        QVERIFY(plain(zoomed.document().canvas().image()) ==
+                plain(large.document().canvas().image()));
     }
 
     // Batch mode's --scale 2 is the picture the window shows at 200 %, not the one of 100 %
