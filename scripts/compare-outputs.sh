@@ -50,7 +50,7 @@ for i in "${!cases[@]}"; do
 done
 # Who beats whom, two dice against each other, and a class's own throws read from a file: their
 # counts and traces for programs.
-printf 'III,5,IV,3,V,8\nIII,1,V,2,IV,9\nV,7,IV,8,III,7\nIII,9,IV,9,V,9\n' >"$scratch/klasse.csv"
+printf 'III,5,IV,3,V,8\nIII,1,V,2,IV,9\nV,7,IV,8,III,7\nIII,9,IV,9,V,8\n' >"$scratch/klasse.csv"
 for build in old new; do
     out=$scratch/out/$build
     "${!build}" --headless --duels "$out/duels.csv"
