@@ -200,10 +200,12 @@ OwnThrowsWindow::OwnThrowsWindow(OwnThrowsRecord &record, QWidget *owner)
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 
-    QDialogButtonBox *buttons = makeButtons();
-    auto *again = addButton(*buttons, QStringLiteral("&Neu simulieren"),
-                            QStringLiteral("btn_Neu_simulieren"));
-    again->setToolTip(QStringLiteral("Die Simulation mit einem neuen Startwert wiederholen"));
+    QPushButton *again = nullptr;
+    QDialogButtonBox *buttons = makeButtons([this, &again](QDialogButtonBox &box) {
+        again = addButton(box, QStringLiteral("&Neu simulieren"),
+                          QStringLiteral("btn_Neu_simulieren"));
+        again->setToolTip(QStringLiteral("Die Simulation mit einem neuen Startwert wiederholen"));
+    });
     setFile([this](spreadsheet::Type type, QString *error) {
         return files::ownThrows(m_record, type, error);
     });

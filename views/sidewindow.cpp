@@ -87,11 +87,13 @@ void SideWindow::savePdf()
                          [this](const QString &path) { return exports::writeFile(path, pdf()); });
 }
 
-QDialogButtonBox *SideWindow::makeButtons()
+QDialogButtonBox *SideWindow::makeButtons(const std::function<void(QDialogButtonBox &)> &first)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schl&ießen"));
     connect(buttons, &QDialogButtonBox::rejected, this, &SideWindow::closeClicked);
+    if (first)
+        first(*buttons);
     if (!m_texts.save.isEmpty()) {
         m_save = addButton(*buttons, m_texts.save, m_texts.saveObjectName);
         m_save->setToolTip(m_texts.saveTip);

@@ -59,8 +59,8 @@ signals:
 
 protected:
     // The buttons "Speichern…", "Drucken…", "Als PDF speichern…" as the texts offer them, and
-    // "Schließen".
-    QDialogButtonBox *makeButtons();
+    // "Schließen"; `first` adds the window's own before them.
+    QDialogButtonBox *makeButtons(const std::function<void(QDialogButtonBox &)> &first = {});
     QPushButton *addButton(QDialogButtonBox &buttons, const QString &text, const QString &name);
     // The file, the page and the PDF offered or not: while there is something to write.
     void setFilesEnabled(bool on);
