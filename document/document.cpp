@@ -89,8 +89,11 @@ void Document::startDuels(duel::Settings settings)
 
 void Document::setTempo(RunStack::Tempo tempo)
 {
+    const bool changed = tempo != m_runs->tempo();
     m_runs->setTempo(tempo);
     m_duels->setTempo(tempo);
+    if (changed)
+        emit tempoChanged(tempo);
 }
 
 void Document::nextStep()

@@ -121,6 +121,8 @@ signals:
     void alle3TickedChanged(bool ticked);
     // New dice are in use: whatever throws, enumerates or checks against them follows.
     void facesChanged(const dice::Faces &faces);
+    // The runs and the duels go at another tempo (setTempo).
+    void tempoChanged(RunStack::Tempo tempo);
 
 private:
     // runs::Host

@@ -39,6 +39,25 @@ Scale countScale(double highest, int steps)
     return {std::floor(std::max(0.0, highest) + 1e-9) + 1, 1, 0};
 }
 
+Scale steppedScale(const Scale &now, double highest, bool whole)
+{
+    if (highest < now.top && highest > now.top / 5)
+        return now;
+    if (!(highest > 0))
+        return whole ? Scale{1, 1, 0} : Scale{1, 0.2, 1};
+    for (int power = int(std::floor(std::log10(highest))) - 1;; ++power) {
+        for (const int mantissa : {1, 2, 5}) {
+            const double top = mantissa * std::pow(10.0, power);
+            if (top <= highest * (1 + 1e-9))
+                continue;
+            double step = top / (mantissa == 2 ? 4 : 5);
+            if (whole)
+                step = std::max(step, 1.0);
+            return {top, step, std::max(0, int(-std::floor(std::log10(step) + 1e-9)))};
+        }
+    }
+}
+
 double decadeAbove(double n)
 {
     return std::max(10.0, std::pow(10.0, std::ceil(std::log10(std::max(1.0, n)) - 1e-9)));

@@ -28,6 +28,11 @@ struct Scale
 Scale roundScale(double highest, int steps = 6);
 // The same for counts: no step smaller than one, as nobody throws half a number.
 Scale countScale(double highest, int steps = 6);
+// An axis that changes in steps, not with every throw: kept while the largest value stays below
+// its top and above a fifth of it, else from 0 to the smallest 1, 2 or 5 times a power of ten
+// above the largest value, ticked in fourths (2 …) or fifths (1 …, 5 …); `whole`: no step
+// smaller than one.
+Scale steppedScale(const Scale &now, double highest, bool whole);
 // The power of ten at or above `n`, at least 10.
 double decadeAbove(double n);
 

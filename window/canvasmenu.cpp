@@ -1,6 +1,7 @@
 #include "document/files.h"
 #include "report/nets.h"
 #include "views/dialogs.h"
+#include "views/facesdialog.h"
 #include "window/canvaswidget.h"
 #include "window/mainwindow.h"
 #include "window/menus.h"
@@ -97,14 +98,19 @@ void MainWindow::buildCanvasMenu()
     // The windows beside this one, one entry each from their table.
     for (const SideWindowKind &kind : sidewindows::kAll)
         items.push_back(
-            {kind.action, kind.menuText, {}, [this, &kind] { m_sideWindows.show(kind); }});
+            {kind.action, kind.menuText, kind.key ? QKeySequence(kind.key) : QKeySequence(),
+             [this, &kind] { m_sideWindows.show(kind); }});
     const MenuItem more[] = {
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben dem &Bild",
          Qt::Key_F9,
          {},
          [this](bool on) { setHistoryPanelShown(on, true); }},
-        {"act_Eigene_Wuerfel", "E&igene Würfel…", {}, [this] { showFacesDialog(); }},
+        {"act_Eigene_Wuerfel", "E&igene Würfel…", {}, [this] {
+             if (const std::optional<dice::Faces> faces =
+                     FacesDialog::ask(this, m_document.faces()))
+                 setFaces(*faces, true);
+         }},
         {"act_Erwartung",
          "&Erwartung einblenden",
          {},

@@ -4,7 +4,6 @@
 #include "report/figuretext.h"
 #include "views/dialogs.h"
 #include "views/duelsdialog.h"
-#include "views/facesdialog.h"
 #include "views/figuresdialog.h"
 #include "views/historywindow.h"
 #include "views/messages.h"
@@ -23,7 +22,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -89,6 +87,7 @@ void MainWindow::mirrorDocument()
     connect(&m_document, &Document::shown, this, &MainWindow::showSnapshot);
     connect(&m_document, &Document::refreshed, this, &MainWindow::refreshed);
     connect(&m_document.runStack(), &RunStack::waitsForStepChanged, this, &MainWindow::updateNote);
+    connect(&m_document, &Document::tempoChanged, this, &MainWindow::showTempo);
     connect(&m_document, &Document::wantedCountChanged, m_wanted,
             [this](int wanted) { m_wanted->setText(QString::number(wanted)); });
     // The offset box and "alle 3 Würfel" are the document's, as typed or ticked; a run that
@@ -165,12 +164,6 @@ void MainWindow::setFaces(const dice::Faces &faces, bool remember)
     m_document.setFaces(faces);
 }
 
-void MainWindow::showFacesDialog()
-{
-    if (const std::optional<dice::Faces> faces = FacesDialog::ask(this, m_document.faces()))
-        setFaces(*faces, true);
-}
-
 void MainWindow::showSnapshot(const Snapshot &shown, bool countsOnly)
 {
     m_canvasWidget->setSnapshot(shown, countsOnly);
@@ -205,12 +198,6 @@ void MainWindow::showDuelsDialog()
     bringToFront(*m_duelsDialog);
 }
 
-bool MainWindow::marksLatest() const
-{
-    const RunStack::Tempo tempo = m_document.runStack().tempo();
-    return tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep;
-}
-
 void MainWindow::showHelp()
 {
     if (!m_help) {
@@ -222,13 +209,20 @@ void MainWindow::showHelp()
 
 void MainWindow::setTempo(RunStack::Tempo tempo, bool remember)
 {
-    m_document.setTempo(tempo);
-    for (QAction *choice : m_tempoActions->actions())
-        choice->setChecked(choice->data().toInt() == int(tempo));
     if (remember)
         m_settings.setTempo(tempo);
+    m_document.setTempo(tempo);
+    showTempo(tempo);
+}
+
+void MainWindow::showTempo(RunStack::Tempo tempo)
+{
+    for (QAction *choice : m_tempoActions->actions())
+        choice->setChecked(choice->data().toInt() == int(tempo));
+    // "Verlauf" marks the bar just hit at a pace one follows with the eyes.
     if (SideWindow *history = m_sideWindows.made(sidewindows::of(HistoryWindow::staticMetaObject)))
-        static_cast<HistoryWindow *>(history)->setLatestMarked(marksLatest());
+        static_cast<HistoryWindow *>(history)->setLatestMarked(
+            tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep);
 }
 
 void MainWindow::setStopAfter(int throws, bool remember)

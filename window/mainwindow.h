@@ -118,9 +118,8 @@ private:
     QSize frameSizeAt(int percent, bool withPanel) const;
     // Whether a window of this frame fits the screen's available area.
     bool fitsScreen(QSize frame) const;
-    // Whether "Verlauf" marks the bar just hit: at "langsam" and "Einzelschritt".
-    bool marksLatest() const;
-    void showFacesDialog();
+    // The tempo checked in the menu, and "Verlauf" marking the bar just hit or not.
+    void showTempo(RunStack::Tempo tempo);
     // The picture and its figures: saved, copied, printed, previewed; the dice nets.
     void saveFiguresAs();
     void print();

@@ -45,6 +45,7 @@ Settings::Settings(QString path) : m_path(std::move(path))
     m_printFigures = read(file, kPrintFigures) != 0;
     m_historyPanel = read(file, kHistoryPanel) != 0;
     m_stopAfter = read(file, kStopAfter);
+    m_lessonSpeed = read(file, kLessonSpeed);
     m_historyGeometry = file.value(QLatin1String(kHistoryGeometry)).toByteArray();
     m_saveFolder = file.value(QLatin1String(kSaveFolder)).toString();
     const dice::Read<dice::Faces> faces =
@@ -128,6 +129,14 @@ void Settings::setStopAfter(int throws)
         return;
     m_stopAfter = throws;
     write(kStopAfter.key, throws);
+}
+
+void Settings::setLessonSpeed(int throwsPerSecond)
+{
+    if (throwsPerSecond == m_lessonSpeed)
+        return;
+    m_lessonSpeed = throwsPerSecond;
+    write(kLessonSpeed.key, throwsPerSecond);
 }
 
 void Settings::setHistoryGeometry(const QByteArray &geometry)

@@ -51,6 +51,9 @@ public:
     // "Anhalten nach": after how many throws each random run halts; 0: never.
     int stopAfter() const { return m_stopAfter; }
     void setStopAfter(int throws);
+    // The lesson view's speed, in throws a second.
+    int lessonSpeed() const { return m_lessonSpeed; }
+    void setLessonSpeed(int throwsPerSecond);
     // Where "Verlauf" stood and how large it was (QWidget::saveGeometry), or empty.
     QByteArray historyGeometry() const { return m_historyGeometry; }
     void setHistoryGeometry(const QByteArray &geometry);
@@ -82,6 +85,7 @@ private:
     static constexpr IntSetting kPrintFigures{"printFigures", 1, 0, 1};
     static constexpr IntSetting kHistoryPanel{"verlauf/panel", 0, 0, 1};
     static constexpr IntSetting kStopAfter{"stopAfter", 0, 0, 10000};
+    static constexpr IntSetting kLessonSpeed{"unterricht/speed", 2, 1, 1000};
     static constexpr const char *kSaveFolder = "saveFolder";
     static constexpr const char *kFaces = "dice";
     static constexpr const char *kHistoryGeometry = "verlauf/geometry";
@@ -101,6 +105,7 @@ private:
     bool m_printFigures = kPrintFigures.fallback != 0;
     bool m_historyPanel = kHistoryPanel.fallback != 0;
     int m_stopAfter = kStopAfter.fallback;
+    int m_lessonSpeed = kLessonSpeed.fallback;
     QString m_saveFolder;
     dice::Faces m_faces = dice::kOwnFaces;
     QByteArray m_historyGeometry;

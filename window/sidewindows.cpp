@@ -2,6 +2,7 @@
 
 #include "views/duelwindow.h"
 #include "views/historywindow.h"
+#include "views/lessonwindow.h"
 #include "views/messages.h"
 #include "views/ownthrowswindow.h"
 #include "window/controls.h"
@@ -63,11 +64,21 @@ void tieOwnThrows(SideWindow &window, MainWindow &main)
     own.setRecordProblem(settings.ownThrowsProblem());
 }
 
+void tieLesson(SideWindow &window, MainWindow &main)
+{
+    auto &lesson = static_cast<LessonWindow &>(window);
+    Settings &settings = main.settings();
+    lesson.setSpeed(settings.lessonSpeed());
+    QObject::connect(&lesson, &LessonWindow::speedChanged, &lesson,
+                     [&settings](int speed) { settings.setLessonSpeed(speed); });
+}
+
 } // namespace
 
 namespace sidewindows {
 
-const std::array<SideWindowKind, 3> kAll{{
+// Written out as many as there are, so a row missing from the table cannot go unnoticed.
+constexpr auto kRows = std::to_array<SideWindowKind>({
     {"act_Duell",
      "&Duell…",
      {1100, 640},
@@ -98,7 +109,22 @@ const std::array<SideWindowKind, 3> kAll{{
      },
      tieHistory,
      true},
-}};
+    {"act_Unterrichtsansicht",
+     "Unterri&chtsansicht",
+     {1366, 768},
+     {1000, 700},
+     &LessonWindow::staticMetaObject,
+     [](Document &document, QWidget *owner) -> SideWindow * {
+         return new LessonWindow(document, owner);
+     },
+     tieLesson,
+     false,
+     false,
+     Qt::Key_F11,
+     true},
+});
+static_assert(kRows.size() == kAll.size());
+const std::array<SideWindowKind, kRows.size()> kAll = kRows;
 
 const SideWindowKind &of(const QMetaObject &type)
 {
@@ -160,6 +186,12 @@ SideWindow &SideWindows::window(const SideWindowKind &kind)
 void SideWindows::show(const SideWindowKind &kind)
 {
     SideWindow &shown = window(kind);
+    if (kind.fullScreen) {
+        shown.showFullScreen();
+        shown.raise();
+        shown.activateWindow();
+        return;
+    }
     if (!shown.isWindow()) {
         shown.setFocus(Qt::OtherFocusReason);
         return;

@@ -30,11 +30,15 @@ struct SideWindowKind
     bool remembersPlace = false;
     // Its context menu offers the tempo, as the canvas menu does.
     bool tempoMenu = false;
+    // The menu entry's key, which the window itself takes to leave again; 0: none.
+    int key = 0;
+    // Shown full screen (for the projector) rather than beside the main window.
+    bool fullScreen = false;
 };
 
 namespace sidewindows {
 
-extern const std::array<SideWindowKind, 3> kAll;
+extern const std::array<SideWindowKind, 4> kAll;
 // The row of this type of window.
 const SideWindowKind &of(const QMetaObject &type);
 
@@ -72,5 +76,5 @@ private:
     void placeBeside(QWidget &window, QSize size, QSize least);
 
     MainWindow &m_main;
-    std::array<SideWindow *, 3> m_made{};
+    std::array<SideWindow *, sidewindows::kAll.size()> m_made{};
 };

@@ -79,6 +79,7 @@ private slots:
                                      "&Duell…",
                                      "Eigene Wür&fe…",
                                      "&Verlauf…",
+                                     "Unterri&chtsansicht",
                                      "Verlauf neben dem &Bild",
                                      "E&igene Würfel…",
                                      "&Erwartung einblenden",

@@ -1,0 +1,433 @@
+#include "views/lessonwindow.h"
+
+#include "canvas/palette.h"
+#include "document/document.h"
+#include "report/figuretext.h"
+#include "report/numbers.h"
+#include "runs/ownthrows.h"
+#include "views/messages.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The speed slider: 0 to 300 is 1 to 1000 throws a second, each hundred ten times as fast.
+constexpr int kSliderSteps = 300;
+
+int speedAt(int position)
+{
+    return int(std::lround(std::pow(10.0, position / 100.0)));
+}
+
+int positionOf(int speed)
+{
+    return int(std::lround(100.0 * std::log10(double(std::clamp(speed, 1, 1000)))));
+}
+
+QString speedText(int speed)
+{
+    return speed == 1 ? QStringLiteral("1 Wurf je Sekunde")
+                      : QStringLiteral("%1 Würfe je Sekunde").arg(numbers::grouped(speed));
+}
+
+} // namespace
+
+LessonWindow::LessonWindow(Document &document, QWidget *owner)
+    : SideWindow({QStringLiteral("Unterrichtsansicht"), QString()}, owner), m_document(document)
+{
+    setObjectName(QStringLiteral("dlg_Unterrichtsansicht"));
+    setAccessibleName(QStringLiteral("Unterrichtsansicht"));
+    setWindowTitle(QStringLiteral("Unterrichtsansicht – Tarvo'sche Würfel"));
+    auto *outer = new QVBoxLayout(this);
+    m_body = new QWidget(this);
+    outer->addWidget(m_body, 1);
+    auto *layout = new QVBoxLayout(m_body);
+
+    // n and the last throw, large enough for the back of the classroom.
+    auto *headline = new QHBoxLayout;
+    m_count = new QLabel(m_body);
+    m_count->setObjectName(QStringLiteral("lbl_n"));
+    m_count->setTextFormat(Qt::PlainText);
+    m_throw = new QLabel(m_body);
+    m_throw->setObjectName(QStringLiteral("lbl_Letzter_Wurf"));
+    m_throw->setTextFormat(Qt::PlainText);
+    m_throw->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The rule's case under the throw, in the text's size: long cases wrap, not the window.
+    m_case = new QLabel(m_body);
+    m_case->setObjectName(QStringLiteral("lbl_Fall"));
+    m_case->setTextFormat(Qt::PlainText);
+    m_case->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_case->setWordWrap(true);
+    auto *lastThrow = new QVBoxLayout;
+    lastThrow->addWidget(m_throw);
+    lastThrow->addWidget(m_case);
+    headline->addWidget(m_count, 0, Qt::AlignTop);
+    headline->addStretch(1);
+    headline->addLayout(lastThrow, 2);
+    layout->addLayout(headline);
+
+    // The histogram, the exact distribution over it, the bar just hit and the numbers that
+    // cannot come.
+    auto *chart = new QChart;
+    auto *bars = new QBarSeries;
+    m_bars = new QBarSet(QStringLiteral("geworfen"));
+    m_bars->setColor(QColor(palette::kClassBars));
+    bars->append(m_bars);
+    bars->setBarWidth(0.9);
+    m_exact = new QScatterSeries;
+    m_exact->setName(QStringLiteral("exakt erwartet"));
+    m_exact->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_exact->setMarkerSize(7);
+    m_exact->setColor(QColor(palette::kBlack));
+    m_exact->setBorderColor(QColor(palette::kBlack));
+    m_latest = new QScatterSeries;
+    m_latest->setName(QStringLiteral("eben geworfen"));
+    m_latest->setMarkerSize(16);
+    m_latest->setColor(QColor(palette::kMark));
+    m_impossible = new QScatterSeries;
+    m_impossible->setName(QStringLiteral("kann nicht kommen"));
+    m_impossible->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_impossible->setMarkerSize(6);
+    m_impossible->setColor(QColor(palette::kImpossible));
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(bars), static_cast<QAbstractSeries *>(m_exact),
+          static_cast<QAbstractSeries *>(m_impossible), static_cast<QAbstractSeries *>(m_latest)})
+        chart->addSeries(series);
+    axes::speakGerman(*chart);
+    m_numbersAxis = new QValueAxis;
+    m_numbersAxis->setTitleText(QStringLiteral("Zahl"));
+    m_valuesAxis = new QValueAxis;
+    chart->addAxis(m_numbersAxis, Qt::AlignBottom);
+    chart->addAxis(m_valuesAxis, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(m_numbersAxis);
+        series->attachAxis(m_valuesAxis);
+    }
+    chart->legend()->setAlignment(Qt::AlignTop);
+    m_view = axes::chartView(chart, QStringLiteral("plot_Unterricht"),
+                             QStringLiteral("Häufigkeiten des Laufs"), m_body);
+    layout->addWidget(m_view, 1);
+
+    // The controls a lesson needs.
+    auto *choices = new QHBoxLayout;
+    m_run = new QComboBox(m_body);
+    m_run->setObjectName(QStringLiteral("cbo_Lauf"));
+    m_run->setAccessibleName(QStringLiteral("Lauf"));
+    for (const runs::Kind kind : ownthrows::kRules)
+        m_run->addItem(QString::fromUtf8(runs::caption(kind)), int(kind));
+    m_run->setCurrentIndex(m_run->findData(int(runs::Kind::Random0To99)));
+    m_alle3 = new QCheckBox(QStringLiteral("alle &3 Würfel"), m_body);
+    m_alle3->setObjectName(QStringLiteral("check_alle_3"));
+    m_unit = new QComboBox(m_body);
+    m_unit->setObjectName(QStringLiteral("cbo_Einheit"));
+    m_unit->setAccessibleName(QStringLiteral("Balken als"));
+    m_unit->addItems({QStringLiteral("Anzahl"), QStringLiteral("Anteil")});
+    choices->addWidget(labelFor(QStringLiteral("&Lauf:"), m_run, m_body));
+    choices->addWidget(m_run);
+    choices->addWidget(m_alle3);
+    choices->addSpacing(24);
+    choices->addWidget(labelFor(QStringLiteral("&Balken als:"), m_unit, m_body));
+    choices->addWidget(m_unit);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+    auto *pace = new QHBoxLayout;
+
+    auto *steering = new QHBoxLayout;
+    const auto button = [this, steering](const QString &text, const char *name) {
+        auto *made = new QPushButton(text, m_body);
+        made->setObjectName(QString::fromUtf8(name));
+        steering->addWidget(made);
+        return made;
+    };
+    const std::pair<int, const char *> more[] = {
+        {1, "btn_1_Wurf"}, {10, "btn_10_Wuerfe"}, {100, "btn_100_Wuerfe"}, {1000, "btn_1000_Wuerfe"}};
+    for (const auto &[throws, name] : more) {
+        QPushButton *made =
+            button(throws == 1 ? QStringLiteral("1 Wurf")
+                               : QStringLiteral("%1 Würfe").arg(numbers::grouped(throws)),
+                   name);
+        made->setToolTip(throws == 1 ? QStringLiteral("Einen Wurf mehr (→ oder F8)")
+                                     : QStringLiteral("%1 Würfe mehr (Taste %2)")
+                                           .arg(numbers::grouped(throws))
+                                           .arg(int(std::log10(throws))));
+        connect(made, &QPushButton::clicked, this, [this, throws = throws] { throwMore(throws); });
+    }
+    m_go = button(QStringLiteral("Laufen lassen"), "btn_Laufen_lassen");
+    m_go->setToolTip(QStringLiteral("Würfeln im eingestellten Tempo, bis „Anhalten“ (Leertaste)"));
+    connect(m_go, &QPushButton::clicked, this, [this] { setRunning(!m_running); });
+    m_speedSlider = new QSlider(Qt::Horizontal, m_body);
+    m_speedSlider->setObjectName(QStringLiteral("sld_Tempo"));
+    m_speedSlider->setAccessibleName(QStringLiteral("Tempo"));
+    m_speedSlider->setRange(0, kSliderSteps);
+    m_speedSlider->setToolTip(QStringLiteral("Würfe je Sekunde, von 1 bis 1.000 (+ und −)"));
+    m_speedSlider->setMinimumWidth(200);
+    m_speedText = new QLabel(m_body);
+    m_speedText->setObjectName(QStringLiteral("lbl_Tempo"));
+    pace->addWidget(labelFor(QStringLiteral("&Tempo:"), m_speedSlider, m_body));
+    pace->addWidget(m_speedSlider, 1);
+    pace->addWidget(m_speedText);
+    steering->addStretch(1);
+    QPushButton *clear = button(QStringLiteral("putzen"), "btn_putzen");
+    connect(clear, &QPushButton::clicked, this, [this] {
+        setRunning(false);
+        m_document.halt();
+        m_document.clear();
+        m_last.reset();
+        refresh();
+    });
+    layout->addLayout(steering);
+    layout->addLayout(pace);
+    outer->addWidget(makeButtons());
+
+    connect(m_speedSlider, &QSlider::valueChanged, this,
+            [this](int position) { setSpeed(speedAt(position)); });
+    connect(m_unit, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setShares(index == 1); });
+    connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAlle3Ticked);
+    connect(&m_document, &Document::alle3TickedChanged, m_alle3, &QCheckBox::setChecked);
+    m_alle3->setChecked(m_document.alle3Ticked());
+    connect(&m_document, &Document::shown, this, [this] { refresh(); });
+    connect(&m_document, &Document::refreshed, this, [this] { refresh(); });
+    connect(&m_document.runStack(), &RunStack::becameIdle, this, [this] {
+        m_pending = 0;
+        m_running = false;
+        m_pace.stop();
+        refresh();
+    });
+    connect(&m_pace, &QTimer::timeout, this, &LessonWindow::step);
+    setSpeed(m_speed);
+    followFont();
+    refresh();
+}
+
+LessonWindow::~LessonWindow() = default;
+
+bool LessonWindow::ensureRun()
+{
+    // One throw at a time, paced here: a run that goes on at another tempo waits for its turn.
+    m_document.setTempo(RunStack::Tempo::SingleStep);
+    if (m_document.runStack().isIdle())
+        m_document.startRun(runs::Kind(m_run->currentData().toInt()));
+    return m_document.runStack().waitsForStep();
+}
+
+void LessonWindow::throwMore(int throws)
+{
+    if (!ensureRun())
+        return;
+    m_pending += throws;
+    step();
+    if (m_pending > 0 && !m_pace.isActive())
+        m_pace.start();
+    updateControls();
+}
+
+void LessonWindow::setRunning(bool on)
+{
+    if (on && !ensureRun())
+        return;
+    m_running = on;
+    if (on) {
+        step();
+        m_pace.start();
+    } else {
+        m_pending = 0;
+        m_pace.stop();
+    }
+    updateControls();
+}
+
+void LessonWindow::setSpeed(int throwsPerSecond)
+{
+    const int speed = std::clamp(throwsPerSecond, 1, 1000);
+    const bool changed = speed != m_speed;
+    m_speed = speed;
+    m_pace.setInterval(std::max(1, int(std::lround(1000.0 / speed))));
+    {
+        const QSignalBlocker quiet(m_speedSlider);
+        m_speedSlider->setValue(positionOf(speed));
+    }
+    m_speedText->setText(speedText(speed));
+    if (changed)
+        emit speedChanged(speed);
+}
+
+void LessonWindow::setShares(bool on)
+{
+    m_shares = on;
+    {
+        const QSignalBlocker quiet(m_unit);
+        m_unit->setCurrentIndex(on ? 1 : 0);
+    }
+    m_scale = {1, 1, 0};
+    refresh();
+}
+
+void LessonWindow::step()
+{
+    RunStack &runs = m_document.runStack();
+    if (m_pending == 0 && !m_running) {
+        m_pace.stop();
+        return;
+    }
+    if (runs.waitsForStep()) {
+        m_document.nextStep();
+        if (m_pending > 0)
+            --m_pending;
+    }
+    if (runs.isIdle() || (m_pending == 0 && !m_running)) {
+        m_pending = 0;
+        m_running = m_running && !runs.isIdle();
+        if (!m_running)
+            m_pace.stop();
+        updateControls();
+    }
+}
+
+QString LessonWindow::countText() const
+{
+    const Snapshot shown = m_document.snapshot();
+    const std::int64_t n = shown.figures.empty() ? 0 : shown.figures.front().total();
+    return QStringLiteral("n = %1").arg(numbers::grouped(n));
+}
+
+QString LessonWindow::throwText() const
+{
+    if (!m_last)
+        return QStringLiteral("Noch kein Wurf");
+    if (!m_last->counted)
+        return figuretext::throwText(*m_last);
+    return QStringLiteral("%1 (%2)").arg(figuretext::throwText(*m_last),
+                                         figuretext::caseText(m_last->reading.why));
+}
+
+void LessonWindow::refresh()
+{
+    if (const runs::Body *top = m_document.runStack().top())
+        if (const runs::ThrowRecord *record = top->lastThrow(); record && record->iteration > 0)
+            m_last = *record;
+    const Snapshot shown = m_document.snapshot();
+    m_bars->remove(0, m_bars->count());
+    m_exact->clear();
+    m_latest->clear();
+    m_impossible->clear();
+    double highest = 0;
+    if (!shown.figures.empty() && shown.kind != Snapshot::Kind::Chart) {
+        const Series &series = shown.figures.front();
+        const double n = double(series.total());
+        const double unit = m_shares ? (n > 0 ? 100.0 / n : 0.0) : 1.0;
+        QList<qreal> values;
+        // Bar k stands at x = k: the numbers below the first are empty bars out of view.
+        for (int v = 0; v <= series.lastValue(); ++v) {
+            const double value = v < series.firstValue ? 0.0 : double(series.count(v)) * unit;
+            values << value;
+            highest = std::max(highest, value);
+            if (v < series.firstValue)
+                continue;
+            const double chance = series.exact.probability(v).value();
+            if (series.exact.count(v) == 0) {
+                m_impossible->append(v, 0);
+                continue;
+            }
+            const double expected = m_shares ? 100.0 * chance : chance * n;
+            if (n > 0 || m_shares)
+                m_exact->append(v, expected);
+            highest = std::max(highest, n > 0 || m_shares ? expected : 0.0);
+        }
+        m_bars->append(values);
+        if (m_last && m_last->counted && m_last->reading.number >= series.firstValue &&
+            m_last->reading.number <= series.lastValue())
+            m_latest->append(m_last->reading.number,
+                             double(series.count(m_last->reading.number)) * unit);
+        axes::setValues(*m_numbersAxis, series.firstValue, series.lastValue());
+        m_view->setAccessibleDescription(
+            QStringLiteral("„%1“: %2, zuletzt %3.").arg(shown.caption, countText(), throwText()));
+    }
+    m_scale = axes::steppedScale(m_scale, highest, !m_shares);
+    axes::setScale(*m_valuesAxis, m_scale);
+    m_valuesAxis->setTitleText(m_shares ? QStringLiteral("Anteil (%)") : QStringLiteral("Anzahl"));
+    m_count->setText(countText());
+    m_throw->setText(m_last ? figuretext::throwText(*m_last) : QStringLiteral("Noch kein Wurf"));
+    m_case->setText(m_last && m_last->counted ? figuretext::caseText(m_last->reading.why)
+                                              : QString());
+    updateControls();
+}
+
+void LessonWindow::updateControls()
+{
+    const bool idle = m_document.runStack().isIdle();
+    // The run is chosen before it starts; one that goes is followed, whichever it is.
+    m_run->setEnabled(idle);
+    m_go->setText(m_running ? QStringLiteral("Anhalten") : QStringLiteral("Laufen lassen"));
+}
+
+void LessonWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+        setRunning(!m_running);
+        return;
+    case Qt::Key_Right:
+        throwMore(1);
+        return;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+        throwMore(int(std::pow(10, event->key() - Qt::Key_0)));
+        return;
+    case Qt::Key_Plus:
+        setSpeed(speedAt(std::min(kSliderSteps, m_speedSlider->value() + 25)));
+        return;
+    case Qt::Key_Minus:
+        setSpeed(speedAt(std::max(0, m_speedSlider->value() - 25)));
+        return;
+    case Qt::Key_F11:
+        close();
+        return;
+    default:
+        SideWindow::keyPressEvent(event);
+    }
+}
+
+void LessonWindow::hideEvent(QHideEvent *event)
+{
+    // Left, the view throws no more; the run waits for its next step in the main window.
+    m_pending = 0;
+    m_running = false;
+    m_pace.stop();
+    updateControls();
+    SideWindow::hideEvent(event);
+}
+
+void LessonWindow::followFont()
+{
+    // At least twice the main window's type, the headline three times as large again.
+    QFont text = QApplication::font();
+    text.setPointSizeF(std::max(16.0, 2 * text.pointSizeF()));
+    m_body->setFont(text);
+    QFont large = text;
+    large.setPointSizeF(text.pointSizeF() * 2);
+    large.setBold(true);
+    m_count->setFont(large);
+    m_throw->setFont(large);
+    m_case->setFont(text);
+    axes::setFonts(*m_view->chart(), text);
+}
