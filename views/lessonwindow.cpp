@@ -157,8 +157,10 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
         steering->addWidget(made);
         return made;
     };
-    const std::pair<int, const char *> more[] = {
-        {1, "btn_1_Wurf"}, {10, "btn_10_Wuerfe"}, {100, "btn_100_Wuerfe"}, {1000, "btn_1000_Wuerfe"}};
+    const std::pair<int, const char *> more[] = {{1, "btn_1_Wurf"},
+                                                 {10, "btn_10_Wuerfe"},
+                                                 {100, "btn_100_Wuerfe"},
+                                                 {1000, "btn_1000_Wuerfe"}};
     for (const auto &[throws, name] : more) {
         QPushButton *made =
             button(throws == 1 ? QStringLiteral("1 Wurf")

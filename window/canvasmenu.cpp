@@ -97,16 +97,19 @@ void MainWindow::buildCanvasMenu()
     };
     // The windows beside this one, one entry each from their table.
     for (const SideWindowKind &kind : sidewindows::kAll)
-        items.push_back(
-            {kind.action, kind.menuText, kind.key ? QKeySequence(kind.key) : QKeySequence(),
-             [this, &kind] { m_sideWindows.show(kind); }});
+        items.push_back({kind.action, kind.menuText,
+                         kind.key ? QKeySequence(kind.key) : QKeySequence(),
+                         [this, &kind] { m_sideWindows.show(kind); }});
     const MenuItem more[] = {
         {"act_Verlauf_neben_dem_Bild",
          "Verlauf neben dem &Bild",
          Qt::Key_F9,
          {},
          [this](bool on) { setHistoryPanelShown(on, true); }},
-        {"act_Eigene_Wuerfel", "E&igene Würfel…", {}, [this] {
+        {"act_Eigene_Wuerfel",
+         "E&igene Würfel…",
+         {},
+         [this] {
              if (const std::optional<dice::Faces> faces =
                      FacesDialog::ask(this, m_document.faces()))
                  setFaces(*faces, true);

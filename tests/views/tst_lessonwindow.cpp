@@ -136,7 +136,8 @@ private slots:
         if (last->counted) {
             QVERIFY(lesson.throwText().endsWith(
                 QStringLiteral("(%1)").arg(figuretext::caseText(last->reading.why))));
-            const QList<QPointF> lit = seriesNamed(lesson, QStringLiteral("eben geworfen"))->points();
+            const QList<QPointF> lit =
+                seriesNamed(lesson, QStringLiteral("eben geworfen"))->points();
             QCOMPARE(lit.size(), 1);
             QCOMPARE(lit[0].x(), double(last->reading.number));
             QCOMPARE(lit[0].y(), bars.at(last->reading.number));
