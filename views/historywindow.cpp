@@ -3,6 +3,7 @@
 #include "canvas/palette.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
+#include "views/approachplots.h"
 #include "views/axes.h"
 #include "views/throwsmodels.h"
 
@@ -31,8 +32,6 @@ namespace {
 
 // How often a shown window looks at the history: a few times a second, as a person reads.
 constexpr int kUpdateMs = 250;
-// The 95 % band: the exact mean ± 1.96 standard errors.
-constexpr double kBandWidth = 1.96;
 // What the distance is, in one sentence a class understands.
 const QString kDistanceMeaning = QStringLiteral(
     "Abstand: wie viel Prozent der gezählten Zahlen anders hätten fallen müssen, damit ihre "
@@ -103,49 +102,13 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
     m_tabs->addTab(m_sharesView, QStringLiteral("&Häufigkeiten"));
 
     auto *approach = new QChart;
-    m_mean = new QLineSeries;
-    m_mean->setName(QStringLiteral("Mittelwert"));
-    m_exactMean = new QLineSeries;
-    m_exactMean->setName(QStringLiteral("exakt"));
-    m_bandHigh = new QLineSeries;
-    m_bandHigh->setName(QStringLiteral("95-%-Band"));
-    m_bandLow = new QLineSeries;
-    QPen band(QColor(palette::kBand), 1, Qt::DashLine);
-    m_bandHigh->setPen(band);
-    m_bandLow->setPen(band);
-    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow})
-        approach->addSeries(series);
-    approach->legend()->markers(m_bandLow).constFirst()->setVisible(false);
-    axes::speakGerman(*approach);
-    m_iterationsAxis = new QLogValueAxis;
-    m_iterationsAxis->setTitleText(QStringLiteral("gezählte Zahlen"));
-    m_meanAxis = new QValueAxis;
-    m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
-    approach->addAxis(m_iterationsAxis, Qt::AlignBottom);
-    approach->addAxis(m_meanAxis, Qt::AlignLeft);
-    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow}) {
-        series->attachAxis(m_iterationsAxis);
-        series->attachAxis(m_meanAxis);
-    }
+    auto *distance = new QChart;
+    m_approachPlots = std::make_unique<ApproachPlots>(*approach, *distance);
     m_approachView = axes::chartView(approach, QStringLiteral("plot_Annaeherung"),
                                      QStringLiteral("Annäherung"), this);
     m_tabs->addTab(m_approachView, QStringLiteral("&Annäherung"));
 
     // The distance in a plot of its own, with a sentence saying what it is.
-    auto *distance = new QChart;
-    m_distance = new QLineSeries;
-    m_distance->setName(QStringLiteral("Abstand (%)"));
-    distance->addSeries(m_distance);
-    distance->legend()->hide();
-    axes::speakGerman(*distance);
-    m_distanceIterations = new QLogValueAxis;
-    m_distanceIterations->setTitleText(QStringLiteral("gezählte Zahlen"));
-    m_distanceAxis = new QValueAxis;
-    m_distanceAxis->setTitleText(QStringLiteral("Abstand (%)"));
-    distance->addAxis(m_distanceIterations, Qt::AlignBottom);
-    distance->addAxis(m_distanceAxis, Qt::AlignLeft);
-    m_distance->attachAxis(m_distanceIterations);
-    m_distance->attachAxis(m_distanceAxis);
     m_distanceView =
         axes::chartView(distance, QStringLiteral("plot_Abstand"), QStringLiteral("Abstand"), this);
     auto *distancePage = new QWidget(this);
@@ -175,17 +138,6 @@ HistoryWindow::HistoryWindow(const RunHistory &history, QWidget *parent)
          {static_cast<QXYSeries *>(m_shares), static_cast<QXYSeries *>(m_chances),
           static_cast<QXYSeries *>(m_impossible)})
         connect(series, &QXYSeries::hovered, this, shareTip);
-    connect(m_mean, &QXYSeries::hovered, this, [this](const QPointF &point, bool entered) {
-        if (!entered) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(
-            QCursor::pos(),
-            QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
-                .arg(numbers::grouped(std::llround(point.x())), numbers::decimal(point.y(), 1)),
-            m_approachView);
-    });
 
     followFont();
     m_updates.setInterval(kUpdateMs);
@@ -248,7 +200,6 @@ void HistoryWindow::refresh()
     setFilesEnabled(m_history.random() && m_history.rowCount() > 0);
     refreshShares();
     refreshApproach();
-    refreshDistance();
     m_shownVersions.fill(m_history.version());
 }
 
@@ -266,11 +217,8 @@ void HistoryWindow::refreshShownTab()
     case 1:
         refreshShares();
         break;
-    case 2:
+    default: // "Annäherung" and "Abstand" are drawn together
         refreshApproach();
-        break;
-    default:
-        refreshDistance();
         break;
     }
     m_shownVersions[std::size_t(tab)] = m_history.version();
@@ -333,54 +281,10 @@ void HistoryWindow::refreshShares()
     m_sharesView->setAccessibleDescription(sharesDescription());
 }
 
-std::vector<RunHistory::Point> HistoryWindow::approachPoints() const
-{
-    std::vector<RunHistory::Point> points = m_history.points();
-    if (m_history.counted() > 0 && (points.empty() || points.back().counted != m_history.counted()))
-        points.push_back({m_history.counted(), m_history.mean(), m_history.distance()});
-    return points;
-}
-
 void HistoryWindow::refreshApproach()
 {
-    const double mu = m_history.exact().mean(), sigma = m_history.exact().standardDeviation();
-    QList<QPointF> mean, exactMean, high, low;
-    double highest = mu;
-    for (const RunHistory::Point &p : approachPoints()) {
-        const double x = double(p.counted);
-        const double half = kBandWidth * sigma / std::sqrt(x);
-        mean << QPointF(x, p.mean);
-        exactMean << QPointF(x, mu);
-        high << QPointF(x, mu + half);
-        low << QPointF(x, mu - half); // what falls below 0 lies under the axis
-        highest = std::max({highest, p.mean, mu + half});
-    }
-    m_mean->replace(mean);
-    m_exactMean->replace(exactMean);
-    m_bandHigh->replace(high);
-    m_bandLow->replace(low);
-    axes::setDecades(*m_iterationsAxis, double(m_history.counted()));
-    // No number is negative: the axis starts at 0.
-    axes::setScale(*m_meanAxis, axes::roundScale(highest));
-    m_approachView->chart()->setTitle(
-        QStringLiteral("%1: Mittelwert über die Würfe").arg(m_history.caption()));
+    m_approachPlots->update(m_history);
     m_approachView->setAccessibleDescription(approachDescription());
-}
-
-void HistoryWindow::refreshDistance()
-{
-    QList<QPointF> distance;
-    double highest = 0;
-    for (const RunHistory::Point &p : approachPoints()) {
-        distance << QPointF(double(p.counted), 100.0 * p.distance);
-        highest = std::max(highest, 100.0 * p.distance);
-    }
-    m_distance->replace(distance);
-    axes::setDecades(*m_distanceIterations, double(m_history.counted()));
-    axes::setScale(*m_distanceAxis, axes::roundScale(std::min(100.0, highest)));
-    m_distanceView->chart()->setTitle(
-        QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten")
-            .arg(m_history.caption()));
     m_distanceView->setAccessibleDescription(distanceDescription());
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "document/runhistory.h"
+#include "views/approachplots.h"
 #include "views/sidewindow.h"
 
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,9 +68,6 @@ private:
     void refreshShownTab();
     void refreshShares();
     void refreshApproach();
-    void refreshDistance();
-    // The points of "Annäherung" and "Abstand", the latest count among them.
-    std::vector<RunHistory::Point> approachPoints() const;
     // The value counted last, when it is marked.
     std::optional<int> latestValue() const;
 
@@ -89,14 +88,6 @@ private:
     QValueAxis *m_sharesX = nullptr;
     QValueAxis *m_sharesY = nullptr;
     QChartView *m_approachView = nullptr;
-    QLineSeries *m_mean = nullptr;
-    QLineSeries *m_exactMean = nullptr;
-    QLineSeries *m_bandHigh = nullptr;
-    QLineSeries *m_bandLow = nullptr;
-    QLineSeries *m_distance = nullptr;
-    QLogValueAxis *m_iterationsAxis = nullptr;
-    QValueAxis *m_meanAxis = nullptr;
+    std::unique_ptr<ApproachPlots> m_approachPlots;
     QChartView *m_distanceView = nullptr;
-    QLogValueAxis *m_distanceIterations = nullptr;
-    QValueAxis *m_distanceAxis = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "report/figuretext.h"
 #include "report/numbers.h"
 #include "runs/ownthrows.h"
+#include "views/approachplots.h"
 #include "views/messages.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -124,7 +126,21 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     chart->legend()->setAlignment(Qt::AlignTop);
     m_view = axes::chartView(chart, QStringLiteral("plot_Unterricht"),
                              QStringLiteral("Häufigkeiten des Laufs"), m_body);
-    layout->addWidget(m_view, 1);
+    // Beside it the approach, as in "Verlauf": the mean settling into its band, and the distance.
+    auto *approach = new QChart;
+    auto *distance = new QChart;
+    m_approach = std::make_unique<ApproachPlots>(*approach, *distance);
+    m_approachView = axes::chartView(approach, QStringLiteral("plot_Annaeherung"),
+                                     QStringLiteral("Annäherung"), m_body);
+    m_distanceView = axes::chartView(distance, QStringLiteral("plot_Abstand"),
+                                     QStringLiteral("Abstand"), m_body);
+    auto *plots = new QHBoxLayout;
+    auto *approaches = new QVBoxLayout;
+    approaches->addWidget(m_approachView, 3);
+    approaches->addWidget(m_distanceView, 2);
+    plots->addWidget(m_view, 3);
+    plots->addLayout(approaches, 2);
+    layout->addLayout(plots, 1);
 
     // The controls a lesson needs.
     auto *choices = new QHBoxLayout;
@@ -366,6 +382,7 @@ void LessonWindow::refresh()
     m_scale = axes::steppedScale(m_scale, highest, !m_shares);
     axes::setScale(*m_valuesAxis, m_scale);
     m_valuesAxis->setTitleText(m_shares ? QStringLiteral("Anteil (%)") : QStringLiteral("Anzahl"));
+    m_approach->update(m_document.history());
     m_count->setText(countText());
     m_throw->setText(m_last ? figuretext::throwText(*m_last) : QStringLiteral("Noch kein Wurf"));
     m_case->setText(m_last && m_last->counted ? figuretext::caseText(m_last->reading.why)
@@ -432,4 +449,12 @@ void LessonWindow::followFont()
     m_throw->setFont(large);
     m_case->setFont(text);
     axes::setFonts(*m_view->chart(), text);
+    QFont legend = text;
+    legend.setPointSizeF(text.pointSizeF() * 0.8);
+    m_view->chart()->legend()->setFont(legend);
+    // The approach beside the bars is what the bars are not: it may be read from closer.
+    QFont small = text;
+    small.setPointSizeF(text.pointSizeF() * 0.6);
+    for (QChartView *view : {m_approachView, m_distanceView})
+        axes::setFonts(*view->chart(), small);
 }

@@ -5,8 +5,10 @@
 #include "views/sidewindow.h"
 
 #include <QTimer>
+#include <memory>
 #include <optional>
 
+class ApproachPlots;
 class Document;
 class QBarSet;
 class QCheckBox;
@@ -21,7 +23,8 @@ class QValueAxis;
 // "Unterrichtsansicht": the run as a class on a projector follows it, full screen. The histogram
 // of what has been thrown so far on an axis that grows in steps with it, as counts or shares,
 // with the exact distribution over it, the bar just hit lit and the numbers that cannot come
-// marked; n and the last throw with its rule's case in large type; and the controls a lesson
+// marked; beside it the running mean in its band and the distance, as in "Verlauf"; n and the
+// last throw with its rule's case in large type; and the controls a lesson
 // needs: the run, "alle 3 Würfel", 1, 10, 100 or 1000 more throws, "Laufen lassen" at a speed of
 // 1 to 1000 throws a second, and "putzen". It drives the document's runs one throw at a time
 // ("Einzelschritt"), so the counts, "Verlauf", "Zahlen" and the files are those of the main
@@ -88,6 +91,9 @@ private:
     QLabel *m_speedText = nullptr;
     QComboBox *m_unit = nullptr;
     QChartView *m_view = nullptr;
+    QChartView *m_approachView = nullptr;
+    QChartView *m_distanceView = nullptr;
+    std::unique_ptr<ApproachPlots> m_approach;
     QBarSet *m_bars = nullptr;
     QScatterSeries *m_exact = nullptr;
     QScatterSeries *m_latest = nullptr;

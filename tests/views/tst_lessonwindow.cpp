@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -142,6 +143,12 @@ private slots:
             QCOMPARE(lit[0].x(), double(last->reading.number));
             QCOMPARE(lit[0].y(), bars.at(last->reading.number));
         }
+        // Beside the bars, the running mean has come as far as the numbers counted.
+        auto *approach = lesson.findChild<QChartView *>(QStringLiteral("plot_Annaeherung"));
+        QVERIFY(approach);
+        const auto *mean = qobject_cast<QLineSeries *>(approach->chart()->series().constFirst());
+        QVERIFY(mean && mean->count() > 0);
+        QCOMPARE(mean->points().constLast().x(), counted);
         // The axis is round and above the tallest bar.
         const double tallest = *std::max_element(bars.begin(), bars.end());
         QVERIFY(lesson.scale().top > tallest && lesson.scale().top <= 5 * tallest);

@@ -1,0 +1,123 @@
+#include "views/approachplots.h"
+
+#include "canvas/palette.h"
+#include "document/runhistory.h"
+#include "report/numbers.h"
+#include "views/axes.h"
+
+#include <QCursor>
+#include <QToolTip>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The history's points, and the latest count among them.
+std::vector<RunHistory::Point> approachPoints(const RunHistory &history)
+{
+    std::vector<RunHistory::Point> points = history.points();
+    if (history.counted() > 0 && (points.empty() || points.back().counted != history.counted()))
+        points.push_back({history.counted(), history.mean(), history.distance()});
+    return points;
+}
+
+} // namespace
+
+ApproachPlots::ApproachPlots(QChart &approach, QChart &distance)
+    : m_approach(approach), m_distanceChart(distance)
+{
+    m_mean = new QLineSeries;
+    m_mean->setName(QStringLiteral("Mittelwert"));
+    m_exactMean = new QLineSeries;
+    m_exactMean->setName(QStringLiteral("exakt"));
+    m_bandHigh = new QLineSeries;
+    m_bandHigh->setName(QStringLiteral("95-%-Band"));
+    m_bandLow = new QLineSeries;
+    QPen band(QColor(palette::kBand), 1, Qt::DashLine);
+    m_bandHigh->setPen(band);
+    m_bandLow->setPen(band);
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow})
+        approach.addSeries(series);
+    approach.legend()->markers(m_bandLow).constFirst()->setVisible(false);
+    axes::speakGerman(approach);
+    m_iterationsAxis = new QLogValueAxis;
+    m_iterationsAxis->setTitleText(QStringLiteral("gezählte Zahlen"));
+    m_meanAxis = new QValueAxis;
+    m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
+    approach.addAxis(m_iterationsAxis, Qt::AlignBottom);
+    approach.addAxis(m_meanAxis, Qt::AlignLeft);
+    for (QLineSeries *series : {m_mean, m_exactMean, m_bandHigh, m_bandLow}) {
+        series->attachAxis(m_iterationsAxis);
+        series->attachAxis(m_meanAxis);
+    }
+
+    m_distance = new QLineSeries;
+    m_distance->setName(QStringLiteral("Abstand (%)"));
+    distance.addSeries(m_distance);
+    distance.legend()->hide();
+    axes::speakGerman(distance);
+    m_distanceIterations = new QLogValueAxis;
+    m_distanceIterations->setTitleText(QStringLiteral("gezählte Zahlen"));
+    m_distanceAxis = new QValueAxis;
+    m_distanceAxis->setTitleText(QStringLiteral("Abstand (%)"));
+    distance.addAxis(m_distanceIterations, Qt::AlignBottom);
+    distance.addAxis(m_distanceAxis, Qt::AlignLeft);
+    m_distance->attachAxis(m_distanceIterations);
+    m_distance->attachAxis(m_distanceAxis);
+    // The mean after so many numbers, where the pointer is.
+    QObject::connect(m_mean, &QXYSeries::hovered, m_mean,
+                     [](const QPointF &point, bool entered) {
+                         if (!entered) {
+                             QToolTip::hideText();
+                             return;
+                         }
+                         QToolTip::showText(
+                             QCursor::pos(),
+                             QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
+                                 .arg(numbers::grouped(std::llround(point.x())),
+                                      numbers::decimal(point.y(), 1)));
+                     });
+}
+
+void ApproachPlots::update(const RunHistory &history)
+{
+    const double mu = history.exact().mean(), sigma = history.exact().standardDeviation();
+    QList<QPointF> mean, exactMean, high, low;
+    double highest = mu;
+    for (const RunHistory::Point &p : approachPoints(history)) {
+        const double x = double(p.counted);
+        const double half = kBandWidth * sigma / std::sqrt(x);
+        mean << QPointF(x, p.mean);
+        exactMean << QPointF(x, mu);
+        high << QPointF(x, mu + half);
+        low << QPointF(x, mu - half); // what falls below 0 lies under the axis
+        highest = std::max({highest, p.mean, mu + half});
+    }
+    m_mean->replace(mean);
+    m_exactMean->replace(exactMean);
+    m_bandHigh->replace(high);
+    m_bandLow->replace(low);
+    axes::setDecades(*m_iterationsAxis, double(history.counted()));
+    // No number is negative: the axis starts at 0.
+    axes::setScale(*m_meanAxis, axes::roundScale(highest));
+    m_approach.setTitle(QStringLiteral("%1: Mittelwert über die Würfe").arg(history.caption()));
+
+    QList<QPointF> distance;
+    double farthest = 0;
+    for (const RunHistory::Point &p : approachPoints(history)) {
+        distance << QPointF(double(p.counted), 100.0 * p.distance);
+        farthest = std::max(farthest, 100.0 * p.distance);
+    }
+    m_distance->replace(distance);
+    axes::setDecades(*m_distanceIterations, double(history.counted()));
+    axes::setScale(*m_distanceAxis, axes::roundScale(std::min(100.0, farthest)));
+    m_distanceChart.setTitle(
+        QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten").arg(history.caption()));
+}
+

@@ -1,0 +1,36 @@
+#pragma once
+
+class QChart;
+class QLineSeries;
+class QLogValueAxis;
+class QValueAxis;
+class RunHistory;
+
+// The approach of a run, as "Verlauf" and the lesson view show it: the running mean over the
+// numbers counted on a logarithmic axis, with the exact mean and its 95 % band, and the distance
+// of the shares from the exact chances in a plot of its own. One drawing for every window that
+// shows it; each keeps its own charts.
+class ApproachPlots
+{
+public:
+    // Takes the two charts' series and axes; the charts stay their owner's.
+    ApproachPlots(QChart &approach, QChart &distance);
+    // The lines as the history stands.
+    void update(const RunHistory &history);
+
+private:
+    QChart &m_approach;
+    QChart &m_distanceChart;
+    QLineSeries *m_mean = nullptr;
+    QLineSeries *m_exactMean = nullptr;
+    QLineSeries *m_bandHigh = nullptr;
+    QLineSeries *m_bandLow = nullptr;
+    QLineSeries *m_distance = nullptr;
+    QLogValueAxis *m_iterationsAxis = nullptr;
+    QValueAxis *m_meanAxis = nullptr;
+    QLogValueAxis *m_distanceIterations = nullptr;
+    QValueAxis *m_distanceAxis = nullptr;
+};
+
+// The 95 % band: the exact mean ± 1.96 standard errors.
+inline constexpr double kBandWidth = 1.96;
