@@ -71,18 +71,15 @@ ApproachPlots::ApproachPlots(QChart &approach, QChart &distance)
     m_distance->attachAxis(m_distanceIterations);
     m_distance->attachAxis(m_distanceAxis);
     // The mean after so many numbers, where the pointer is.
-    QObject::connect(m_mean, &QXYSeries::hovered, m_mean,
-                     [](const QPointF &point, bool entered) {
-                         if (!entered) {
-                             QToolTip::hideText();
-                             return;
-                         }
-                         QToolTip::showText(
-                             QCursor::pos(),
-                             QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
-                                 .arg(numbers::grouped(std::llround(point.x())),
-                                      numbers::decimal(point.y(), 1)));
-                     });
+    QObject::connect(m_mean, &QXYSeries::hovered, m_mean, [](const QPointF &point, bool entered) {
+        if (!entered) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
+                                               .arg(numbers::grouped(std::llround(point.x())),
+                                                    numbers::decimal(point.y(), 1)));
+    });
 }
 
 void ApproachPlots::update(const RunHistory &history)
@@ -120,4 +117,3 @@ void ApproachPlots::update(const RunHistory &history)
     m_distanceChart.setTitle(
         QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten").arg(history.caption()));
 }
-
