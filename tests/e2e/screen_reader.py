@@ -432,6 +432,31 @@ def drive(program):
         ["xdotool", "search", "--onlyvisible", "--name", "^Eigene Würfe"], capture_output=True,
         text=True).stdout.split())
 
+    # F11: "Unterrichtsansicht", heard as a window; its "10 Würfe" pressed through AT-SPI and
+    # its n read as it grows; F11 leaves it.
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "--window", window, "F11")
+    wait_for("the lesson view heard as a window", lambda: frame_named("Unterrichtsansicht"))
+
+    def lesson_n():
+        label = pyatspi.findDescendant(app, lambda node: node is not None and
+                                       node.getRoleName() == "label" and
+                                       (node.name or "").startswith("n = "))
+        return label.name if label is not None else ""
+    wait_for("n in the lesson view", lambda: lesson_n() != "")
+    press(app, "putzen")
+    wait_for("n after putzen", lambda: lesson_n() == "n = 0")
+    press(app, "10 Würfe")
+    wait_for("ten throws counted in the lesson view", lambda: lesson_n() in ("n = 9", "n = 10"))
+    lesson = wait_for("the lesson view's window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Unterrichtsansicht"],
+        capture_output=True, text=True).stdout.split())[0]
+    xdotool("windowfocus", "--sync", lesson)
+    xdotool("key", "F11")
+    wait_for("the lesson view to close", lambda: not subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Unterrichtsansicht"],
+        capture_output=True, text=True).stdout.split())
+
     # F1 opens the help, on the accessibility tree as a dialog.
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "--window", window, "F1")
