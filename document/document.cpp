@@ -96,6 +96,15 @@ void Document::setTempo(RunStack::Tempo tempo)
         emit tempoChanged(tempo);
 }
 
+void Document::setStopAfter(int throws)
+{
+    throws = std::max(0, throws);
+    if (throws == m_stopAfter)
+        return;
+    m_stopAfter = throws;
+    emit stopAfterChanged(throws);
+}
+
 void Document::nextStep()
 {
     // The run goes first: the duels wait while a run waits for its step.

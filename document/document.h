@@ -88,7 +88,7 @@ public:
     // "Anhalten nach": each run of random throws halts after this many throws, as if "halt" were
     // pressed right after that throw; a run already further when it is chosen halts after its
     // next one. 0: runs go as far as they are told.
-    void setStopAfter(int throws) { m_stopAfter = std::max(0, throws); }
+    void setStopAfter(int throws);
     int stopAfter() const { return m_stopAfter; }
     // Whether the runs last halted were halted by that limit rather than by "halt".
     bool stoppedAtLimit() const { return m_stoppedAtLimit; }
@@ -123,6 +123,8 @@ signals:
     void facesChanged(const dice::Faces &faces);
     // The runs and the duels go at another tempo (setTempo).
     void tempoChanged(RunStack::Tempo tempo);
+    // "Anhalten nach" changed (setStopAfter).
+    void stopAfterChanged(int throws);
 
 private:
     // runs::Host

@@ -162,6 +162,16 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     choices->addSpacing(24);
     choices->addWidget(labelFor(QStringLiteral("&Balken als:"), m_unit, m_body));
     choices->addWidget(m_unit);
+    choices->addSpacing(24);
+    m_stopAfter = new QComboBox(m_body);
+    m_stopAfter->setObjectName(QStringLiteral("cbo_Anhalten_nach"));
+    m_stopAfter->setAccessibleName(QStringLiteral("Anhalten nach"));
+    m_stopAfter->addItem(QStringLiteral("nie"), 0);
+    for (const int throws : {10, 100, 1000, 10000})
+        m_stopAfter->addItem(QStringLiteral("%1 Würfen").arg(numbers::grouped(throws)), throws);
+    m_stopAfter->setCurrentIndex(qMax(0, m_stopAfter->findData(m_document.stopAfter())));
+    choices->addWidget(labelFor(QStringLiteral("&Anhalten nach:"), m_stopAfter, m_body));
+    choices->addWidget(m_stopAfter);
     choices->addStretch(1);
     layout->addLayout(choices);
     auto *pace = new QHBoxLayout;
@@ -219,6 +229,11 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
             [this](int position) { setSpeed(speedAt(position)); });
     connect(m_unit, &QComboBox::currentIndexChanged, this,
             [this](int index) { setShares(index == 1); });
+    connect(m_stopAfter, &QComboBox::activated, this,
+            [this](int index) { emit stopAfterChosen(m_stopAfter->itemData(index).toInt()); });
+    connect(&m_document, &Document::stopAfterChanged, this, [this](int throws) {
+        m_stopAfter->setCurrentIndex(qMax(0, m_stopAfter->findData(throws)));
+    });
     connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAlle3Ticked);
     connect(&m_document, &Document::alle3TickedChanged, m_alle3, &QCheckBox::setChecked);
     m_alle3->setChecked(m_document.alle3Ticked());

@@ -24,8 +24,8 @@ class QValueAxis;
 // of what has been thrown so far on an axis that grows in steps with it, as counts or shares,
 // with the exact distribution over it, the bar just hit lit and the numbers that cannot come
 // marked; beside it the running mean in its band and the distance, as in "Verlauf"; n and the
-// last throw with its rule's case in large type; and the controls a lesson
-// needs: the run, "alle 3 Würfel", 1, 10, 100 or 1000 more throws, "Laufen lassen" at a speed of
+// last throw with its rule's case in large type; and the controls a lesson needs: the run,
+// "alle 3 Würfel", "Anhalten nach", 1, 10, 100 or 1000 more throws, "Laufen lassen" at a speed of
 // 1 to 1000 throws a second, and "putzen". It drives the document's runs one throw at a time
 // ("Einzelschritt"), so the counts, "Verlauf", "Zahlen" and the files are those of the main
 // window, whose picture it leaves as it is.
@@ -58,6 +58,8 @@ public:
 
 signals:
     void speedChanged(int throwsPerSecond);
+    // "Anhalten nach" chosen here: 0 (nie), 10, 100, 1000 or 10000 throws.
+    void stopAfterChosen(int throws);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,6 +92,7 @@ private:
     QSlider *m_speedSlider = nullptr;
     QLabel *m_speedText = nullptr;
     QComboBox *m_unit = nullptr;
+    QComboBox *m_stopAfter = nullptr;
     QChartView *m_view = nullptr;
     QChartView *m_approachView = nullptr;
     QChartView *m_distanceView = nullptr;

@@ -71,6 +71,9 @@ void tieLesson(SideWindow &window, MainWindow &main)
     lesson.setSpeed(settings.lessonSpeed());
     QObject::connect(&lesson, &LessonWindow::speedChanged, &lesson,
                      [&settings](int speed) { settings.setLessonSpeed(speed); });
+    // "Anhalten nach" is the program's, chosen here or in the canvas menu.
+    QObject::connect(&lesson, &LessonWindow::stopAfterChosen, &main,
+                     [&main](int throws) { main.setStopAfter(throws, true); });
 }
 
 } // namespace

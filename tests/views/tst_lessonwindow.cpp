@@ -164,6 +164,30 @@ private slots:
         QVERIFY(!seriesNamed(lesson, QStringLiteral("kann nicht kommen"))->points().isEmpty());
     }
 
+    // "Anhalten nach" is the program's: chosen in the lesson view, the run halts there and the
+    // canvas menu says so; chosen in the menu, the lesson view says so.
+    void stopAfterIsTheProgramsChoice()
+    {
+        MainWindow window{Settings()};
+        auto &lesson = window.sideWindows().view<LessonWindow>();
+        lesson.setSpeed(1000);
+        auto *choice = lesson.findChild<QComboBox *>(QStringLiteral("cbo_Anhalten_nach"));
+        QVERIFY(choice);
+        QCOMPARE(choice->currentText(), QStringLiteral("nie"));
+        choice->setCurrentIndex(1);
+        emit choice->activated(1);
+        QCOMPARE(window.document().stopAfter(), 10);
+        const QList<QAction *> menu =
+            window.canvasMenu()->findChild<QMenu *>(QStringLiteral("menu_Anhalten_nach"))->actions();
+        QVERIFY(menu.at(1)->isChecked());
+        lesson.throwMore(100);
+        QTRY_VERIFY(window.document().runStack().isIdle());
+        QCOMPARE(window.document().history().iterations(), 10);
+        QVERIFY(!lesson.isRunning());
+        window.setStopAfter(1000, false);
+        QCOMPARE(choice->currentText(), QStringLiteral("1.000 Würfen"));
+    }
+
     // Space runs and halts at the speed set; the speed is kept for the next start.
     void runsAtTheSpeedSetAndKeepsIt()
     {
