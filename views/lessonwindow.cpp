@@ -354,6 +354,9 @@ QString LessonWindow::throwText() const
 
 void LessonWindow::refresh()
 {
+    // Hidden, it reads nothing; shown again, it catches up at once (showEvent).
+    if (!isVisible())
+        return;
     if (const runs::Body *top = m_document.runStack().top())
         if (const runs::ThrowRecord *record = top->lastThrow(); record && record->iteration > 0)
             m_last = *record;
@@ -439,6 +442,12 @@ void LessonWindow::keyPressEvent(QKeyEvent *event)
     default:
         SideWindow::keyPressEvent(event);
     }
+}
+
+void LessonWindow::showEvent(QShowEvent *event)
+{
+    SideWindow::showEvent(event);
+    refresh();
 }
 
 void LessonWindow::hideEvent(QHideEvent *event)

@@ -114,7 +114,9 @@ private slots:
     {
         MainWindow window{Settings()};
         window.document().setSeed(3);
+        window.sideWindows().show<LessonWindow>();
         auto &lesson = window.sideWindows().view<LessonWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&lesson));
         lesson.setSpeed(1000);
         lesson.findChild<QComboBox *>(QStringLiteral("cbo_Lauf"))->setCurrentText("0 - 90");
         lesson.findChild<QPushButton *>(QStringLiteral("btn_10_Wuerfe"))->click();
