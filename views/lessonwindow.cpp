@@ -219,7 +219,7 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
         m_document.halt();
         m_document.clear();
         m_last.reset();
-        refresh();
+        refresh(m_document.snapshot());
     });
     layout->addLayout(steering);
     layout->addLayout(pace);
@@ -237,18 +237,20 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAlle3Ticked);
     connect(&m_document, &Document::alle3TickedChanged, m_alle3, &QCheckBox::setChecked);
     m_alle3->setChecked(m_document.alle3Ticked());
-    connect(&m_document, &Document::shown, this, [this] { refresh(); });
-    connect(&m_document, &Document::refreshed, this, [this] { refresh(); });
+    // The document publishes what is shown at each refresh while a run goes: one snapshot per
+    // screen refresh, taken as it comes.
+    connect(&m_document, &Document::shown, this,
+            [this](const Snapshot &shown) { refresh(shown); });
     connect(&m_document.runStack(), &RunStack::becameIdle, this, [this] {
         m_pending = 0;
         m_running = false;
         m_pace.stop();
-        refresh();
+        updateControls();
     });
     connect(&m_pace, &QTimer::timeout, this, &LessonWindow::step);
     setSpeed(m_speed);
     followFont();
-    refresh();
+    refresh(m_document.snapshot());
 }
 
 LessonWindow::~LessonWindow() = default;
@@ -311,7 +313,7 @@ void LessonWindow::setShares(bool on)
         m_unit->setCurrentIndex(on ? 1 : 0);
     }
     m_scale = {1, 1, 0};
-    refresh();
+    refresh(m_document.snapshot());
 }
 
 void LessonWindow::step()
@@ -337,9 +339,7 @@ void LessonWindow::step()
 
 QString LessonWindow::countText() const
 {
-    const Snapshot shown = m_document.snapshot();
-    const std::int64_t n = shown.figures.empty() ? 0 : shown.figures.front().total();
-    return QStringLiteral("n = %1").arg(numbers::grouped(n));
+    return QStringLiteral("n = %1").arg(numbers::grouped(m_counted));
 }
 
 QString LessonWindow::throwText() const
@@ -352,7 +352,7 @@ QString LessonWindow::throwText() const
                                          figuretext::caseText(m_last->reading.why));
 }
 
-void LessonWindow::refresh()
+void LessonWindow::refresh(const Snapshot &shown)
 {
     // Hidden, it reads nothing; shown again, it catches up at once (showEvent).
     if (!isVisible())
@@ -360,7 +360,7 @@ void LessonWindow::refresh()
     if (const runs::Body *top = m_document.runStack().top())
         if (const runs::ThrowRecord *record = top->lastThrow(); record && record->iteration > 0)
             m_last = *record;
-    const Snapshot shown = m_document.snapshot();
+    m_counted = 0;
     m_bars->remove(0, m_bars->count());
     m_exact->clear();
     m_latest->clear();
@@ -368,7 +368,8 @@ void LessonWindow::refresh()
     double highest = 0;
     if (!shown.figures.empty() && shown.kind != Snapshot::Kind::Chart) {
         const Series &series = shown.figures.front();
-        const double n = double(series.total());
+        m_counted = series.total();
+        const double n = double(m_counted);
         const double unit = m_shares ? (n > 0 ? 100.0 / n : 0.0) : 1.0;
         QList<qreal> values;
         // Bar k stands at x = k: the numbers below the first are empty bars out of view.
@@ -447,7 +448,7 @@ void LessonWindow::keyPressEvent(QKeyEvent *event)
 void LessonWindow::showEvent(QShowEvent *event)
 {
     SideWindow::showEvent(event);
-    refresh();
+    refresh(m_document.snapshot());
 }
 
 void LessonWindow::hideEvent(QHideEvent *event)

@@ -49,7 +49,7 @@ public:
     // "Anteil": the bars and the exact distribution as shares in per cent, else as counts.
     void setShares(bool on);
 
-    // What the large type says: "n = 37", and "III 5 · IV 3 · V 8 → 53 (Ziffern der Reihe
+    // What the large type says, as shown last: "n = 37", and "III 5 · IV 3 · V 8 → 53 (Ziffern der Reihe
     // nach)".
     QString countText() const;
     QString throwText() const;
@@ -71,7 +71,8 @@ private:
     // The run chosen, started at "Einzelschritt" when none goes; false when none could be.
     bool ensureRun();
     void step();
-    void refresh();
+    // The bars, n and the last throw as `shown` has them.
+    void refresh(const Snapshot &shown);
     void updateControls();
 
     Document &m_document;
@@ -82,6 +83,7 @@ private:
     bool m_shares = false;
     axes::Scale m_scale{1, 1, 0};
     std::optional<runs::ThrowRecord> m_last; // the last throw seen, kept once the run ended
+    std::int64_t m_counted = 0;              // n, as shown
 
     QWidget *m_body = nullptr;
     QLabel *m_count = nullptr;

@@ -25,13 +25,13 @@ public:
     // What the window's buttons and dialogs say; a button whose text is empty is not offered.
     struct Texts
     {
-        QString noun;     // "Duelle": "Duelle speichern", "Duelle drucken", …
-        QString fileName; // "tarvo-wuerfel-duelle", offered in the save dialog
-        QString save;     // "Spei&chern…"
-        QString saveTip;
+        QString noun;       // "Duelle": "Duelle speichern", "Duelle drucken", …
+        QString fileName{}; // "tarvo-wuerfel-duelle", offered in the save dialog
+        QString save{};     // "Spei&chern…"
+        QString saveTip{};
         QString saveObjectName = QStringLiteral("btn_Speichern");
-        QString print; // "Dr&ucken…"
-        QString pdf;   // "Als &PDF speichern…"
+        QString print{}; // "Dr&ucken…"
+        QString pdf{};   // "Als &PDF speichern…"
     };
     using File = std::function<std::optional<QByteArray>(spreadsheet::Type, QString *error)>;
 

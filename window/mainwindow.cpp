@@ -219,10 +219,6 @@ void MainWindow::showTempo(RunStack::Tempo tempo)
 {
     for (QAction *choice : m_tempoActions->actions())
         choice->setChecked(choice->data().toInt() == int(tempo));
-    // "Verlauf" marks the bar just hit at a pace one follows with the eyes.
-    if (SideWindow *history = m_sideWindows.made(sidewindows::of(HistoryWindow::staticMetaObject)))
-        static_cast<HistoryWindow *>(history)->setLatestMarked(
-            tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep);
 }
 
 void MainWindow::setStopAfter(int throws, bool remember)

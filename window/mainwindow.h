@@ -118,7 +118,7 @@ private:
     QSize frameSizeAt(int percent, bool withPanel) const;
     // Whether a window of this frame fits the screen's available area.
     bool fitsScreen(QSize frame) const;
-    // The tempo checked in the menu, and "Verlauf" marking the bar just hit or not.
+    // The tempo checked in the menu.
     void showTempo(RunStack::Tempo tempo);
     // The picture and its figures: saved, copied, printed, previewed; the dice nets.
     void saveFiguresAs();

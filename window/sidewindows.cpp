@@ -24,8 +24,12 @@ void tieHistory(SideWindow &window, MainWindow &main)
     Document &document = main.document();
     Settings &settings = main.settings();
     // The bar just hit is marked at a pace one follows with the eyes.
-    const RunStack::Tempo tempo = document.runStack().tempo();
-    history.setLatestMarked(tempo == RunStack::Tempo::Slow || tempo == RunStack::Tempo::SingleStep);
+    const auto markLatest = [&history](RunStack::Tempo tempo) {
+        history.setLatestMarked(tempo == RunStack::Tempo::Slow ||
+                                tempo == RunStack::Tempo::SingleStep);
+    };
+    markLatest(document.runStack().tempo());
+    QObject::connect(&document, &Document::tempoChanged, &history, markLatest);
     history.setFile([&document](spreadsheet::Type type, QString *error) {
         return files::throws(document, type, error);
     });
