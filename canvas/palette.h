@@ -29,6 +29,7 @@ inline constexpr QRgb kImpossible = qRgb(160, 160, 164); // numbers that cannot 
 inline constexpr QRgb kBand = qRgb(128, 128, 128);       // the 95 % bands
 inline constexpr QRgb kClassBars = qRgb(0, 90, 200);     // what a class threw
 inline constexpr QRgb kSimulatedBars = qRgb(170, 170, 170); // as many throws of the generator
+inline constexpr QRgb kPicked = qRgb(230, 140, 0); // the number whose share a class follows
 // The pairs of a tournament in turn; a single duel's share takes the first.
 inline constexpr std::array<QRgb, 3> kDuelPairs{qRgb(0x1f, 0x5f, 0xb4), qRgb(0xc0, 0x30, 0x10),
                                                 qRgb(0x2e, 0x8b, 0x3a)};

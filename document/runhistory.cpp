@@ -143,6 +143,37 @@ double RunHistory::distance() const
     return sum / 2;
 }
 
+std::vector<RunHistory::Hits> RunHistory::hitsOf(int value) const
+{
+    std::vector<Hits> line;
+    if (!m_random || m_counted == 0)
+        return line;
+    Hits at{m_counted, count(value)};
+    line.push_back(at);
+    std::size_t row = 0;
+    int iteration = m_iterations; // one throw each: a gap in the rows ends the walk
+    for (auto point = m_points.rbegin(); point != m_points.rend(); ++point) {
+        if (point->counted >= line.back().counted)
+            continue;
+        // Back through the throws counted after this point.
+        while (at.counted > point->counted && row < m_rowCount &&
+               newest(row).iteration == iteration) {
+            const Row &kept = newest(row++);
+            --iteration;
+            if (kept.added == 0)
+                continue;
+            --at.counted;
+            if (kept.record.reading.number == value)
+                --at.hits;
+        }
+        if (at.counted != point->counted)
+            break; // older than the throws kept
+        line.push_back(at);
+    }
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
 void RunHistory::sample()
 {
     if (m_counted < m_nextSample)

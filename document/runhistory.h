@@ -75,6 +75,17 @@ public:
     double distance() const;
     // Points spaced on a logarithmic axis, and the latest.
     const std::vector<Point> &points() const { return m_points; }
+    // How often `value` had come after so many numbers counted.
+    struct Hits
+    {
+        std::int64_t counted = 0;
+        std::int64_t hits = 0;
+    };
+    // The running count of one number at the points and now, the oldest first, for a run of
+    // random throws: worked back from the count now through the throws kept, so a number picked
+    // at any time has its whole line as far back as the kept throws reach (all of them up to
+    // kKeptRows throws). Empty for a walk, whose rows do not say which numbers they added.
+    std::vector<Hits> hitsOf(int value) const;
     // How often the history changed: a window compares it to know whether to draw again.
     std::uint64_t version() const { return m_version; }
 

@@ -70,19 +70,47 @@ ApproachPlots::ApproachPlots(QChart &approach, QChart &distance)
     distance.addAxis(m_distanceAxis, Qt::AlignLeft);
     m_distance->attachAxis(m_distanceIterations);
     m_distance->attachAxis(m_distanceAxis);
-    // The mean after so many numbers, where the pointer is.
-    QObject::connect(m_mean, &QXYSeries::hovered, m_mean, [](const QPointF &point, bool entered) {
-        if (!entered) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
-                                               .arg(numbers::grouped(std::llround(point.x())),
-                                                    numbers::decimal(point.y(), 1)));
-    });
+    // The mean or share after so many numbers, where the pointer is.
+    QObject::connect(m_mean, &QXYSeries::hovered, m_mean,
+                     [this](const QPointF &point, bool entered) {
+                         if (!entered) {
+                             QToolTip::hideText();
+                             return;
+                         }
+                         const QString counted = numbers::grouped(std::llround(point.x()));
+                         QToolTip::showText(
+                             QCursor::pos(),
+                             m_showsShare
+                                 ? QStringLiteral("nach %1 gezählten Zahlen: Anteil %2 %")
+                                       .arg(counted, numbers::decimal(point.y(), 2))
+                                 : QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
+                                       .arg(counted, numbers::decimal(point.y(), 1)));
+                     });
 }
 
 void ApproachPlots::update(const RunHistory &history)
+{
+    m_showsShare = m_picked && history.random();
+    if (m_showsShare)
+        drawShare(history, *m_picked);
+    else
+        drawMean(history);
+    axes::setDecades(*m_iterationsAxis, double(history.counted()));
+
+    QList<QPointF> distance;
+    double farthest = 0;
+    for (const RunHistory::Point &p : approachPoints(history)) {
+        distance << QPointF(double(p.counted), 100.0 * p.distance);
+        farthest = std::max(farthest, 100.0 * p.distance);
+    }
+    m_distance->replace(distance);
+    axes::setDecades(*m_distanceIterations, double(history.counted()));
+    axes::setScale(*m_distanceAxis, axes::roundScale(std::min(100.0, farthest)));
+    m_distanceChart.setTitle(
+        QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten").arg(history.caption()));
+}
+
+void ApproachPlots::drawMean(const RunHistory &history)
 {
     const double mu = history.exact().mean(), sigma = history.exact().standardDeviation();
     QList<QPointF> mean, exactMean, high, low;
@@ -96,24 +124,42 @@ void ApproachPlots::update(const RunHistory &history)
         low << QPointF(x, mu - half); // what falls below 0 lies under the axis
         highest = std::max({highest, p.mean, mu + half});
     }
+    m_mean->setName(QStringLiteral("Mittelwert"));
     m_mean->replace(mean);
     m_exactMean->replace(exactMean);
     m_bandHigh->replace(high);
     m_bandLow->replace(low);
-    axes::setDecades(*m_iterationsAxis, double(history.counted()));
     // No number is negative: the axis starts at 0.
     axes::setScale(*m_meanAxis, axes::roundScale(highest));
+    m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
     m_approach.setTitle(QStringLiteral("%1: Mittelwert über die Würfe").arg(history.caption()));
+}
 
-    QList<QPointF> distance;
-    double farthest = 0;
-    for (const RunHistory::Point &p : approachPoints(history)) {
-        distance << QPointF(double(p.counted), 100.0 * p.distance);
-        farthest = std::max(farthest, 100.0 * p.distance);
+void ApproachPlots::drawShare(const RunHistory &history, int value)
+{
+    // In per cent: the share after n numbers against the exact chance p and p ± 1,96·√(p(1−p)/n).
+    const rules::Distribution &exact = history.exact();
+    const double p = exact.total > 0 ? exact.probability(value).value() : 0.0;
+    QList<QPointF> share, chance, high, low;
+    double highest = 100.0 * p;
+    for (const RunHistory::Hits &at : history.hitsOf(value)) {
+        const double x = double(at.counted);
+        const double s = 100.0 * double(at.hits) / x;
+        const double half = 100.0 * kBandWidth * std::sqrt(p * (1 - p) / x);
+        share << QPointF(x, s);
+        chance << QPointF(x, 100.0 * p);
+        high << QPointF(x, 100.0 * p + half);
+        low << QPointF(x, 100.0 * p - half);
+        highest = std::max({highest, s, std::min(100.0, 100.0 * p + half)});
     }
-    m_distance->replace(distance);
-    axes::setDecades(*m_distanceIterations, double(history.counted()));
-    axes::setScale(*m_distanceAxis, axes::roundScale(std::min(100.0, farthest)));
-    m_distanceChart.setTitle(
-        QStringLiteral("%1: Abstand von den exakten Wahrscheinlichkeiten").arg(history.caption()));
+    m_mean->setName(QStringLiteral("Anteil der %1").arg(value));
+    m_mean->replace(share);
+    m_exactMean->replace(chance);
+    m_bandHigh->replace(high);
+    m_bandLow->replace(low);
+    axes::setScale(*m_meanAxis, axes::roundScale(highest));
+    m_meanAxis->setTitleText(QStringLiteral("Anteil (%)"));
+    m_approach.setTitle(QStringLiteral("%1: Anteil der %2 über die Würfe")
+                            .arg(history.caption())
+                            .arg(value));
 }

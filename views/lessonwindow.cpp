@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -92,6 +93,7 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     auto *bars = new QBarSeries;
     m_bars = new QBarSet(QStringLiteral("geworfen"));
     m_bars->setColor(QColor(palette::kClassBars));
+    m_bars->setSelectedColor(QColor(palette::kPicked));
     bars->append(m_bars);
     bars->setBarWidth(0.9);
     m_exact = new QScatterSeries;
@@ -172,6 +174,19 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     m_stopAfter->setCurrentIndex(qMax(0, m_stopAfter->findData(m_document.stopAfter())));
     choices->addWidget(labelFor(QStringLiteral("&Anhalten nach:"), m_stopAfter, m_body));
     choices->addWidget(m_stopAfter);
+    choices->addSpacing(24);
+    // The number whose share the approach follows: a click on its bar, or typed here.
+    m_picked = new QSpinBox(m_body);
+    m_picked->setObjectName(QStringLiteral("spn_Zahl"));
+    m_picked->setAccessibleName(QStringLiteral("Annäherung zeigen für"));
+    m_picked->setSpecialValueText(QStringLiteral("Mittelwert"));
+    m_picked->setRange(-1, 999);
+    m_picked->setValue(-1);
+    m_picked->setToolTip(
+        QStringLiteral("Der Anteil einer Zahl statt des Mittelwerts; ein Klick auf ihren Balken "
+                       "wählt sie, ein zweiter wieder den Mittelwert"));
+    choices->addWidget(labelFor(QStringLiteral("&Annäherung:"), m_picked, m_body));
+    choices->addWidget(m_picked);
     choices->addStretch(1);
     layout->addLayout(choices);
     auto *pace = new QHBoxLayout;
@@ -233,6 +248,12 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
             [this](int index) { emit stopAfterChosen(m_stopAfter->itemData(index).toInt()); });
     connect(&m_document, &Document::stopAfterChanged, this, [this](int throws) {
         m_stopAfter->setCurrentIndex(qMax(0, m_stopAfter->findData(throws)));
+    });
+    connect(m_picked, &QSpinBox::valueChanged, this, [this](int value) {
+        pick(value < m_picked->minimum() + 1 ? std::nullopt : std::optional<int>(value));
+    });
+    connect(m_bars, &QBarSet::clicked, this, [this](int index) {
+        pick(picked() == index ? std::nullopt : std::optional<int>(index));
     });
     connect(m_alle3, &QCheckBox::toggled, &m_document, &Document::setAlle3Ticked);
     connect(&m_document, &Document::alle3TickedChanged, m_alle3, &QCheckBox::setChecked);
@@ -316,6 +337,23 @@ void LessonWindow::setShares(bool on)
     refresh(m_document.snapshot());
 }
 
+void LessonWindow::pick(std::optional<int> value)
+{
+    if (value && (*value < m_picked->minimum() + 1 || *value > m_picked->maximum()))
+        value.reset();
+    m_approach->setPicked(value);
+    {
+        const QSignalBlocker quiet(m_picked);
+        m_picked->setValue(value.value_or(m_picked->minimum()));
+    }
+    refresh(m_document.snapshot());
+}
+
+std::optional<int> LessonWindow::picked() const
+{
+    return m_approach->picked();
+}
+
 void LessonWindow::step()
 {
     RunStack &runs = m_document.runStack();
@@ -390,6 +428,19 @@ void LessonWindow::refresh(const Snapshot &shown)
             highest = std::max(highest, n > 0 || m_shares ? expected : 0.0);
         }
         m_bars->append(values);
+        // The number picked stands out; its range is the run's.
+        if (m_picked->minimum() != series.firstValue - 1 ||
+            m_picked->maximum() != series.lastValue()) {
+            const QSignalBlocker quiet(m_picked);
+            m_picked->setRange(series.firstValue - 1, series.lastValue());
+            if (const std::optional<int> value = picked();
+                value && (*value < series.firstValue || *value > series.lastValue()))
+                m_approach->setPicked(std::nullopt);
+            m_picked->setValue(picked().value_or(series.firstValue - 1));
+        }
+        m_bars->deselectAllBars();
+        if (const std::optional<int> value = picked())
+            m_bars->selectBar(*value);
         if (m_last && m_last->counted && m_last->reading.number >= series.firstValue &&
             m_last->reading.number <= series.lastValue())
             m_latest->append(m_last->reading.number,

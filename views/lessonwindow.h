@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QScatterSeries;
 class QSlider;
+class QSpinBox;
 class QValueAxis;
 
 // "Unterrichtsansicht": the run as a class on a projector follows it, full screen. The histogram
@@ -48,6 +49,10 @@ public:
     int speed() const { return m_speed; }
     // "Anteil": the bars and the exact distribution as shares in per cent, else as counts.
     void setShares(bool on);
+    // The number whose running share the approach shows (a click on its bar), or none for the
+    // running mean.
+    void pick(std::optional<int> value);
+    std::optional<int> picked() const;
 
     // What the large type says, as shown last: "n = 37", and "III 5 · IV 3 · V 8 → 53 (Ziffern der Reihe
     // nach)".
@@ -96,6 +101,7 @@ private:
     QLabel *m_speedText = nullptr;
     QComboBox *m_unit = nullptr;
     QComboBox *m_stopAfter = nullptr;
+    QSpinBox *m_picked = nullptr;
     QChartView *m_view = nullptr;
     QChartView *m_approachView = nullptr;
     QChartView *m_distanceView = nullptr;

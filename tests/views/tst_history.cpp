@@ -315,6 +315,54 @@ private slots:
         QCOMPARE(history.count(10), 1);
     }
 
+    // The running count of a number picked at any time, worked back through the throws kept:
+    // at each point it is what the test counted itself up to there; a run longer than the kept
+    // throws, or with a gap in them, is drawn only as far back as its throws are known.
+    void pickedNumberReachesBackThroughTheKeptThrows()
+    {
+        RunHistory history;
+        history.start(QStringLiteral("Lauf"), table({{0, 1}, {1, 1}, {2, 1}}), true);
+        const auto agrees = [&history](const std::vector<std::int64_t> &twosAfter) {
+            const std::vector<RunHistory::Hits> line = history.hitsOf(2);
+            for (const RunHistory::Hits &at : line)
+                if (at.hits != twosAfter[std::size_t(at.counted)])
+                    return false;
+            return !line.empty() && line.back().counted == history.counted();
+        };
+        std::vector<std::int64_t> twosAfter{0}; // of the first n numbers counted
+        const int throws = int(RunHistory::kKeptRows) + 2000;
+        std::int64_t countedEarly = 0; // in the throws that scroll away
+        for (int i = 1; i <= throws; ++i) {
+            const bool counted = i % 7 != 0; // some throws are set aside
+            history.addThrow(i, record(i * i % 3, counted));
+            if (counted)
+                twosAfter.push_back(twosAfter.back() + (i * i % 3 == 2 ? 1 : 0));
+            if (counted && i <= 2000)
+                ++countedEarly;
+            if (i == 500) {
+                QVERIFY(agrees(twosAfter));
+                QCOMPARE(history.hitsOf(2).front().counted, 1);
+                QCOMPARE(history.hitsOf(5).back().hits, 0); // never thrown
+            }
+        }
+        QVERIFY(agrees(twosAfter));
+        QVERIFY(history.hitsOf(2).size() > 20);
+        QVERIFY(history.hitsOf(2).front().counted > countedEarly);
+        // A gap in the throws (a history taken up again): the line ends at it.
+        history.start(QStringLiteral("Lauf"), table({{0, 1}, {1, 1}, {2, 1}}), true);
+        twosAfter = {0};
+        for (int i = 1; i <= 300; ++i) {
+            history.addThrow(i <= 100 ? i : i + 50, record(2));
+            twosAfter.push_back(i);
+        }
+        QVERIFY(agrees(twosAfter));
+        QVERIFY(history.hitsOf(2).front().counted > 100);
+        // A walk does not say which numbers each step added.
+        history.start(QStringLiteral("Gang"), table({{1, 1}}), false);
+        history.addStep(1, std::vector<std::int64_t>{0, 3});
+        QVERIFY(history.hitsOf(1).empty());
+    }
+
     // A walk's iteration adds what its table grew by, also for a value its chances leave out
     // (as new dice can make come): 3 a time, never the whole count again.
     void walkCountsWhatEachIterationAdded()

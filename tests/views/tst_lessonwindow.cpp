@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -164,6 +165,50 @@ private slots:
         QCOMPARE(qRound(exact), 100);
         // What "0 - 90" cannot give is marked.
         QVERIFY(!seriesNamed(lesson, QStringLiteral("kann nicht kommen"))->points().isEmpty());
+    }
+
+    // A click on a bar makes the approach the running share of that number, against its exact
+    // chance; a second click on it brings back the mean.
+    void pickedBarShowsItsShare()
+    {
+        MainWindow window{Settings()};
+        window.document().setSeed(5);
+        window.sideWindows().show<LessonWindow>();
+        auto &lesson = window.sideWindows().view<LessonWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&lesson));
+        lesson.setSpeed(1000);
+        lesson.throwMore(100);
+        QTRY_COMPARE(window.document().history().iterations(), 100);
+        window.document().refreshNow();
+        const QList<qreal> bars = barsOf(lesson);
+        const auto tallest = int(std::max_element(bars.begin(), bars.end()) - bars.begin());
+        const double n = std::accumulate(bars.begin(), bars.end(), 0.0);
+        auto *view = lesson.findChild<QChartView *>(QStringLiteral("plot_Unterricht"));
+        QBarSet *set = qobject_cast<QBarSeries *>(view->chart()->series().constFirst())
+                           ->barSets()
+                           .constFirst();
+        emit set->clicked(tallest);
+        QCOMPARE(lesson.picked(), tallest);
+        QVERIFY(set->isBarSelected(tallest));
+        auto *approach = lesson.findChild<QChartView *>(QStringLiteral("plot_Annaeherung"));
+        const QList<QAbstractSeries *> lines = approach->chart()->series();
+        const auto *share = qobject_cast<QLineSeries *>(lines.at(0));
+        QCOMPARE(share->name(), QStringLiteral("Anteil der %1").arg(tallest));
+        QCOMPARE(share->points().constFirst().x(), 1.0); // all the way from the first number
+        QCOMPARE(share->points().constLast(), QPointF(n, 100.0 * bars.at(tallest) / n));
+        // Its exact line is the chance the bars' exact marks give as a share.
+        lesson.setShares(true);
+        double chance = -1;
+        for (const QPointF &mark : seriesNamed(lesson, QStringLiteral("exakt erwartet"))->points())
+            if (int(mark.x()) == tallest)
+                chance = mark.y();
+        const auto *exact = qobject_cast<QLineSeries *>(lines.at(1));
+        QCOMPARE(exact->points().constLast().y(), chance);
+        emit set->clicked(tallest);
+        QVERIFY(!lesson.picked());
+        QCOMPARE(share->name(), QStringLiteral("Mittelwert"));
+        QCOMPARE(lesson.findChild<QSpinBox *>(QStringLiteral("spn_Zahl"))->text(),
+                 QStringLiteral("Mittelwert"));
     }
 
     // "Anhalten nach" is the program's: chosen in the lesson view, the run halts there and the
