@@ -71,21 +71,20 @@ ApproachPlots::ApproachPlots(QChart &approach, QChart &distance)
     m_distance->attachAxis(m_distanceIterations);
     m_distance->attachAxis(m_distanceAxis);
     // The mean or share after so many numbers, where the pointer is.
-    QObject::connect(m_mean, &QXYSeries::hovered, m_mean,
-                     [this](const QPointF &point, bool entered) {
-                         if (!entered) {
-                             QToolTip::hideText();
-                             return;
-                         }
-                         const QString counted = numbers::grouped(std::llround(point.x()));
-                         QToolTip::showText(
-                             QCursor::pos(),
-                             m_showsShare
-                                 ? QStringLiteral("nach %1 gezählten Zahlen: Anteil %2 %")
-                                       .arg(counted, numbers::decimal(point.y(), 2))
-                                 : QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
-                                       .arg(counted, numbers::decimal(point.y(), 1)));
-                     });
+    QObject::connect(
+        m_mean, &QXYSeries::hovered, m_mean, [this](const QPointF &point, bool entered) {
+            if (!entered) {
+                QToolTip::hideText();
+                return;
+            }
+            const QString counted = numbers::grouped(std::llround(point.x()));
+            QToolTip::showText(QCursor::pos(),
+                               m_showsShare
+                                   ? QStringLiteral("nach %1 gezählten Zahlen: Anteil %2 %")
+                                         .arg(counted, numbers::decimal(point.y(), 2))
+                                   : QStringLiteral("nach %1 gezählten Zahlen: Mittelwert %2")
+                                         .arg(counted, numbers::decimal(point.y(), 1)));
+        });
 }
 
 void ApproachPlots::update(const RunHistory &history)
@@ -159,7 +158,6 @@ void ApproachPlots::drawShare(const RunHistory &history, int value)
     m_bandLow->replace(low);
     axes::setScale(*m_meanAxis, axes::roundScale(highest));
     m_meanAxis->setTitleText(QStringLiteral("Anteil (%)"));
-    m_approach.setTitle(QStringLiteral("%1: Anteil der %2 über die Würfe")
-                            .arg(history.caption())
-                            .arg(value));
+    m_approach.setTitle(
+        QStringLiteral("%1: Anteil der %2 über die Würfe").arg(history.caption()).arg(value));
 }
