@@ -64,6 +64,17 @@ settle() {
         [[ $(xdotool getwindowname "$figures") == "Zahlen – zufälliger Würfel" ]] && return
     done
     echo "the program did not catch up: “Zahlen” shows “$title”"
+    # What it was doing meanwhile: busy (its CPU time grows), waiting, or gone.
+    local before after
+    before=$(awk '{print $14 + $15}' "/proc/$program_pid/stat" 2>/dev/null || echo gone)
+    sleep 2
+    after=$(awk '{print $14 + $15}' "/proc/$program_pid/stat" 2>/dev/null || echo gone)
+    echo "its state: $(awk '{print $3}' "/proc/$program_pid/stat" 2>/dev/null || echo gone)," \
+        "CPU ticks $before, then $after 2 s later; its windows:"
+    xdotool search --pid "$program_pid" --onlyvisible 2>/dev/null | while read -r shown; do
+        echo "  “$(xdotool getwindowname "$shown")” $(xdotool getwindowgeometry "$shown" |
+            tr -s '\n ' ' ')"
+    done
     cat "$work/stderr"
     exit 1
 }
