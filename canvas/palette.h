@@ -38,6 +38,8 @@ inline constexpr std::array<QRgb, 3> kDuelPairs{qRgb(0x1f, 0x5f, 0xb4), qRgb(0xc
 inline constexpr QRgb kCircleNode = qRgb(0xf2, 0xf2, 0xf2);
 inline constexpr QRgb kCircleLit = qRgb(0xfb, 0xe6, 0xdf);
 inline constexpr QRgb kCircleLabel = qRgba(255, 255, 255, 220);
+inline constexpr QRgb kCircleThrown = qRgb(0xc0, 0x30, 0x10); // the pair being thrown
+inline constexpr QRgb kCircleShown = qRgb(0x2e, 0x8b, 0x3a);  // a lead the duels have shown
 
 // The text colours, chosen by index: the classic sixteen-entry console palette.
 inline constexpr std::array<QRgb, 16> kConsole{

@@ -6,6 +6,7 @@
 #include "rules/statistics.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace duelreport {
 
@@ -13,6 +14,9 @@ using spreadsheet::Cell;
 using spreadsheet::Sheet;
 
 namespace {
+
+// About what a class throws in a lesson, per pair.
+constexpr std::int64_t kLessonDuels = 1000;
 
 QString duelsText(std::int64_t n)
 {
@@ -98,6 +102,47 @@ QString standingText(const duel::Standing &standing)
              numbers::grouped(t.draws), share(t.draws), numbers::grouped(t.losses), share(t.losses),
              duelsText(n), figuretext::dieText(standing.pair.first))
         .arg(numbers::percent(standing.exactShare()));
+}
+
+QString edgeText(const duel::Standing &standing)
+{
+    const std::int64_t w = standing.exact.wins, l = standing.exact.losses;
+    const QString first = figuretext::dieText(standing.pair.first),
+                  second = figuretext::dieText(standing.pair.second);
+    if (w == l)
+        return QStringLiteral("%1 und %2 sind gleich stark: Auf Dauer gewinnt jeder die Hälfte der "
+                              "entschiedenen Duelle, und wer vorn liegt, liegt dort durch Zufall.")
+            .arg(first, second);
+    const bool firstLeads = w > l;
+    const QString leader = firstLeads ? first : second, other = firstLeads ? second : first;
+    const std::int64_t more = std::max(w, l), fewer = std::min(w, l);
+    if (fewer == 0)
+        return QStringLiteral("%1 gewinnt jedes entschiedene Duell.").arg(leader);
+    const std::int64_t common = std::gcd(more, fewer);
+    return QStringLiteral("%1 gewinnt exakt %2 : %3 der entschiedenen Duelle (%4). Das "
+                          "95-%-Band verlässt die 50 % erst nach %5 entschiedenen Duellen; bis "
+                          "dahin kann auch %6 vorn liegen.")
+        .arg(leader, numbers::grouped(more / common), numbers::grouped(fewer / common),
+             numbers::percent(double(more) / double(more + fewer)),
+             numbers::grouped(*rules::decidedDuelsToShow(w, l)), other);
+}
+
+QString circleDuelsText(const dice::Faces &faces, int throws)
+{
+    const std::vector<rules::Duel> duels = specialDuels(faces, throws);
+    if (!rules::beatingCircle(duels))
+        return {};
+    // The circle shows once the band of its weakest edge has left 50 %.
+    std::int64_t needed = 0;
+    for (const rules::Duel &d : duels)
+        if (d.die < d.opponent)
+            needed = std::max(needed, rules::decidedDuelsToShow(d.wins, d.losses).value_or(0));
+    QString text = QStringLiteral("Der Kreis zeigt sich nach %1 entschiedenen Duellen je Paar.")
+                       .arg(numbers::grouped(needed));
+    if (needed > kLessonDuels)
+        text += QStringLiteral(" Schneller zeigen ihn Würfel mit größerem Vorsprung, etwa „Kreis zu "
+                               "5/9“ unter „Eigene Würfel“: nach 308 je Paar bei 1 Wurf.");
+    return text;
 }
 
 QString circleText(const dice::Faces &faces, int throws)

@@ -39,9 +39,16 @@ QString recordText(const duel::Record &record);
 // "III gegen IV: 58 gewonnen (58,00 %), 3 pari (3,00 %), 39 verloren (39,00 %) nach 100 Duellen;
 // exakt gewinnt III 58,33 %."
 QString standingText(const duel::Standing &standing);
+// Who leads among the decided duels, by how much exactly, and after how many decided duels the
+// lead shows: "III gewinnt exakt 17 : 16 der entschiedenen Duelle (51,52 %). Das 95-%-Band
+// verlässt die 50 % erst nach 4.180 entschiedenen Duellen; bis dahin kann auch IV vorn liegen."
+QString edgeText(const duel::Standing &standing);
 // Which of III, IV, V beats which at this many throws of these faces, and whether they go round
 // in a circle, in a sentence.
 QString circleText(const dice::Faces &faces, int throws);
+// For dice that go round in a circle: after how many decided duels a pair the circle shows, and
+// for more than a lesson's duels, which dice show it sooner. Empty for dice without a circle.
+QString circleDuelsText(const dice::Faces &faces, int throws);
 
 // The tally as the CSV for programs: `series,value,count,probability`, per pair the first die,
 // "pari" and the second die, the probability exact.

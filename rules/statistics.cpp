@@ -340,4 +340,12 @@ std::optional<std::vector<int>> beatingCircle(const std::vector<Duel> &duels)
     return std::nullopt;
 }
 
+std::optional<std::int64_t> decidedDuelsToShow(std::int64_t wins, std::int64_t losses)
+{
+    if (wins == losses || wins == 0 || losses == 0)
+        return std::nullopt;
+    const double w = double(wins), l = double(losses);
+    return std::int64_t(std::floor(1.96 * 1.96 * 4.0 * w * l / ((w - l) * (w - l)))) + 1;
+}
+
 } // namespace rules

@@ -60,6 +60,12 @@ struct Duel : Tally
     int die = 0, opponent = 0; // 0: the nine-valued die, 1-3: III, IV, V
 };
 
+// The least number of decided duels (no "pari") after which the 95 % band around the exact
+// share of wins among them lies wholly on one side of 50 %, for w wins and l losses over every
+// outcome: n > 1,96² · q(1−q)/(q−½)² with q = w/(w+l), which is 1,96² · 4wl/(w−l)². None for
+// dice equally strong, or when one side never wins, where no band is needed.
+std::optional<std::int64_t> decidedDuelsToShow(std::int64_t wins, std::int64_t losses);
+
 // The sum of `throws` throws of one die with these faces (0: the nine-valued die).
 Distribution sumOfThrows(const dice::Faces &faces, int die, int throws);
 // Every ordered pair of the dice III, IV, V with these faces and the nine-valued die, each

@@ -58,6 +58,38 @@ double Standing::bandHalfWidth(int n) const
     return n > 0 ? kBandWidth * std::sqrt(p * (1.0 - p) / double(n)) : 0.0;
 }
 
+std::vector<DecidedPoint> Standing::decidedCurve() const
+{
+    std::vector<DecidedPoint> all = decidedPoints;
+    const auto decided = int(tally.wins + tally.losses);
+    if (decided > 0 && (all.empty() || all.back().decided != decided))
+        all.push_back({decided, int(tally.wins)});
+    return all;
+}
+
+double Standing::exactDecidedShare() const
+{
+    const std::int64_t decided = exact.wins + exact.losses;
+    return decided ? double(exact.wins) / double(decided) : 0.5;
+}
+
+double Standing::decidedBandHalfWidth(int decided) const
+{
+    const double q = exactDecidedShare();
+    return decided > 0 ? kBandWidth * std::sqrt(q * (1.0 - q) / double(decided)) : 0.0;
+}
+
+std::optional<std::int64_t> Standing::decidedDuelsToShow() const
+{
+    return rules::decidedDuelsToShow(exact.wins, exact.losses);
+}
+
+bool Standing::leadIsClear() const
+{
+    const std::optional<std::int64_t> needed = decidedDuelsToShow();
+    return needed && tally.wins + tally.losses >= *needed;
+}
+
 DuelRun::DuelRun(dice::RandomSource &random, QObject *parent) : QObject(parent), m_random(random)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -129,6 +161,12 @@ void DuelRun::step()
     if (n >= standing.nextSample) {
         standing.points.push_back({n, double(standing.tally.wins) / double(n)});
         standing.nextSample = std::max(n + 1, int(std::ceil(double(n) * kSampleGrowth)));
+    }
+    if (const auto decided = int(standing.tally.wins + standing.tally.losses);
+        winner != 0 && decided >= standing.nextDecided) {
+        standing.decidedPoints.push_back({decided, int(standing.tally.wins)});
+        standing.nextDecided =
+            std::max(decided + 1, int(std::ceil(double(decided) * kSampleGrowth)));
     }
     m_last = record;
     m_records.push_back(record);

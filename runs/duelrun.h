@@ -59,8 +59,16 @@ struct SharePoint
     double share = 0;
 };
 
-// How one pair stands: the tally so far, the exact tally over every outcome, and the running win
-// share at points spaced on a logarithmic axis.
+// The first die's wins after `decided` duels that were not "pari".
+struct DecidedPoint
+{
+    int decided = 0;
+    int wins = 0;
+    double share() const { return decided ? double(wins) / double(decided) : 0.0; }
+};
+
+// How one pair stands: the tally so far, the exact tally over every outcome, the running win
+// share at points spaced on a logarithmic axis, and the same among the decided duels alone.
 struct Standing
 {
     Pair pair;
@@ -68,6 +76,8 @@ struct Standing
     rules::Tally exact;
     std::vector<SharePoint> points;
     int nextSample = 1;
+    std::vector<DecidedPoint> decidedPoints;
+    int nextDecided = 1;
 
     // The points and the latest share.
     std::vector<SharePoint> curve() const;
@@ -75,6 +85,16 @@ struct Standing
     // share after n duels around it.
     double exactShare() const;
     double bandHalfWidth(int n) const;
+
+    // Among the decided duels, where a lead shows: a share above 50 % is a win of the first die.
+    std::vector<DecidedPoint> decidedCurve() const;
+    double exactDecidedShare() const;
+    double decidedBandHalfWidth(int decided) const;
+    // The least number of decided duels after which the band leaves 50 %
+    // (rules::decidedDuelsToShow).
+    std::optional<std::int64_t> decidedDuelsToShow() const;
+    // Whether that many decided duels have been thrown: the lead is clear.
+    bool leadIsClear() const;
 };
 
 struct Settings

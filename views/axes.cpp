@@ -114,6 +114,14 @@ void setScale(QValueAxis &axis, const Scale &scale)
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
 }
 
+void setAround(QValueAxis &axis, double centre, double reach)
+{
+    const Scale scale = roundScale(reach, 3);
+    setRangeAndStep(axis, centre - scale.top, centre + scale.top, scale.step);
+    axis.setTickAnchor(centre);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+}
+
 void setValues(QValueAxis &axis, int first, int last)
 {
     const Scale scale = roundScale(std::max(1, last - first), 10);

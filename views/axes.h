@@ -42,6 +42,9 @@ void speakGerman(QChart &chart);
 void setFonts(QChart &chart, const QFont &font);
 // The axis from 0 to the scale's top, ticked at its steps.
 void setScale(QValueAxis &axis, const Scale &scale);
+// The axis from `centre` − top to `centre` + top for the round scale above `reach`, ticked from
+// the centre: shares that differ from 50 % by a little or a lot, seen alike.
+void setAround(QValueAxis &axis, double centre, double reach);
 // The axis ticked every `step` values from 0, over first..last with half a step's room.
 void setValues(QValueAxis &axis, int first, int last);
 // The logarithmic axis from 1 to the decade at or above `n`, labelled at every power of ten.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
 #include <array>
 
 namespace duelcircle {
@@ -64,7 +65,8 @@ QString arrowsText(const std::vector<Arrow> &arrows)
 }
 
 void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arrows,
-           std::optional<duel::Pair> highlighted, const QFont &font)
+           std::optional<duel::Pair> highlighted, const QFont &font,
+           const std::vector<duel::Pair> &shown)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -75,10 +77,13 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
         large.setPixelSize(large.pixelSize() * 8 / 5);
     large.setBold(true);
     const qreal radius = std::min(area.width(), area.height()) * 0.11;
-    const QColor plain(0x40, 0x40, 0x40), accent(0xc0, 0x30, 0x10);
+    const QColor plain(0x40, 0x40, 0x40);
 
     for (const Arrow &a : arrows) {
-        const bool lit = highlighted && isPair(a, *highlighted);
+        const bool clear = std::any_of(shown.begin(), shown.end(),
+                                       [&a](const duel::Pair &pair) { return isPair(a, pair); });
+        const bool lit = clear || (highlighted && isPair(a, *highlighted));
+        const QColor accent(clear ? palette::kCircleShown : palette::kCircleThrown);
         const QPointF from = nodeAt(area, a.winner), to = nodeAt(area, a.loser);
         const QLineF whole(from, to);
         const QPointF unit = (to - from) / whole.length();
@@ -123,7 +128,7 @@ void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arro
     for (int die = 1; die <= 3; ++die) {
         const QPointF at = nodeAt(area, die);
         const bool lit = highlighted && (highlighted->first == die || highlighted->second == die);
-        painter.setPen(QPen(lit ? accent : plain, lit ? 3 : 1.5));
+        painter.setPen(QPen(lit ? QColor(palette::kCircleThrown) : plain, lit ? 3 : 1.5));
         painter.setBrush(QColor(lit ? palette::kCircleLit : palette::kCircleNode));
         painter.drawEllipse(at, radius, radius);
         painter.setFont(large);
@@ -147,6 +152,7 @@ DuelCircle::DuelCircle(QWidget *parent) : QWidget(parent)
 void DuelCircle::setDuels(const dice::Faces &faces, int throws)
 {
     m_arrows = duelcircle::arrows(faces, throws);
+    m_shown.clear();
     setAccessibleDescription(duelcircle::arrowsText(m_arrows));
     update();
 }
@@ -156,6 +162,20 @@ void DuelCircle::setHighlighted(std::optional<duel::Pair> pair)
     if (pair == m_highlighted)
         return;
     m_highlighted = pair;
+    update();
+}
+
+void DuelCircle::setShown(const std::vector<duel::Pair> &pairs)
+{
+    if (pairs == m_shown)
+        return;
+    m_shown = pairs;
+    QString text = duelcircle::arrowsText(m_arrows);
+    for (const duel::Pair &pair : pairs)
+        text += QStringLiteral(" %1 hat seinen Vorsprung gezeigt.")
+                    .arg(figuretext::dieText(pair.first) + QStringLiteral(" gegen ") +
+                         figuretext::dieText(pair.second));
+    setAccessibleDescription(text);
     update();
 }
 
@@ -170,5 +190,5 @@ void DuelCircle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const qreal side = std::min(width(), height());
     const QRectF area((width() - side) / 2, (height() - side) / 2, side, side);
-    duelcircle::paint(painter, area, m_arrows, m_highlighted, font());
+    duelcircle::paint(painter, area, m_arrows, m_highlighted, font(), m_shown);
 }

@@ -27,9 +27,12 @@ struct Arrow
 std::vector<Arrow> arrows(const dice::Faces &faces, int throws);
 // The arrows in words, one sentence each, for a screen reader: "III schlägt IV mit 58,33 %."
 QString arrowsText(const std::vector<Arrow> &arrows);
-// Paints the diagram into `area`; `highlighted` is the pair being thrown, if it is of the three.
+// Paints the diagram into `area`; `highlighted` is the pair being thrown, if it is of the three;
+// the arrows of the pairs in `shown` have shown their lead in the duels thrown (their band has
+// left 50 %) and are drawn lit.
 void paint(QPainter &painter, const QRectF &area, const std::vector<Arrow> &arrows,
-           std::optional<duel::Pair> highlighted, const QFont &font);
+           std::optional<duel::Pair> highlighted, const QFont &font,
+           const std::vector<duel::Pair> &shown = {});
 
 } // namespace duelcircle
 
@@ -41,6 +44,9 @@ public:
     explicit DuelCircle(QWidget *parent = nullptr);
     void setDuels(const dice::Faces &faces, int throws);
     void setHighlighted(std::optional<duel::Pair> pair);
+    // The pairs whose lead has shown in the duels thrown.
+    void setShown(const std::vector<duel::Pair> &pairs);
+    const std::vector<duel::Pair> &shown() const { return m_shown; }
     const std::vector<duelcircle::Arrow> &arrows() const { return m_arrows; }
     QSize sizeHint() const override;
 
@@ -50,4 +56,5 @@ protected:
 private:
     std::vector<duelcircle::Arrow> m_arrows;
     std::optional<duel::Pair> m_highlighted;
+    std::vector<duel::Pair> m_shown;
 };

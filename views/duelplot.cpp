@@ -16,15 +16,15 @@ DuelPlot::DuelPlot(QChart &chart) : m_chart(chart)
 {
     axes::speakGerman(chart);
     m_duelsAxis = new QLogValueAxis;
-    m_duelsAxis->setTitleText(QStringLiteral("Duelle"));
+    m_duelsAxis->setTitleText(QStringLiteral("entschiedene Duelle"));
     m_shareAxis = new QValueAxis;
-    m_shareAxis->setTitleText(QStringLiteral("gewonnen (%)"));
+    m_shareAxis->setTitleText(QStringLiteral("gewonnen unter den entschiedenen (%)"));
     chart.addAxis(m_duelsAxis, Qt::AlignBottom);
     chart.addAxis(m_shareAxis, Qt::AlignLeft);
     axes::setDecades(*m_duelsAxis, 10);
     axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
     chart.legend()->setAlignment(Qt::AlignBottom);
-    chart.setTitle(QStringLiteral("Anteil der gewonnenen Duelle"));
+    chart.setTitle(QStringLiteral("Anteil der gewonnenen unter den entschiedenen Duellen"));
 }
 
 void DuelPlot::clear()
@@ -33,9 +33,8 @@ void DuelPlot::clear()
         m_chart.removeSeries(series);
         delete series;
     }
-    m_running.clear();
-    m_exact.clear();
-    m_bandHigh = m_bandLow = nullptr;
+    m_sides.clear();
+    m_half = nullptr;
 }
 
 void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QString &title)
@@ -44,75 +43,90 @@ void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QStri
     clear();
     const bool single = standings.size() == 1;
     for (std::size_t i = 0; i < standings.size(); ++i) {
-        const QColor colour(palette::kDuelPairs[i % palette::kDuelPairs.size()]);
-        const QString name = duelreport::seriesName(standings[i].pair);
-        auto *running = new QLineSeries;
-        running->setName(
-            single ? QStringLiteral("%1 gewinnt").arg(figuretext::dieText(standings[i].pair.first))
-                   : name);
-        running->setPen(QPen(colour, 2));
-        auto *exact = new QLineSeries;
-        exact->setName(single ? QStringLiteral("exakt") : QStringLiteral("%1 exakt").arg(name));
-        exact->setPen(QPen(single ? QColor(palette::kBlack) : colour, 1.5, Qt::DashLine));
-        m_running.push_back(running);
-        m_exact.push_back(exact);
+        const duel::Pair pair = standings[i].pair;
+        for (const bool second : single ? std::vector{false, true} : std::vector{false}) {
+            const QColor colour(
+                palette::kDuelPairs[(single ? std::size_t(second) : i) % palette::kDuelPairs.size()]);
+            const QString die = figuretext::dieText(second ? pair.second : pair.first);
+            Side side{new QLineSeries, new QLineSeries, new QLineSeries, new QLineSeries, i, second};
+            side.running->setName(single ? QStringLiteral("%1 gewinnt").arg(die)
+                                         : duelreport::seriesName(pair));
+            side.running->setPen(QPen(colour, 2));
+            side.exact->setName(QStringLiteral("%1 exakt").arg(single ? die : duelreport::seriesName(pair)));
+            side.exact->setPen(QPen(colour, 1.5, Qt::DashLine));
+            const QPen band(colour.lighter(150), 1, Qt::DotLine);
+            side.bandHigh->setName(QStringLiteral("95-%-Band"));
+            side.bandHigh->setPen(band);
+            side.bandLow->setPen(band);
+            m_sides.push_back(side);
+        }
     }
-    if (single) {
-        m_bandHigh = new QLineSeries;
-        m_bandHigh->setName(QStringLiteral("95-%-Band"));
-        m_bandLow = new QLineSeries;
-        const QPen band(QColor(palette::kBand), 1, Qt::DotLine);
-        m_bandHigh->setPen(band);
-        m_bandLow->setPen(band);
-    }
-    std::vector<QLineSeries *> all = m_running;
-    all.insert(all.end(), m_exact.begin(), m_exact.end());
-    if (single) {
-        all.push_back(m_bandHigh);
-        all.push_back(m_bandLow);
-    }
+    m_half = new QLineSeries;
+    m_half->setName(QStringLiteral("50 %"));
+    m_half->setPen(QPen(QColor(palette::kBlack), 1));
+    std::vector<QLineSeries *> all{m_half};
+    for (const Side &side : m_sides)
+        all.insert(all.end(), {side.running, side.exact, side.bandHigh, side.bandLow});
     for (QLineSeries *series : all) {
         m_chart.addSeries(series);
         series->attachAxis(m_duelsAxis);
         series->attachAxis(m_shareAxis);
     }
-    if (m_bandLow)
-        m_chart.legend()->markers(m_bandLow).constFirst()->setVisible(false);
-    // A tournament's exact lines are dashed in their pair's colour; the legend names the pairs.
-    if (!single)
-        for (QLineSeries *exact : m_exact)
-            m_chart.legend()->markers(exact).constFirst()->setVisible(false);
+    // The legend names the running lines, the 50 % line and one band; the exact lines are
+    // dashed in their side's colour.
+    for (std::size_t i = 0; i < m_sides.size(); ++i) {
+        m_chart.legend()->markers(m_sides[i].exact).constFirst()->setVisible(false);
+        m_chart.legend()->markers(m_sides[i].bandLow).constFirst()->setVisible(false);
+        if (i > 0)
+            m_chart.legend()->markers(m_sides[i].bandHigh).constFirst()->setVisible(false);
+    }
     m_chart.legend()->setAlignment(Qt::AlignBottom);
-    m_chart.setTitle(single ? title : QStringLiteral("Turnier: Anteil der gewonnenen Duelle"));
+    m_chart.setTitle(single ? title
+                            : QStringLiteral("Turnier: gewonnen unter den entschiedenen Duellen"));
 }
 
 void DuelPlot::update(const std::vector<duel::Standing> &standings)
 {
-    std::int64_t most = 10;
-    for (std::size_t i = 0; i < standings.size(); ++i) {
-        const duel::Standing &s = standings[i];
-        most = std::max(most, s.tally.total());
+    int most = 10;
+    double reach = 2; // how far from 50 % the lines go, in per cent
+    for (const Side &side : m_sides) {
+        if (side.standing >= standings.size())
+            continue;
+        const duel::Standing &s = standings[side.standing];
         // The running share, the exact one and its band, in per cent.
-        const std::vector<duel::SharePoint> curve = s.curve();
-        const double p = 100.0 * s.exactShare();
-        const double last = curve.empty() ? 1.0 : double(curve.back().duels);
+        const auto ofSide = [&side](double share) { return 100.0 * (side.second ? 1 - share : share); };
+        const double p = ofSide(s.exactDecidedShare());
         QList<QPointF> running, high, low;
-        for (const duel::SharePoint &point : curve) {
-            running << QPointF(point.duels, 100.0 * point.share);
-            const double half = 100.0 * s.bandHalfWidth(point.duels);
-            high << QPointF(point.duels, std::min(100.0, p + half));
-            low << QPointF(point.duels, std::max(0.0, p - half));
+        for (const duel::DecidedPoint &point : s.decidedCurve()) {
+            const double x = point.decided;
+            const double half = 100.0 * s.decidedBandHalfWidth(point.decided);
+            running << QPointF(x, ofSide(point.share()));
+            high << QPointF(x, std::min(100.0, p + half));
+            low << QPointF(x, std::max(0.0, p - half));
+            most = std::max(most, point.decided);
+            // The first few duels swing far either way: the axis is made for what follows.
+            if (point.decided >= 10)
+                reach = std::max(reach, std::abs(ofSide(point.share()) - 50));
         }
-        if (i < m_running.size()) {
-            m_running[i]->replace(running);
-            m_exact[i]->replace({QPointF(1, p), QPointF(axes::decadeAbove(last), p)});
-        }
-        if (m_bandHigh && i == 0) {
-            m_bandHigh->replace(high);
-            m_bandLow->replace(low);
-        }
+        reach = std::max(reach, std::abs(p - 50) * 2);
+        side.running->replace(running);
+        side.bandHigh->replace(high);
+        side.bandLow->replace(low);
     }
+    const double right = axes::decadeAbove(most);
+    for (const Side &side : m_sides)
+        if (side.standing < standings.size()) {
+            const duel::Standing &s = standings[side.standing];
+            const double p = 100.0 * (side.second ? 1 - s.exactDecidedShare() : s.exactDecidedShare());
+            side.exact->replace({QPointF(1, p), QPointF(right, p)});
+        }
+    if (m_half)
+        m_half->replace({QPointF(1, 50), QPointF(right, 50)});
     axes::setDecades(*m_duelsAxis, double(most));
+    if (reach > 25)
+        axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
+    else
+        axes::setAround(*m_shareAxis, 50, reach);
 }
 
 void DuelPlot::setFonts(const QFont &font)

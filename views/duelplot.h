@@ -13,18 +13,21 @@ class QPainter;
 class QRectF;
 class QValueAxis;
 
-// The plot of "Duell": the running win share of each pair against its exact share, with the
-// 95 % band for a single pair, over the duels on a logarithmic axis. One drawing for the window
-// and for its page: the window keeps one and updates it as the duels go on, the page builds one
-// from the duels as they stand.
+// The plot of "Duell": among the decided duels (a "pari" decides nothing), the running share of
+// each side against a 50 % line, with its exact share and 95 % band, over the decided duels on a
+// logarithmic axis. A single pair draws both sides, so the class sees who leads and by how
+// much; a tournament draws one line per pair, the share of its first die, above 50 % where it
+// wins. One drawing for the window and for its page: the window keeps one and updates it as the
+// duels go on, the page builds one from the duels as they stand.
 class DuelPlot
 {
 public:
     // Takes the chart's axes and title; the chart stays its owner's.
     explicit DuelPlot(QChart &chart);
 
-    // The series of duels just started: one running and one exact line per pair, and the band
-    // of a single pair. `title` names a single duel.
+    // The series of duels just started: the running and exact lines of both sides (one pair)
+    // or of each pair's first die (a tournament), the bands and the 50 % line. `title` names a
+    // single duel.
     void rebuild(const std::vector<duel::Standing> &standings, const QString &title);
     // Every series deleted.
     void clear();
@@ -39,11 +42,20 @@ public:
                       const QString &title, const QFont &font);
 
 private:
+    // One side's lines: its running share, its exact share and the band around it.
+    struct Side
+    {
+        QLineSeries *running = nullptr;
+        QLineSeries *exact = nullptr;
+        QLineSeries *bandHigh = nullptr;
+        QLineSeries *bandLow = nullptr;
+        std::size_t standing = 0;
+        bool second = false; // the pair's second die: 100 % less the first's
+    };
+
     QChart &m_chart;
     QLogValueAxis *m_duelsAxis = nullptr;
     QValueAxis *m_shareAxis = nullptr;
-    // Per pair: the running share, the exact share, and (for one pair) the band.
-    std::vector<QLineSeries *> m_running, m_exact;
-    QLineSeries *m_bandHigh = nullptr;
-    QLineSeries *m_bandLow = nullptr;
+    std::vector<Side> m_sides;
+    QLineSeries *m_half = nullptr; // 50 %
 };

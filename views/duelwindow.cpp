@@ -237,8 +237,10 @@ void DuelWindow::setFaces(const dice::Faces &faces)
     const int throws = going ? duels.settings().throws : m_throws->currentData().toInt();
     const dice::Faces &thrown = going ? duels.settings().faces : faces;
     m_circle->setDuels(thrown, throws);
-    m_circleText->setText(duelreport::circleText(thrown, throws) + QLatin1Char(' ') +
-                          figuretext::facesNote(thrown));
+    QStringList words{duelreport::circleText(thrown, throws),
+                      duelreport::circleDuelsText(thrown, throws), figuretext::facesNote(thrown)};
+    words.removeAll(QString());
+    m_circleText->setText(words.join(QLatin1Char(' ')));
 }
 
 void DuelWindow::showDuelsOfChosenThrows()
@@ -371,6 +373,8 @@ void DuelWindow::refresh()
             item->setText(cells[c]);
         }
         shares << duelreport::standingText(s);
+        if (standings.size() == 1)
+            shares << duelreport::edgeText(s);
     }
     m_plot->update(standings);
     m_share->setText(shares.join(QLatin1Char('\n')));
@@ -382,6 +386,13 @@ void DuelWindow::refresh()
     } else {
         m_circle->setHighlighted(std::nullopt);
     }
+    // Pair by pair, the arrows whose lead the duels have shown.
+    std::vector<duel::Pair> shown;
+    for (const duel::Standing &s : standings)
+        if (s.leadIsClear() && s.pair.first != dice::kNineValued &&
+            s.pair.second != dice::kNineValued)
+            shown.push_back(s.pair);
+    m_circle->setShown(shown);
 }
 
 void DuelWindow::updateButtons()
@@ -423,7 +434,13 @@ QStringList DuelWindow::pageLines() const
     QStringList lines;
     for (const duel::Standing &s : duels.standings())
         lines << duelreport::standingText(s);
+    if (duels.standings().size() == 1)
+        lines << duelreport::edgeText(duels.standings().front());
     lines << duelreport::circleText(duels.settings().faces, duels.settings().throws);
+    if (const QString needed =
+            duelreport::circleDuelsText(duels.settings().faces, duels.settings().throws);
+        !needed.isEmpty())
+        lines << needed;
     if (const QString note = figuretext::facesNote(duels.settings().faces); !note.isEmpty())
         lines << note;
     lines << figuretext::pariMeaning();

@@ -448,6 +448,40 @@ private slots:
     }
 
     // Duels of the sums of n throws, against every outcome counted one by one.
+    // How many decided duels a lead needs before its 95 % band leaves 50 %: worked out by hand
+    // (17 : 16 is 1,96² · 4 · 17 · 16 = 4.179,66; 5 : 4 is 1,96² · 80 = 307,33), and at that n,
+    // not one before, the band 1,96·√(q(1−q)/n) lies inside q − ½.
+    void decidedDuelsToShowALead_data()
+    {
+        QTest::addColumn<qint64>("wins");
+        QTest::addColumn<qint64>("losses");
+        QTest::addColumn<qint64>("needed"); // 0: none
+        QTest::addRow("17 : 16") << qint64(17) << qint64(16) << qint64(4180);
+        QTest::addRow("16 : 17, the other side leads") << qint64(16) << qint64(17) << qint64(4180);
+        QTest::addRow("170 : 160 is 17 : 16") << qint64(170) << qint64(160) << qint64(4180);
+        QTest::addRow("5 : 4") << qint64(20) << qint64(16) << qint64(308);
+        QTest::addRow("3 : 1") << qint64(3) << qint64(1) << qint64(12);
+        QTest::addRow("equally strong") << qint64(12) << qint64(12) << qint64(0);
+        QTest::addRow("never loses") << qint64(5) << qint64(0) << qint64(0);
+    }
+
+    void decidedDuelsToShowALead()
+    {
+        QFETCH(qint64, wins);
+        QFETCH(qint64, losses);
+        QFETCH(qint64, needed);
+        const std::optional<std::int64_t> n = decidedDuelsToShow(wins, losses);
+        QCOMPARE(n.value_or(0), needed);
+        if (!n)
+            return;
+        const double q = double(wins) / double(wins + losses);
+        const auto leaves = [q](double duels) {
+            return 1.96 * std::sqrt(q * (1 - q) / duels) < std::abs(q - 0.5);
+        };
+        QVERIFY(leaves(double(*n)));
+        QVERIFY(!leaves(double(*n - 1)));
+    }
+
     void duelsOfSums_data()
     {
         using Faces = std::vector<std::vector<int>>;

@@ -112,8 +112,10 @@ private slots:
         QCOMPARE(words.contains(QStringLiteral("geht es nicht im Kreis")), !goesRound);
     }
 
-    // After seeded duels at "sofort": the running share ends at the tally's, the exact line
-    // stands at the enumeration's share, and the band is 1.96 standard errors around it.
+    // After seeded duels at "sofort": among the decided duels (a "pari" decides nothing), the
+    // running shares of both dice end at the tally's and add up to 100 %, the exact lines stand
+    // at the enumeration's share of wins among wins and losses, each band is 1.96 standard errors
+    // around its line, and the 50 % line is drawn.
     void plotAgainstTheFaces_data()
     {
         QTest::addColumn<Faces>("faces");
@@ -143,19 +145,31 @@ private slots:
         int won = 0;
         for (const duel::Record &r : records)
             won += r.first.sum > r.second.sum;
+        int lost = 0;
+        for (const duel::Record &r : records)
+            lost += r.first.sum < r.second.sum;
+        const double decided = won + lost;
         auto *plot = duels.findChild<QChartView *>(QStringLiteral("plot_Duell"));
         const QLineSeries *running = seriesNamed(plot, QStringLiteral("III gewinnt"));
-        const QLineSeries *exact = seriesNamed(plot, QStringLiteral("exakt"));
+        const QLineSeries *other = seriesNamed(plot, QStringLiteral("V gewinnt"));
+        const QLineSeries *exact = seriesNamed(plot, QStringLiteral("III exakt"));
+        const QLineSeries *otherExact = seriesNamed(plot, QStringLiteral("V exakt"));
         const QLineSeries *band = seriesNamed(plot, QStringLiteral("95-%-Band"));
-        QVERIFY(running && exact && band);
-        QCOMPARE(running->points().constLast(), QPointF(1000, won / 10.0));
+        const QLineSeries *half = seriesNamed(plot, QStringLiteral("50 %"));
+        QVERIFY(running && other && exact && otherExact && band && half);
+        QCOMPARE(running->points().constLast(), QPointF(decided, 100.0 * won / decided));
+        QCOMPARE(other->points().constLast(), QPointF(decided, 100.0 * lost / decided));
         const auto [wins, draws, losses] = enumerate(faces, 1, 3, throws);
-        const double p = double(wins) / double(wins + draws + losses);
+        const double q = double(wins) / double(wins + losses);
         for (const QPointF &point : exact->points())
-            QVERIFY(std::abs(point.y() - 100 * p) < 1e-9);
+            QVERIFY(std::abs(point.y() - 100 * q) < 1e-9);
+        for (const QPointF &point : otherExact->points())
+            QVERIFY(std::abs(point.y() - 100 * (1 - q)) < 1e-9);
+        for (const QPointF &point : half->points())
+            QCOMPARE(point.y(), 50.0);
         QVERIFY(band->count() > 10);
         for (const QPointF &point : band->points())
-            QVERIFY(std::abs(point.y() - std::min(100.0, 100 * (p + 1.96 * std::sqrt(p * (1 - p) /
+            QVERIFY(std::abs(point.y() - std::min(100.0, 100 * (q + 1.96 * std::sqrt(q * (1 - q) /
                                                                                      point.x())))) <
                     1e-9);
         // The tally as the table shows it.
@@ -164,7 +178,58 @@ private slots:
         QCOMPARE(tally->item(0, 1)->text(), QLocale(QLocale::German).toString(won));
     }
 
-    // The tournament: three running shares in one plot, each pair thrown as often.
+    // The sentences a class reads beside the duels, checked against the enumeration: III
+    // against IV of the program's dice wins 17 : 16 of the decided duels and shows it after
+    // 4.180 of them; "Kreis zu 5/9" wins 5 : 4 and shows it after 308, so its arrow lights once
+    // the duels have passed that many, and not before.
+    void leadAndWhenItShows()
+    {
+        const auto [wins, draws, losses] = enumerate(kOwn, 1, 2, 1);
+        QCOMPARE(wins * 16, losses * 17); // 17 : 16
+        MainWindow window{Settings()};
+        window.document().setSeed(4);
+        window.sideWindows().show<DuelWindow>();
+        DuelWindow &duels = window.sideWindows().view<DuelWindow>();
+        const auto *shares = duels.findChild<QLabel *>(QStringLiteral("lbl_Anteil"));
+        const auto *circleWords = duels.findChild<QLabel *>(QStringLiteral("lbl_Kreis"));
+        const auto *circle = duels.findChild<DuelCircle *>();
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_1")), 1);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Wuerfel_2")), 2);
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 100);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        QVERIFY2(shares->text().contains(
+                     QStringLiteral("III gewinnt exakt 17 : 16 der entschiedenen Duelle (51,52 %). "
+                                    "Das 95-%-Band verlässt die 50 % erst nach 4.180 entschiedenen "
+                                    "Duellen; bis dahin kann auch IV vorn liegen.")),
+                 qPrintable(shares->text()));
+        QVERIFY(circleWords->text().contains(
+            QStringLiteral("Der Kreis zeigt sich nach 4.180 entschiedenen Duellen je Paar.")));
+        QVERIFY(circleWords->text().contains(QStringLiteral("„Kreis zu 5/9“")));
+        QVERIFY(circle->shown().empty());
+
+        const Faces fiveNinths{{{2, 2, 4, 4, 9, 9}, {1, 1, 6, 6, 8, 8}, {3, 3, 5, 5, 7, 7}}};
+        const auto [w, d, l] = enumerate(fiveNinths, 1, 2, 1);
+        QCOMPARE(w * 4, l * 5);
+        QCOMPARE(d, 0);
+        window.setFaces(toFaces(fiveNinths), false);
+        QVERIFY(circleWords->text().contains(
+            QStringLiteral("Der Kreis zeigt sich nach 308 entschiedenen Duellen je Paar.")));
+        QVERIFY(!circleWords->text().contains(QStringLiteral("„Kreis zu 5/9“")));
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        QVERIFY(shares->text().contains(QStringLiteral("nach 308 entschiedenen Duellen")));
+        QVERIFY(circle->shown().empty()); // 100 decided duels
+        choose(duels.findChild<QComboBox *>(QStringLiteral("cbo_Duelle")), 1000);
+        duels.findChild<QPushButton *>(QStringLiteral("btn_Duell_starten"))->click();
+        QTRY_VERIFY(!window.document().duels().isGoing());
+        QCOMPARE(circle->shown(), (std::vector<duel::Pair>{{1, 2}}));
+        QVERIFY(circle->accessibleDescription().contains(
+            QStringLiteral("III gegen IV hat seinen Vorsprung gezeigt.")));
+    }
+
+    // The tournament: three running shares among the decided duels in one plot, each pair
+    // thrown as often.
     void tournament()
     {
         MainWindow window{Settings()};
@@ -177,7 +242,6 @@ private slots:
         for (const char *pair : {"III gegen IV", "IV gegen V", "V gegen III"}) {
             const QLineSeries *running = seriesNamed(plot, QString::fromUtf8(pair));
             QVERIFY2(running, pair);
-            QCOMPARE(running->points().constLast().x(), 100.0);
         }
         const auto *tally = duels.findChild<QTableWidget *>(QStringLiteral("tbl_Stand"));
         QCOMPARE(tally->rowCount(), 3);
@@ -186,6 +250,11 @@ private slots:
             for (int c = 1; c <= 3; ++c)
                 sum += tally->item(row, c)->text().toInt();
             QCOMPARE(sum, 100);
+            const int wins = tally->item(row, 1)->text().toInt(),
+                      losses = tally->item(row, 3)->text().toInt();
+            const QLineSeries *running = seriesNamed(plot, tally->item(row, 0)->text());
+            QCOMPARE(running->points().constLast(),
+                     QPointF(wins + losses, 100.0 * wins / (wins + losses)));
         }
     }
 
@@ -329,7 +398,7 @@ private slots:
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         // The plot drawn from the duels: its axis and its legend.
         for (const char *words : {"Duell: III gegen IV, 1 Wurf je Seite", "nach 100 Duellen",
-                                  "Bei 1 Wurf geht es im Kreis", "Startwert 9", "gewonnen (%)",
+                                  "Bei 1 Wurf geht es im Kreis", "Startwert 9", "entschiedene Duelle",
                                   "III gewinnt", "95-%-Band"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         // The exact share on each of the circle's three arrows, and in III's sentence.
