@@ -140,8 +140,9 @@ QString circleDuelsText(const dice::Faces &faces, int throws)
     QString text = QStringLiteral("Der Kreis zeigt sich nach %1 entschiedenen Duellen je Paar.")
                        .arg(numbers::grouped(needed));
     if (needed > kLessonDuels)
-        text += QStringLiteral(" Schneller zeigen ihn Würfel mit größerem Vorsprung, etwa „Kreis zu "
-                               "5/9“ unter „Eigene Würfel“: nach 308 je Paar bei 1 Wurf.");
+        text +=
+            QStringLiteral(" Schneller zeigen ihn Würfel mit größerem Vorsprung, etwa „Kreis zu "
+                           "5/9“ unter „Eigene Würfel“: nach 308 je Paar bei 1 Wurf.");
     return text;
 }
 

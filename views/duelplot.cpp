@@ -45,14 +45,16 @@ void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QStri
     for (std::size_t i = 0; i < standings.size(); ++i) {
         const duel::Pair pair = standings[i].pair;
         for (const bool second : single ? std::vector{false, true} : std::vector{false}) {
-            const QColor colour(
-                palette::kDuelPairs[(single ? std::size_t(second) : i) % palette::kDuelPairs.size()]);
+            const QColor colour(palette::kDuelPairs[(single ? std::size_t(second) : i) %
+                                                    palette::kDuelPairs.size()]);
             const QString die = figuretext::dieText(second ? pair.second : pair.first);
-            Side side{new QLineSeries, new QLineSeries, new QLineSeries, new QLineSeries, i, second};
+            Side side{new QLineSeries, new QLineSeries, new QLineSeries, new QLineSeries, i,
+                      second};
             side.running->setName(single ? QStringLiteral("%1 gewinnt").arg(die)
                                          : duelreport::seriesName(pair));
             side.running->setPen(QPen(colour, 2));
-            side.exact->setName(QStringLiteral("%1 exakt").arg(single ? die : duelreport::seriesName(pair)));
+            side.exact->setName(
+                QStringLiteral("%1 exakt").arg(single ? die : duelreport::seriesName(pair)));
             side.exact->setPen(QPen(colour, 1.5, Qt::DashLine));
             const QPen band(colour.lighter(150), 1, Qt::DotLine);
             side.bandHigh->setName(QStringLiteral("95-%-Band"));
@@ -94,7 +96,9 @@ void DuelPlot::update(const std::vector<duel::Standing> &standings)
             continue;
         const duel::Standing &s = standings[side.standing];
         // The running share, the exact one and its band, in per cent.
-        const auto ofSide = [&side](double share) { return 100.0 * (side.second ? 1 - share : share); };
+        const auto ofSide = [&side](double share) {
+            return 100.0 * (side.second ? 1 - share : share);
+        };
         const double p = ofSide(s.exactDecidedShare());
         QList<QPointF> running, high, low;
         for (const duel::DecidedPoint &point : s.decidedCurve()) {
@@ -117,7 +121,8 @@ void DuelPlot::update(const std::vector<duel::Standing> &standings)
     for (const Side &side : m_sides)
         if (side.standing < standings.size()) {
             const duel::Standing &s = standings[side.standing];
-            const double p = 100.0 * (side.second ? 1 - s.exactDecidedShare() : s.exactDecidedShare());
+            const double p =
+                100.0 * (side.second ? 1 - s.exactDecidedShare() : s.exactDecidedShare());
             side.exact->replace({QPointF(1, p), QPointF(right, p)});
         }
     if (m_half)

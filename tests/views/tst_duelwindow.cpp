@@ -398,8 +398,8 @@ private slots:
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         // The plot drawn from the duels: its axis and its legend.
         for (const char *words : {"Duell: III gegen IV, 1 Wurf je Seite", "nach 100 Duellen",
-                                  "Bei 1 Wurf geht es im Kreis", "Startwert 9", "entschiedene Duelle",
-                                  "III gewinnt", "95-%-Band"})
+                                  "Bei 1 Wurf geht es im Kreis", "Startwert 9",
+                                  "entschiedene Duelle", "III gewinnt", "95-%-Band"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         // The exact share on each of the circle's three arrows, and in III's sentence.
         QCOMPARE(text.count(QStringLiteral("47,22 %")), 4);
