@@ -149,7 +149,9 @@ void ApproachPlots::drawShare(const RunHistory &history, int value)
         chance << QPointF(x, 100.0 * p);
         high << QPointF(x, 100.0 * p + half);
         low << QPointF(x, 100.0 * p - half);
-        highest = std::max({highest, s, std::min(100.0, 100.0 * p + half)});
+        // The first throws swing far: the axis is made for the last decade of them.
+        if (x >= double(history.counted()) / 10)
+            highest = std::max({highest, s, std::min(100.0, 100.0 * p + half)});
     }
     m_mean->setName(QStringLiteral("Anteil der %1").arg(value));
     m_mean->replace(share);

@@ -18,13 +18,13 @@ DuelPlot::DuelPlot(QChart &chart) : m_chart(chart)
     m_duelsAxis = new QLogValueAxis;
     m_duelsAxis->setTitleText(QStringLiteral("entschiedene Duelle"));
     m_shareAxis = new QValueAxis;
-    m_shareAxis->setTitleText(QStringLiteral("gewonnen unter den entschiedenen (%)"));
+    m_shareAxis->setTitleText(QStringLiteral("gewonnen (%)"));
     chart.addAxis(m_duelsAxis, Qt::AlignBottom);
     chart.addAxis(m_shareAxis, Qt::AlignLeft);
     axes::setDecades(*m_duelsAxis, 10);
     axes::setScale(*m_shareAxis, axes::Scale{100, 20, 0});
     chart.legend()->setAlignment(Qt::AlignBottom);
-    chart.setTitle(QStringLiteral("Anteil der gewonnenen unter den entschiedenen Duellen"));
+    chart.setTitle(QStringLiteral("Wer gewinnt öfter?"));
 }
 
 void DuelPlot::clear()
@@ -84,7 +84,7 @@ void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QStri
     }
     m_chart.legend()->setAlignment(Qt::AlignBottom);
     m_chart.setTitle(single ? title
-                            : QStringLiteral("Turnier: gewonnen unter den entschiedenen Duellen"));
+                            : QStringLiteral("Turnier: wer gewinnt öfter?"));
 }
 
 void DuelPlot::update(const std::vector<duel::Standing> &standings)

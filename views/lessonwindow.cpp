@@ -174,7 +174,9 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     m_stopAfter->setCurrentIndex(qMax(0, m_stopAfter->findData(m_document.stopAfter())));
     choices->addWidget(labelFor(QStringLiteral("&Anhalten nach:"), m_stopAfter, m_body));
     choices->addWidget(m_stopAfter);
-    choices->addSpacing(24);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+    auto *pace = new QHBoxLayout;
     // The number whose share the approach follows: a click on its bar, or typed here.
     m_picked = new QSpinBox(m_body);
     m_picked->setObjectName(QStringLiteral("spn_Zahl"));
@@ -185,11 +187,6 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     m_picked->setToolTip(
         QStringLiteral("Der Anteil einer Zahl statt des Mittelwerts; ein Klick auf ihren Balken "
                        "wählt sie, ein zweiter wieder den Mittelwert"));
-    choices->addWidget(labelFor(QStringLiteral("&Annäherung:"), m_picked, m_body));
-    choices->addWidget(m_picked);
-    choices->addStretch(1);
-    layout->addLayout(choices);
-    auto *pace = new QHBoxLayout;
 
     auto *steering = new QHBoxLayout;
     const auto button = [this, steering](const QString &text, const char *name) {
@@ -227,6 +224,9 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     pace->addWidget(labelFor(QStringLiteral("&Tempo:"), m_speedSlider, m_body));
     pace->addWidget(m_speedSlider, 1);
     pace->addWidget(m_speedText);
+    pace->addSpacing(24);
+    pace->addWidget(labelFor(QStringLiteral("&Annäherung:"), m_picked, m_body));
+    pace->addWidget(m_picked);
     steering->addStretch(1);
     QPushButton *clear = button(QStringLiteral("putzen"), "btn_putzen");
     connect(clear, &QPushButton::clicked, this, [this] {
