@@ -83,8 +83,7 @@ void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QStri
             m_chart.legend()->markers(m_sides[i].bandHigh).constFirst()->setVisible(false);
     }
     m_chart.legend()->setAlignment(Qt::AlignBottom);
-    m_chart.setTitle(single ? title
-                            : QStringLiteral("Turnier: wer gewinnt öfter?"));
+    m_chart.setTitle(single ? title : QStringLiteral("Turnier: wer gewinnt öfter?"));
 }
 
 void DuelPlot::update(const std::vector<duel::Standing> &standings)
