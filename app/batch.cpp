@@ -187,13 +187,24 @@ std::optional<QString> Batch::prepare()
                                   "„0 - 99“).")
                 .arg(last);
     }
+    if (!m_commandLine.comparePath.isEmpty()) {
+        const QString &last = m_commandLine.presses.constLast();
+        const controls::Control *control = controls::find(last.toStdString());
+        if (control->action.type != controls::Action::Type::Run ||
+            !runs::isRandom(control->action.run))
+            return QStringLiteral("--compare: der letzte Knopf, „%1“, startet keinen Lauf mit "
+                                  "Zufallswürfen (das tun „0 - 80“, „10 - 90“, „0 - 90“ und "
+                                  "„0 - 99“).")
+                .arg(last);
+    }
     if (!m_commandLine.imagePath.isEmpty() && !isStandardOutput(m_commandLine.imagePath) &&
         !exports::formatFor(m_commandLine.imagePath))
         return QStringLiteral("--image „%1“: das Bild wird als .png, .svg oder .pdf gespeichert.")
             .arg(m_commandLine.imagePath);
     // Checked now, so an unwritable path fails before any work; written only at the end.
     return checkOutputs({m_commandLine.imagePath, m_commandLine.countsPath, m_commandLine.duelsPath,
-                         m_commandLine.tracePath, m_commandLine.netsPath});
+                         m_commandLine.tracePath, m_commandLine.netsPath,
+                         m_commandLine.comparePath});
 }
 
 void Batch::start(MainWindow &window)
@@ -400,6 +411,8 @@ void Batch::finish()
         return;
     if (const QString &path = m_commandLine.netsPath; !path.isEmpty())
         outputs.push_back({path, nets::pdf(document.faces())});
+    if (const QString &path = m_commandLine.comparePath; !path.isEmpty())
+        outputs.push_back({path, files::comparison(document)});
     std::vector<StagedOutput> staged;
     const QString &trace = m_commandLine.tracePath;
     if (!trace.isEmpty() && m_commandLine.duel) {

@@ -149,9 +149,15 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "PDF-Seite A4 schreiben, zum Ausschneiden und Kleben; braucht kein "
                        "--press."),
         QStringLiteral("DATEI.pdf"));
+    const QCommandLineOption compare(
+        QStringLiteral("compare"),
+        QStringLiteral("Die Balken des zuletzt gedrückten Laufs mit Zufallswürfen nach 10, 100, "
+                       "1.000 und 10.000 Würfen nebeneinander als PDF-Seite schreiben, als Anteile "
+                       "auf einer Achse mit den exakten Wahrscheinlichkeiten."),
+        QStringLiteral("DATEI.pdf"));
     parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
                        duel, throws, image, scale, counts, duels, trace, ownThrows, rule,
-                       netsOption});
+                       netsOption, compare});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);
@@ -370,6 +376,15 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                      .arg(result.netsPath);
         return std::nullopt;
     }
+    result.comparePath = parser.value(compare);
+    if (parser.isSet(compare) && !result.comparePath.isEmpty() &&
+        !isStandardOutput(result.comparePath) &&
+        !result.comparePath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        *error = QStringLiteral("--compare „%1“: der Vergleich wird als PDF geschrieben; der Name "
+                                "endet auf .pdf.")
+                     .arg(result.comparePath);
+        return std::nullopt;
+    }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);
@@ -380,7 +395,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     for (const auto &[option, path] :
          {std::pair{&image, result.imagePath}, std::pair{&counts, result.countsPath},
           std::pair{&duels, result.duelsPath}, std::pair{&trace, result.tracePath},
-          std::pair{&netsOption, result.netsPath}}) {
+          std::pair{&netsOption, result.netsPath}, std::pair{&compare, result.comparePath}}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().constFirst();
@@ -409,6 +424,11 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         *error = QStringLiteral("--own-throws „%1“: aus dieser Datei wird gelesen; keine Ausgabe "
                                 "darf sie überschreiben.")
                      .arg(result.ownThrowsPath);
+        return std::nullopt;
+    }
+    if (!result.comparePath.isEmpty() && (result.presses.isEmpty() || result.duel)) {
+        *error = QStringLiteral("--compare braucht ein --press eines Laufs mit Zufallswürfen "
+                                "(„0 - 80“, „10 - 90“, „0 - 90“ oder „0 - 99“) und kein --duel.");
         return std::nullopt;
     }
     if ((!result.imagePath.isEmpty() || !result.countsPath.isEmpty() ||

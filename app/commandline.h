@@ -30,6 +30,8 @@ struct CommandLine
     QString countsPath;
     QString duelsPath;
     QString tracePath;
+    // --compare: the last run pressed after 10, 100, 1000 and 10,000 throws, as a PDF page
+    QString comparePath;
     // Outputs asked for and nothing to press or throw: they are made without the window.
     bool windowless() const
     {

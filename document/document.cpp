@@ -15,6 +15,15 @@ Document::Document(qreal devicePixelRatio, const QFont &font, QObject *parent)
     // "Verlauf" then finds every throw.
     m_runs->addIterationObserver([this](const runs::Body &run, int k) {
         m_iterated = k;
+        if (&run == m_staged &&
+            std::find(::comparison::kThrows.begin(), ::comparison::kThrows.end(), k) !=
+                ::comparison::kThrows.end()) {
+            const runs::Setup &setup = run.setup();
+            const auto &table = setup.table == runs::CountsTable::Haeufigkeit
+                                    ? m_form.Haeufigkeit
+                                    : m_form.Haeufigkeit_1000;
+            m_stages.push_back({k, {table.begin(), table.begin() + setup.lastEntry + 1}});
+        }
         if (m_historyShown || m_runs->tempo() != RunStack::Tempo::Instant)
             m_history.observe(run, k, m_form);
         else
@@ -59,6 +68,8 @@ void Document::startRun(runs::Kind kind)
     m_iterated = 0;
     m_runs->start(runs::makeBody(kind));
     const runs::Body *run = m_runs->top();
+    m_stages.clear();
+    m_staged = runs::isRandom(kind) ? run : nullptr;
     followTopRun();
     m_history.follow(*run, m_shownRun->caption, m_shownRun->exact);
     m_historyBehind = false;
@@ -296,4 +307,19 @@ OwnThrowsRecord &Document::ownThrows()
     if (!m_ownThrows)
         m_ownThrows = std::make_unique<OwnThrowsRecord>(m_form.faces);
     return *m_ownThrows;
+}
+
+::comparison::Comparison Document::comparison() const
+{
+    ::comparison::Comparison compared;
+    const Snapshot shown = snapshot();
+    if (shown.kind != Snapshot::Kind::RandomRun || shown.figures.empty())
+        return compared;
+    const Series &series = shown.figures.front();
+    compared.caption = shown.caption;
+    compared.exact = series.exact;
+    compared.first = series.firstValue;
+    compared.last = series.lastValue();
+    compared.stages = m_stages;
+    return compared;
 }

@@ -6,6 +6,7 @@
 #include "document/refreshpacer.h"
 #include "document/runhistory.h"
 #include "plot/formstate.h"
+#include "report/comparison.h"
 #include "report/duelreport.h"
 #include "report/provenance.h"
 #include "runs/duelrun.h"
@@ -97,6 +98,10 @@ public:
     // while the runs are paced), and takes up the counts so far when it is shown again.
     void setHistoryShown(bool shown);
     const RunHistory &history() const { return m_history; }
+    // The run of random throws started last as it stood after 10, 100, 1000 and 10,000 throws,
+    // with the chances it is shown with: empty stages for a walk or before a run.
+    comparison::Comparison comparison() const;
+    const std::vector<::comparison::Stage> &stages() const { return m_stages; }
 
     // Shows what has been drawn and the current iteration now, not at the next refresh.
     void refreshNow() { m_pacer.refreshNow(); }
@@ -167,6 +172,9 @@ private:
     std::unique_ptr<OwnThrowsRecord> m_ownThrows;
     RefreshPacer m_pacer;
     RunHistory m_history;
+    // The counts of the run started last after 10, 100, 1000 and 10,000 throws.
+    const runs::Body *m_staged = nullptr; // compared, never read: it may have ended
+    std::vector<::comparison::Stage> m_stages;
     int m_stopAfter = 0;
     bool m_stoppedAtLimit = false;
     bool m_historyShown = false;

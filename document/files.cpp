@@ -5,6 +5,7 @@
 #include "document/ownthrowsrecord.h"
 #include "report/duelreport.h"
 #include "report/figuretext.h"
+#include "report/numbers.h"
 
 namespace files {
 
@@ -87,6 +88,20 @@ std::optional<QByteArray> ownThrowsRows(const OwnThrowsRecord &record, spreadshe
         traced.push_back({thrown.iteration, thrown});
     return spreadsheet::throwsFile(type, Provenance{record.shown(), QDateTime::currentDateTime()},
                                    traced, error);
+}
+
+QStringList comparisonLines(const Document &document)
+{
+    return {QStringLiteral("Anteile der gezählten Zahlen nach so vielen Würfen, auf einer Achse "
+                           "für alle vier; die Striche sind die exakten Wahrscheinlichkeiten."),
+            QStringLiteral("Startwert %1 · %2")
+                .arg(QString::number(document.snapshot().seed),
+                     numbers::dateTime(QDateTime::currentDateTime()))};
+}
+
+QByteArray comparison(const Document &document)
+{
+    return ::comparison::pdf(document.comparison(), comparisonLines(document));
 }
 
 } // namespace files

@@ -52,4 +52,9 @@ std::optional<QByteArray> ownThrows(const OwnThrowsRecord &record, spreadsheet::
 std::optional<QByteArray> ownThrowsRows(const OwnThrowsRecord &record, spreadsheet::Type type,
                                         QString *error);
 
+// The run started last after 10, 100, 1000 and 10,000 throws, as one PDF page with its seed.
+QByteArray comparison(const Document &document);
+// What that page says under its heading.
+QStringList comparisonLines(const Document &document);
+
 } // namespace files

@@ -304,6 +304,34 @@ int paint(QPagedPaintDevice &device, const Canvas &canvas, const Content &conten
     return painter.end() ? count : 0;
 }
 
+bool paintTitledPage(QPagedPaintDevice &device, const QFont &font, const QString &title,
+                     const QStringList &lines,
+                     const std::function<void(QPainter &, const QRectF &)> &figures)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
+    QFont text = font;
+    text.setPointSizeF(10);
+    QFont heading = text;
+    heading.setPointSizeF(14);
+    heading.setBold(true);
+    painter.setFont(heading);
+    const qreal headingHeight = QFontMetricsF(heading, &device).height();
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), headingHeight),
+                     Qt::AlignLeft | Qt::TextSingleLine, title);
+    painter.setFont(text);
+    const QRectF wordsArea(page.left(), page.top() + headingHeight * 1.4, page.width(),
+                           page.height() * 0.3);
+    QRectF used;
+    painter.drawText(wordsArea, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                     lines.join(QLatin1Char('\n')), &used);
+    const qreal top = std::max(used.bottom(), wordsArea.top()) + headingHeight;
+    figures(painter, QRectF(page.left(), top, page.width(), page.bottom() - top));
+    return painter.end();
+}
+
 QPageLayout landscapePage()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),

@@ -2,6 +2,8 @@
 
 #include "canvas/palette.h"
 #include "document/document.h"
+#include "document/files.h"
+#include "report/comparison.h"
 #include "report/figuretext.h"
 #include "report/numbers.h"
 #include "runs/ownthrows.h"
@@ -15,6 +17,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,7 +27,9 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
+#include <QPainter>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -51,10 +56,61 @@ QString speedText(int speed)
                       : QStringLiteral("%1 Würfe je Sekunde").arg(numbers::grouped(speed));
 }
 
+// The four histograms of "Vergleich", drawn by the code that draws them on paper.
+class ComparisonView : public QWidget
+{
+public:
+    ComparisonView(const Document &document, QWidget *parent)
+        : QWidget(parent), m_document(document)
+    {
+        setObjectName(QStringLiteral("bild_Vergleich"));
+        setAccessibleName(QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich"));
+        setAutoFillBackground(true);
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+    }
+
+    // What the screen reader hears: how far the run has come.
+    void describe()
+    {
+        const comparison::Comparison compared = m_document.comparison();
+        QStringList stages;
+        for (const comparison::Stage &stage : compared.stages)
+            stages << QStringLiteral("nach %1 Würfen %2 gezählt")
+                          .arg(numbers::grouped(stage.throws), numbers::grouped(stage.counted()));
+        setAccessibleDescription(stages.isEmpty()
+                                     ? QStringLiteral("Noch keine 10 Würfe eines Laufs.")
+                                     : stages.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal margin = fontMetrics().height() * 0.5;
+        comparison::paint(painter, QRectF(rect()).adjusted(margin, margin, -margin, -margin),
+                          m_document.comparison(), font());
+    }
+
+private:
+    const Document &m_document;
+};
+
+SideWindow::Texts lessonTexts()
+{
+    SideWindow::Texts texts{QStringLiteral("Vergleich"),
+                            QStringLiteral("tarvo-wuerfel-vergleich")};
+    texts.print = QStringLiteral("Vergleich dr&ucken…");
+    texts.pdf = QStringLiteral("Vergleich als P&DF speichern…");
+    return texts;
+}
+
 } // namespace
 
 LessonWindow::LessonWindow(Document &document, QWidget *owner)
-    : SideWindow({QStringLiteral("Unterrichtsansicht"), QString()}, owner), m_document(document)
+    : SideWindow(lessonTexts(), owner), m_document(document)
 {
     setObjectName(QStringLiteral("dlg_Unterrichtsansicht"));
     setAccessibleName(QStringLiteral("Unterrichtsansicht"));
@@ -142,7 +198,15 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     approaches->addWidget(m_distanceView, 2);
     plots->addWidget(m_view, 3);
     plots->addLayout(approaches, 2);
-    layout->addLayout(plots, 1);
+    // In place of them, on "Vergleich": the run after 10, 100, 1000 and 10,000 throws.
+    m_plots = new QStackedWidget(m_body);
+    auto *live = new QWidget(m_plots);
+    live->setLayout(plots);
+    plots->setContentsMargins(0, 0, 0, 0);
+    m_plots->addWidget(live);
+    m_comparison = new ComparisonView(m_document, m_plots);
+    m_plots->addWidget(m_comparison);
+    layout->addWidget(m_plots, 1);
 
     // The controls a lesson needs.
     auto *choices = new QHBoxLayout;
@@ -228,6 +292,11 @@ LessonWindow::LessonWindow(Document &document, QWidget *owner)
     pace->addWidget(labelFor(QStringLiteral("&Annäherung:"), m_picked, m_body));
     pace->addWidget(m_picked);
     steering->addStretch(1);
+    m_compare = button(QStringLiteral("&Vergleich 10 · 100 · 1.000 · 10.000"), "btn_Vergleich");
+    m_compare->setCheckable(true);
+    m_compare->setToolTip(QStringLiteral("Die Balken nach 10, 100, 1.000 und 10.000 Würfen "
+                                         "nebeneinander, als Anteile auf einer Achse (Taste V)"));
+    connect(m_compare, &QPushButton::toggled, this, &LessonWindow::setComparing);
     QPushButton *clear = button(QStringLiteral("putzen"), "btn_putzen");
     connect(clear, &QPushButton::clicked, this, [this] {
         setRunning(false);
@@ -354,6 +423,38 @@ std::optional<int> LessonWindow::picked() const
     return m_approach->picked();
 }
 
+void LessonWindow::setComparing(bool on)
+{
+    {
+        const QSignalBlocker quiet(m_compare);
+        m_compare->setChecked(on);
+    }
+    m_plots->setCurrentIndex(on ? 1 : 0);
+    refresh(m_document.snapshot());
+}
+
+bool LessonWindow::isComparing() const
+{
+    return m_plots->currentIndex() == 1;
+}
+
+QString LessonWindow::title() const
+{
+    return comparison::title(m_document.comparison());
+}
+
+QStringList LessonWindow::pageLines() const
+{
+    return files::comparisonLines(m_document);
+}
+
+void LessonWindow::paintFigures(QPainter &painter, const QRectF &area) const
+{
+    QFont text = font();
+    text.setPointSizeF(10);
+    comparison::paint(painter, area, m_document.comparison(), text);
+}
+
 void LessonWindow::step()
 {
     RunStack &runs = m_document.runStack();
@@ -453,6 +554,9 @@ void LessonWindow::refresh(const Snapshot &shown)
     axes::setScale(*m_valuesAxis, m_scale);
     m_valuesAxis->setTitleText(m_shares ? QStringLiteral("Anteil (%)") : QStringLiteral("Anzahl"));
     m_approach->update(m_document.history());
+    setFilesEnabled(!m_document.stages().empty());
+    if (isComparing())
+        static_cast<ComparisonView *>(m_comparison)->describe();
     m_count->setText(countText());
     m_throw->setText(m_last ? figuretext::throwText(*m_last) : QStringLiteral("Noch kein Wurf"));
     m_case->setText(m_last && m_last->counted ? figuretext::caseText(m_last->reading.why)
@@ -490,6 +594,9 @@ void LessonWindow::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_F11:
         close();
+        return;
+    case Qt::Key_V:
+        setComparing(!isComparing());
         return;
     default:
         SideWindow::keyPressEvent(event);

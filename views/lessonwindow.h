@@ -19,6 +19,7 @@ class QPushButton;
 class QScatterSeries;
 class QSlider;
 class QSpinBox;
+class QStackedWidget;
 class QValueAxis;
 
 // "Unterrichtsansicht": the run as a class on a projector follows it, full screen. The histogram
@@ -60,6 +61,10 @@ public:
     QString throwText() const;
     // The histogram's axis as it stands.
     axes::Scale scale() const { return m_scale; }
+    // "Vergleich": the histograms after 10, 100, 1000 and 10,000 throws in place of the live one.
+    void setComparing(bool on);
+    bool isComparing() const;
+    QString title() const override;
 
 signals:
     void speedChanged(int throwsPerSecond);
@@ -67,6 +72,9 @@ signals:
     void stopAfterChosen(int throws);
 
 protected:
+    // The page is the comparison of 10, 100, 1000 and 10,000 throws.
+    QStringList pageLines() const override;
+    void paintFigures(QPainter &painter, const QRectF &area) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -102,6 +110,9 @@ private:
     QComboBox *m_unit = nullptr;
     QComboBox *m_stopAfter = nullptr;
     QSpinBox *m_picked = nullptr;
+    QStackedWidget *m_plots = nullptr;
+    QWidget *m_comparison = nullptr;
+    QPushButton *m_compare = nullptr;
     QChartView *m_view = nullptr;
     QChartView *m_approachView = nullptr;
     QChartView *m_distanceView = nullptr;

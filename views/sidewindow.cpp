@@ -1,5 +1,6 @@
 #include "views/sidewindow.h"
 
+#include "report/printout.h"
 #include "views/dialogs.h"
 
 #include <QDialogButtonBox>
@@ -29,28 +30,10 @@ std::optional<QByteArray> SideWindow::file(spreadsheet::Type type, QString *erro
 
 bool SideWindow::paintPage(QPagedPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
-    QFont text = font();
-    text.setPointSizeF(10);
-    QFont heading = text;
-    heading.setPointSizeF(14);
-    heading.setBold(true);
-    painter.setFont(heading);
-    const qreal headingHeight = QFontMetricsF(heading, &device).height();
-    painter.drawText(QRectF(page.left(), page.top(), page.width(), headingHeight),
-                     Qt::AlignLeft | Qt::TextSingleLine, title());
-    painter.setFont(text);
-    const QRectF wordsArea(page.left(), page.top() + headingHeight * 1.4, page.width(),
-                           page.height() * 0.3);
-    QRectF used;
-    painter.drawText(wordsArea, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                     pageLines().join(QLatin1Char('\n')), &used);
-    const qreal top = std::max(used.bottom(), wordsArea.top()) + headingHeight;
-    paintFigures(painter, QRectF(page.left(), top, page.width(), page.bottom() - top));
-    return painter.end();
+    return printout::paintTitledPage(device, font(), title(), pageLines(),
+                                     [this](QPainter &painter, const QRectF &area) {
+                                         paintFigures(painter, area);
+                                     });
 }
 
 void SideWindow::paintFigures(QPainter &, const QRectF &) const {}

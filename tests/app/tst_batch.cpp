@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QLocale>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -555,6 +556,38 @@ private slots:
                               .arg(rows));
         QVERIFY(!QFile::exists(out));
         QVERIFY(!QFile::exists(dir.filePath("netze.pdf")));
+    }
+
+    // "--compare" with "--stop-after 1000": the page holds the run after 10, 100 and 1000
+    // throws, each as many counted as the trace of the same seeded run says, and says that it
+    // did not come to 10,000.
+    void comparisonOfTheRunPressed()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath("vergleich.pdf"), trace = dir.filePath("t.csv");
+        QCOMPARE(runProgram({"--seed", "7", "--stop-after", "1000", "--press", "0 - 90",
+                             "--compare", page, "--trace", trace})
+                     .status,
+                 0);
+        const QStringList throws = readLines(trace).mid(1);
+        QCOMPARE(throws.size(), 1000);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {page, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(words.contains(
+            QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 90")));
+        for (const int stage : {10, 100, 1000}) {
+            int counted = 0;
+            for (const QString &line : throws.mid(0, stage))
+                counted += line.section(QLatin1Char(','), 8, 8) == QLatin1String("1");
+            const QString expected = QStringLiteral("nach %1 Würfen (%2 gezählt)")
+                                         .arg(QLocale(QLocale::German).toString(stage),
+                                              QLocale(QLocale::German).toString(counted));
+            QVERIFY2(words.contains(expected), qPrintable(expected));
+        }
+        QVERIFY(words.contains(QStringLiteral("nach 10.000 Würfen: noch nicht so weit")));
+        QVERIFY(words.contains(QStringLiteral("Startwert 7")));
     }
 
     // The nets of the dice given, without a window, and beside the presses of a batch.

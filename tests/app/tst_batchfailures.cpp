@@ -205,6 +205,14 @@ private slots:
             << "nicht gefunden. Es wurde nichts geschrieben.";
         QTest::addRow("nets as a picture")
             << QStringList{"--nets", "%1/netze.png"} << "die Netze werden als PDF geschrieben";
+        QTest::addRow("a comparison as a picture")
+            << QStringList{"--press", "0 - 99", "--compare", "%1/v.png"}
+            << "der Vergleich wird als PDF geschrieben";
+        QTest::addRow("a comparison of a chart")
+            << QStringList{"--press", "2 Würfel", "--compare", "%1/v.pdf"}
+            << "--compare: der letzte Knopf, „2 Würfel“, startet keinen Lauf mit Zufallswürfen";
+        QTest::addRow("a comparison with nothing pressed")
+            << QStringList{"--compare", "%1/v.pdf"} << "--compare braucht ein --press";
         QTest::addRow("a trace into another output's file")
             << QStringList{"--press", "0 - 99", "--trace", "%1/out.csv"} << "schon eine andere";
     }

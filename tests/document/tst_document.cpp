@@ -40,6 +40,83 @@ class TestDocument : public QObject
     Q_OBJECT
 
 private slots:
+    // The comparison of 10, 100, 1000 and 10,000 throws holds what the run had counted after
+    // each, as its throws, read one by one from the history, say; a new run starts afresh, and a
+    // walk has none.
+    void comparisonHoldsTheRunAfterEachStage()
+    {
+        support::DocumentFixture f;
+        f.document.setSeed(8);
+        f.document.startRun(runs::Kind::Random0To99);
+        f.step(10000); // "0 - 99" counts every throw: one iteration a step
+        const RunHistory &history = f.document.history();
+        QCOMPARE(history.iterations(), 10000);
+        QCOMPARE(history.rowCount(), std::size_t(10000));
+        const comparison::Comparison compared = f.document.comparison();
+        QCOMPARE(compared.caption, QStringLiteral("0 - 99"));
+        QCOMPARE(compared.first, 0);
+        QVERIFY(compared.last >= 99);
+        QCOMPARE(compared.stages.size(), std::size_t(4));
+        for (const int throws : {10, 100, 1000, 10000}) {
+            const comparison::Stage *stage = compared.stageAt(throws);
+            QVERIFY(stage);
+            std::vector<std::int64_t> counts(std::size_t(compared.last) + 1, 0);
+            for (std::size_t i = 0; i < std::size_t(throws); ++i)
+                ++counts[std::size_t(history.newest(10000 - 1 - i).record.reading.number)];
+            QCOMPARE(stage->counts, counts);
+            QCOMPARE(stage->counted(), throws);
+        }
+        f.document.startRun(runs::Kind::Random0To80);
+        f.step(50);
+        QCOMPARE(f.document.comparison().stages.size(), std::size_t(1));
+        QCOMPARE(f.document.comparison().caption, QStringLiteral("0 - 80"));
+        f.document.halt();
+        f.finish();
+        f.document.startRun(runs::Kind::System0To99);
+        f.step(20);
+        QVERIFY(f.document.comparison().stages.empty());
+    }
+
+    // The four histograms share one axis: its top is 1, 2 or 5 times a power of ten at or above
+    // the largest share of any stage and of the exact chances.
+    void comparisonSharesOneAxis_data()
+    {
+        QTest::addColumn<QList<qint64>>("counts"); // of one stage, values 0 and 1
+        QTest::addColumn<double>("top");
+        QTest::addRow("7 of 10") << QList<qint64>{3, 7} << 100.0;
+        QTest::addRow("the exact half") << QList<qint64>{5, 5} << 50.0;
+        QTest::addRow("51 of 100") << QList<qint64>{49, 51} << 100.0;
+        QTest::addRow("nothing counted yet") << QList<qint64>{} << 50.0;
+    }
+
+    void comparisonSharesOneAxis()
+    {
+        QFETCH(QList<qint64>, counts);
+        QFETCH(double, top);
+        comparison::Comparison compared;
+        compared.exact.add(0, 1);
+        compared.exact.add(1, 1);
+        compared.first = 0;
+        compared.last = 1;
+        if (!counts.isEmpty())
+            compared.stages.push_back({10, {counts.begin(), counts.end()}});
+        QCOMPARE(comparison::shareTop(compared), top);
+        // A hundred values of 1 % each: one of 991 numbers thrown 96 times goes to 10 %; with 13
+        // of 904 at most, 1,4 % stands under a top of 2 %.
+        comparison::Comparison many;
+        for (int v = 0; v < 100; ++v)
+            many.exact.add(v, 1);
+        many.last = 99;
+        std::vector<std::int64_t> spread(100, 9);
+        spread[7] = 13;
+        spread[8] = 96;
+        many.stages.push_back({1000, spread});
+        QCOMPARE(comparison::shareTop(many), 10.0);
+        spread[8] = 9;
+        many.stages.back().counts = spread;
+        QCOMPARE(comparison::shareTop(many), 2.0);
+    }
+
     // New dice or the box flipped after three iterations, five more after: the history sets its
     // counts against the chances the figures show, and has counted what the table holds.
     void chancesFollowDuringARun_data()

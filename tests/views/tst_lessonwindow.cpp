@@ -12,9 +12,11 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
@@ -209,6 +211,47 @@ private slots:
         QCOMPARE(share->name(), QStringLiteral("Mittelwert"));
         QCOMPARE(lesson.findChild<QSpinBox *>(QStringLiteral("spn_Zahl"))->text(),
                  QStringLiteral("Mittelwert"));
+    }
+
+    // "Vergleich" (or V) shows the run after 10, 100, 1000 and 10,000 throws in place of the live
+    // plots, and its page says how far the run has come.
+    void comparisonInPlaceOfTheLivePlots()
+    {
+        MainWindow window{Settings()};
+        window.document().setSeed(6);
+        window.sideWindows().show<LessonWindow>();
+        auto &lesson = window.sideWindows().view<LessonWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&lesson));
+        auto *print = lesson.findChild<QPushButton *>(QStringLiteral("btn_Drucken"));
+        QVERIFY(print && !print->isEnabled()); // nothing to compare yet
+        lesson.setSpeed(1000);
+        lesson.throwMore(100);
+        QTRY_COMPARE(window.document().history().iterations(), 100);
+        QTest::keyClick(&lesson, Qt::Key_V);
+        QVERIFY(lesson.isComparing());
+        auto *view = lesson.findChild<QWidget *>(QStringLiteral("bild_Vergleich"));
+        QVERIFY(view && view->isVisible());
+        QVERIFY(!lesson.findChild<QChartView *>(QStringLiteral("plot_Unterricht"))->isVisible());
+        QVERIFY(print->isEnabled());
+        QCOMPARE(view->accessibleDescription(),
+                 QStringLiteral("nach 10 Würfen 10 gezählt, nach 100 Würfen 100 gezählt."));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("vergleich.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lesson.pdf());
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected :
+             {"10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 99", "nach 10 Würfen (10 gezählt)",
+              "nach 100 Würfen (100 gezählt)", "nach 1.000 Würfen: noch nicht so weit",
+              "Startwert 6"})
+            QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+        QTest::keyClick(&lesson, Qt::Key_V);
+        QVERIFY(!lesson.isComparing());
+        QVERIFY(lesson.findChild<QChartView *>(QStringLiteral("plot_Unterricht"))->isVisible());
     }
 
     // "Anhalten nach" is the program's: chosen in the lesson view, the run halts there and the
