@@ -155,9 +155,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                        "1.000 und 10.000 Würfen nebeneinander als PDF-Seite schreiben, als Anteile "
                        "auf einer Achse mit den exakten Wahrscheinlichkeiten."),
         QStringLiteral("DATEI.pdf"));
-    parser.addOptions({help, helpAll, version, headless, seed, offset, faces, press, stopAfter,
-                       duel, throws, image, scale, counts, duels, trace, ownThrows, rule,
-                       netsOption, compare});
+    parser.addOptions({help,  helpAll,   version,   headless, seed,       offset, faces,
+                       press, stopAfter, duel,      throws,   image,      scale,  counts,
+                       duels, trace,     ownThrows, rule,     netsOption, compare});
 
     if (!parser.parse(arguments)) {
         *error = germanParseError(parser);

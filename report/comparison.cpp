@@ -31,10 +31,9 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
     painter.setFont(heading);
     const QFontMetricsF metrics(heading, painter.device());
     const qreal line = metrics.height();
-    const QString text =
-        stage ? QStringLiteral("%1 (%2 gezählt)")
-                    .arg(throwsText(throws), numbers::grouped(stage->counted()))
-              : QStringLiteral("%1: noch nicht so weit").arg(throwsText(throws));
+    const QString text = stage ? QStringLiteral("%1 (%2 gezählt)")
+                                     .arg(throwsText(throws), numbers::grouped(stage->counted()))
+                               : QStringLiteral("%1: noch nicht so weit").arg(throwsText(throws));
     painter.setPen(QColor(palette::kBlack));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.4),
                      Qt::AlignHCenter | Qt::AlignTop, text);
@@ -63,7 +62,9 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
     }
     const int values = comparison.last - comparison.first + 1;
     const qreal width = plot.width() / values;
-    const auto xOf = [&](int value) { return plot.left() + (value - comparison.first + 0.5) * width; };
+    const auto xOf = [&](int value) {
+        return plot.left() + (value - comparison.first + 0.5) * width;
+    };
     // The first and the last value under the axis.
     painter.setPen(QColor(palette::kBlack));
     for (const int value : {comparison.first, comparison.last})
@@ -152,7 +153,8 @@ void paint(QPainter &painter, const QRectF &area, const Comparison &comparison, 
 
 QString title(const Comparison &comparison)
 {
-    return QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich: %1").arg(comparison.caption);
+    return QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich: %1")
+        .arg(comparison.caption);
 }
 
 QByteArray pdf(const Comparison &comparison, const QStringList &lines)

@@ -24,10 +24,10 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
-#include <QPainter>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -100,8 +100,7 @@ private:
 
 SideWindow::Texts lessonTexts()
 {
-    SideWindow::Texts texts{QStringLiteral("Vergleich"),
-                            QStringLiteral("tarvo-wuerfel-vergleich")};
+    SideWindow::Texts texts{QStringLiteral("Vergleich"), QStringLiteral("tarvo-wuerfel-vergleich")};
     texts.print = QStringLiteral("Vergleich dr&ucken…");
     texts.pdf = QStringLiteral("Vergleich als P&DF speichern…");
     return texts;

@@ -30,10 +30,9 @@ std::optional<QByteArray> SideWindow::file(spreadsheet::Type type, QString *erro
 
 bool SideWindow::paintPage(QPagedPaintDevice &device)
 {
-    return printout::paintTitledPage(device, font(), title(), pageLines(),
-                                     [this](QPainter &painter, const QRectF &area) {
-                                         paintFigures(painter, area);
-                                     });
+    return printout::paintTitledPage(
+        device, font(), title(), pageLines(),
+        [this](QPainter &painter, const QRectF &area) { paintFigures(painter, area); });
 }
 
 void SideWindow::paintFigures(QPainter &, const QRectF &) const {}

@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -575,8 +575,8 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {page, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY(words.contains(
-            QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 90")));
+        QVERIFY(
+            words.contains(QStringLiteral("10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 90")));
         for (const int stage : {10, 100, 1000}) {
             int counted = 0;
             for (const QString &line : throws.mid(0, stage))
