@@ -17,7 +17,7 @@ namespace {
 
 QString throwsText(int throws)
 {
-    return QStringLiteral("nach %1 Würfen").arg(numbers::grouped(throws));
+    return QStringLiteral("%1 Würfe").arg(numbers::grouped(throws));
 }
 
 // One histogram: its heading, the share axis from 0 to `top`, a bar per value, the exact
@@ -26,14 +26,21 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
                 double top, const QFont &font)
 {
     const Stage *stage = comparison.stageAt(throws);
-    QFont heading = font;
-    heading.setBold(true);
-    painter.setFont(heading);
-    const QFontMetricsF metrics(heading, painter.device());
-    const qreal line = metrics.height();
     const QString text = stage ? QStringLiteral("%1 (%2 gezählt)")
                                      .arg(throwsText(throws), numbers::grouped(stage->counted()))
                                : QStringLiteral("%1: noch nicht so weit").arg(throwsText(throws));
+    // The heading in bold, made smaller where the histogram is narrow, down to a half.
+    QFont heading = font;
+    heading.setBold(true);
+    // The axes of all four start at the same height, however small a heading became.
+    const qreal line = QFontMetricsF(heading, painter.device()).height();
+    const qreal wide = QFontMetricsF(heading, painter.device()).horizontalAdvance(text);
+    const double shrink = std::max(0.5, area.width() / wide);
+    if (wide > area.width() && heading.pointSizeF() > 0)
+        heading.setPointSizeF(heading.pointSizeF() * shrink);
+    else if (wide > area.width() && heading.pixelSize() > 0)
+        heading.setPixelSize(int(heading.pixelSize() * shrink));
+    painter.setFont(heading);
     painter.setPen(QColor(palette::kBlack));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.4),
                      Qt::AlignHCenter | Qt::AlignTop, text);
@@ -46,11 +53,14 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
     const auto yOf = [&](double percent) { return plot.bottom() - plot.height() * percent / top; };
-    // The axis: four steps, labelled in German figures.
+    // The axis in round steps, labelled in German figures: 2 in fourths, 1 and 5 in fifths.
     painter.setPen(QPen(QColor(palette::kBand), 0.5));
-    const int decimals = top < 4 ? 1 : 0;
-    for (int i = 0; i <= 4; ++i) {
-        const double value = top * i / 4;
+    const double leading = top / std::pow(10.0, std::floor(std::log10(top) + 1e-9));
+    const int steps = std::abs(leading - 2) < 1e-9 ? 4 : 5;
+    const int decimals =
+        std::max(0, -int(std::floor(std::log10(top / steps) + 1e-9)));
+    for (int i = 0; i <= steps; ++i) {
+        const double value = top * i / steps;
         const qreal y = yOf(value);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(QColor(palette::kBlack));
@@ -67,9 +77,10 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
     };
     // The first and the last value under the axis.
     painter.setPen(QColor(palette::kBlack));
-    for (const int value : {comparison.first, comparison.last})
-        painter.drawText(QRectF(xOf(value) - 40, plot.bottom() + 2, 80, small.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(value));
+    painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width() / 2, small.height()),
+                     Qt::AlignLeft | Qt::AlignTop, QString::number(comparison.first));
+    painter.drawText(QRectF(plot.center().x(), plot.bottom() + 2, plot.width() / 2, small.height()),
+                     Qt::AlignRight | Qt::AlignTop, QString::number(comparison.last));
     if (stage && stage->counted() > 0) {
         const double n = double(stage->counted());
         for (int value = comparison.first; value <= comparison.last; ++value) {

@@ -581,12 +581,12 @@ private slots:
             int counted = 0;
             for (const QString &line : throws.mid(0, stage))
                 counted += line.section(QLatin1Char(','), 8, 8) == QLatin1String("1");
-            const QString expected = QStringLiteral("nach %1 Würfen (%2 gezählt)")
+            const QString expected = QStringLiteral("%1 Würfe (%2 gezählt)")
                                          .arg(QLocale(QLocale::German).toString(stage),
                                               QLocale(QLocale::German).toString(counted));
             QVERIFY2(words.contains(expected), qPrintable(expected));
         }
-        QVERIFY(words.contains(QStringLiteral("nach 10.000 Würfen: noch nicht so weit")));
+        QVERIFY(words.contains(QStringLiteral("10.000 Würfe: noch nicht so weit")));
         QVERIFY(words.contains(QStringLiteral("Startwert 7")));
     }
 
