@@ -57,8 +57,7 @@ void paintStage(QPainter &painter, const QRectF &area, const Comparison &compari
     painter.setPen(QPen(QColor(palette::kBand), 0.5));
     const double leading = top / std::pow(10.0, std::floor(std::log10(top) + 1e-9));
     const int steps = std::abs(leading - 2) < 1e-9 ? 4 : 5;
-    const int decimals =
-        std::max(0, -int(std::floor(std::log10(top / steps) + 1e-9)));
+    const int decimals = std::max(0, -int(std::floor(std::log10(top / steps) + 1e-9)));
     for (int i = 0; i <= steps; ++i) {
         const double value = top * i / steps;
         const qreal y = yOf(value);

@@ -244,9 +244,9 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char *expected : {"10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 99",
-                                     "10 Würfe (10 gezählt)", "100 Würfe (100 gezählt)",
-                                     "1.000 Würfe: noch nicht so weit", "Startwert 6"})
+        for (const char *expected :
+             {"10, 100, 1.000 und 10.000 Würfe im Vergleich: 0 - 99", "10 Würfe (10 gezählt)",
+              "100 Würfe (100 gezählt)", "1.000 Würfe: noch nicht so weit", "Startwert 6"})
             QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
         QTest::keyClick(&lesson, Qt::Key_V);
         QVERIFY(!lesson.isComparing());
