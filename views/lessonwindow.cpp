@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +40,8 @@ namespace {
 
 // The speed slider: 0 to 300 is 1 to 1000 throws a second, each hundred ten times as fast.
 constexpr int kSliderSteps = 300;
+// The most throws one turn of the pace catches up with.
+constexpr std::int64_t kMostThrowsATurn = 250;
 
 int speedAt(int position)
 {
@@ -358,9 +361,11 @@ void LessonWindow::throwMore(int throws)
     if (!ensureRun())
         return;
     m_pending += throws;
+    if (!m_pace.isActive())
+        startPace();
     step();
-    if (m_pending > 0 && !m_pace.isActive())
-        m_pace.start();
+    if (m_pending == 0 && !m_running)
+        m_pace.stop();
     updateControls();
 }
 
@@ -370,8 +375,9 @@ void LessonWindow::setRunning(bool on)
         return;
     m_running = on;
     if (on) {
+        if (!m_pace.isActive())
+            startPace();
         step();
-        m_pace.start();
     } else {
         m_pending = 0;
         m_pace.stop();
@@ -385,6 +391,8 @@ void LessonWindow::setSpeed(int throwsPerSecond)
     const bool changed = speed != m_speed;
     m_speed = speed;
     m_pace.setInterval(std::max(1, int(std::lround(1000.0 / speed))));
+    if (m_pace.isActive())
+        startPace();
     {
         const QSignalBlocker quiet(m_speedSlider);
         m_speedSlider->setValue(positionOf(speed));
@@ -454,6 +462,13 @@ void LessonWindow::paintFigures(QPainter &painter, const QRectF &area) const
     comparison::paint(painter, area, m_document.comparison(), text);
 }
 
+void LessonWindow::startPace()
+{
+    m_clock.start();
+    m_stepped = 0;
+    m_pace.start();
+}
+
 void LessonWindow::step()
 {
     RunStack &runs = m_document.runStack();
@@ -461,8 +476,14 @@ void LessonWindow::step()
         m_pace.stop();
         return;
     }
-    if (runs.waitsForStep()) {
+    // The throws due at the speed set since the pace began: a refresh that took longer than the
+    // pace's interval is made up at the next turn, a few hundred at most, so the event loop
+    // keeps turning.
+    const std::int64_t due = std::clamp<std::int64_t>(
+        m_clock.elapsed() * m_speed / 1000 - m_stepped, 1, kMostThrowsATurn);
+    for (std::int64_t i = 0; i < due && (m_pending > 0 || m_running) && runs.waitsForStep(); ++i) {
         m_document.nextStep();
+        ++m_stepped;
         if (m_pending > 0)
             --m_pending;
     }

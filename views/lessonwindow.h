@@ -4,6 +4,7 @@
 #include "views/axes.h"
 #include "views/sidewindow.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ protected:
 private:
     // The run chosen, started at "Einzelschritt" when none goes; false when none could be.
     bool ensureRun();
+    // The pace begins now: the throws due are counted from here.
+    void startPace();
     void step();
     // The bars, n and the last throw as `shown` has them.
     void refresh(const Snapshot &shown);
@@ -90,6 +93,8 @@ private:
 
     Document &m_document;
     QTimer m_pace;
+    QElapsedTimer m_clock;      // since the pace began or its speed changed
+    std::int64_t m_stepped = 0; // throws since then
     int m_pending = 0; // throws still to come of "10 Würfe" and the like
     bool m_running = false;
     int m_speed = 2;
