@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -177,26 +178,23 @@ std::optional<QString> Batch::prepare()
         if (control->kind == controls::Kind::TextBox)
             return QStringLiteral("--press „%1“: das ist ein Textfeld, kein Knopf.").arg(caption);
     }
-    if (!m_commandLine.tracePath.isEmpty() && !m_commandLine.duel) {
+    // The trace and the comparison are of the last run pressed, which must throw at random.
+    const auto notRandom = [this](const char *option) -> std::optional<QString> {
         const QString &last = m_commandLine.presses.constLast();
         const controls::Control *control = controls::find(last.toStdString());
-        if (control->action.type != controls::Action::Type::Run ||
-            !runs::isRandom(control->action.run))
-            return QStringLiteral("--trace: der letzte Knopf, „%1“, startet keinen Lauf mit "
-                                  "Zufallswürfen (das tun „0 - 80“, „10 - 90“, „0 - 90“ und "
-                                  "„0 - 99“).")
-                .arg(last);
-    }
-    if (!m_commandLine.comparePath.isEmpty()) {
-        const QString &last = m_commandLine.presses.constLast();
-        const controls::Control *control = controls::find(last.toStdString());
-        if (control->action.type != controls::Action::Type::Run ||
-            !runs::isRandom(control->action.run))
-            return QStringLiteral("--compare: der letzte Knopf, „%1“, startet keinen Lauf mit "
-                                  "Zufallswürfen (das tun „0 - 80“, „10 - 90“, „0 - 90“ und "
-                                  "„0 - 99“).")
-                .arg(last);
-    }
+        if (control->action.type == controls::Action::Type::Run &&
+            runs::isRandom(control->action.run))
+            return std::nullopt;
+        return QStringLiteral("%1: der letzte Knopf, „%2“, startet keinen Lauf mit Zufallswürfen "
+                              "(das tun „0 - 80“, „10 - 90“, „0 - 90“ und „0 - 99“).")
+            .arg(QString::fromLatin1(option), last);
+    };
+    if (!m_commandLine.tracePath.isEmpty() && !m_commandLine.duel)
+        if (const std::optional<QString> refusal = notRandom("--trace"))
+            return *refusal;
+    if (!m_commandLine.comparePath.isEmpty())
+        if (const std::optional<QString> refusal = notRandom("--compare"))
+            return *refusal;
     if (!m_commandLine.imagePath.isEmpty() && !isStandardOutput(m_commandLine.imagePath) &&
         !exports::formatFor(m_commandLine.imagePath))
         return QStringLiteral("--image „%1“: das Bild wird als .png, .svg oder .pdf gespeichert.")

@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -367,24 +369,24 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return std::nullopt;
         }
     }
+    // The nets and the comparison are PDF pages: a name that says otherwise is refused.
+    const auto notPdf = [&parser](const QCommandLineOption &option, const QString &path,
+                                  const char *what) -> std::optional<QString> {
+        if (!parser.isSet(option) || path.isEmpty() || isStandardOutput(path) ||
+            path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            return std::nullopt;
+        return QStringLiteral("--%1 „%2“: %3 als PDF geschrieben; der Name endet auf .pdf.")
+            .arg(option.names().constFirst(), path, QString::fromUtf8(what));
+    };
     result.netsPath = parser.value(netsOption);
-    if (parser.isSet(netsOption) && !result.netsPath.isEmpty() &&
-        !isStandardOutput(result.netsPath) &&
-        !result.netsPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        *error = QStringLiteral("--nets „%1“: die Netze werden als PDF geschrieben; der Name "
-                                "endet auf .pdf.")
-                     .arg(result.netsPath);
-        return std::nullopt;
-    }
     result.comparePath = parser.value(compare);
-    if (parser.isSet(compare) && !result.comparePath.isEmpty() &&
-        !isStandardOutput(result.comparePath) &&
-        !result.comparePath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        *error = QStringLiteral("--compare „%1“: der Vergleich wird als PDF geschrieben; der Name "
-                                "endet auf .pdf.")
-                     .arg(result.comparePath);
-        return std::nullopt;
-    }
+    for (const auto &[option, path, what] :
+         {std::tuple{&netsOption, result.netsPath, "die Netze werden"},
+          std::tuple{&compare, result.comparePath, "der Vergleich wird"}})
+        if (const std::optional<QString> refusal = notPdf(*option, path, what)) {
+            *error = *refusal;
+            return std::nullopt;
+        }
     result.presses = parser.values(press);
     result.imagePath = parser.value(image);
     result.countsPath = parser.value(counts);

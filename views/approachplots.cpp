@@ -123,15 +123,22 @@ void ApproachPlots::drawMean(const RunHistory &history)
         low << QPointF(x, mu - half); // what falls below 0 lies under the axis
         highest = std::max({highest, p.mean, mu + half});
     }
-    m_mean->setName(QStringLiteral("Mittelwert"));
-    m_mean->replace(mean);
-    m_exactMean->replace(exactMean);
-    m_bandHigh->replace(high);
-    m_bandLow->replace(low);
     // No number is negative: the axis starts at 0.
+    show({mean, exactMean, high, low}, QStringLiteral("Mittelwert"), QStringLiteral("Mittelwert"),
+         highest, QStringLiteral("%1: Mittelwert über die Würfe").arg(history.caption()));
+}
+
+void ApproachPlots::show(const Lines &lines, const QString &name, const QString &axisTitle,
+                         double highest, const QString &title)
+{
+    m_mean->setName(name);
+    m_mean->replace(lines.running);
+    m_exactMean->replace(lines.exact);
+    m_bandHigh->replace(lines.high);
+    m_bandLow->replace(lines.low);
     axes::setScale(*m_meanAxis, axes::roundScale(highest));
-    m_meanAxis->setTitleText(QStringLiteral("Mittelwert"));
-    m_approach.setTitle(QStringLiteral("%1: Mittelwert über die Würfe").arg(history.caption()));
+    m_meanAxis->setTitleText(axisTitle);
+    m_approach.setTitle(title);
 }
 
 void ApproachPlots::drawShare(const RunHistory &history, int value)
@@ -153,13 +160,7 @@ void ApproachPlots::drawShare(const RunHistory &history, int value)
         if (x >= double(history.counted()) / 10)
             highest = std::max({highest, s, std::min(100.0, 100.0 * p + half)});
     }
-    m_mean->setName(QStringLiteral("Anteil der %1").arg(value));
-    m_mean->replace(share);
-    m_exactMean->replace(chance);
-    m_bandHigh->replace(high);
-    m_bandLow->replace(low);
-    axes::setScale(*m_meanAxis, axes::roundScale(highest));
-    m_meanAxis->setTitleText(QStringLiteral("Anteil (%)"));
-    m_approach.setTitle(
-        QStringLiteral("%1: Anteil der %2 über die Würfe").arg(history.caption()).arg(value));
+    show({share, chance, high, low}, QStringLiteral("Anteil der %1").arg(value),
+         QStringLiteral("Anteil (%)"), highest,
+         QStringLiteral("%1: Anteil der %2 über die Würfe").arg(history.caption()).arg(value));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
+#include <QString>
 #include <optional>
 
 class QChart;
@@ -28,8 +31,15 @@ public:
     bool showsShare() const { return m_showsShare; }
 
 private:
+    // The running line, the exact one and its band, as drawn.
+    struct Lines
+    {
+        QList<QPointF> running, exact, high, low;
+    };
     void drawMean(const RunHistory &history);
     void drawShare(const RunHistory &history, int value);
+    void show(const Lines &lines, const QString &name, const QString &axisTitle, double highest,
+              const QString &title);
 
     QChart &m_approach;
     std::optional<int> m_picked;

@@ -88,7 +88,11 @@ void DuelPlot::rebuild(const std::vector<duel::Standing> &standings, const QStri
 
 void DuelPlot::update(const std::vector<duel::Standing> &standings)
 {
+    // The axis reaches the decade above the most decided duels of any pair.
     int most = 10;
+    for (const duel::Standing &s : standings)
+        most = std::max(most, int(s.tally.wins + s.tally.losses));
+    const double right = axes::decadeAbove(most);
     double reach = 2; // how far from 50 % the lines go, in per cent
     for (const Side &side : m_sides) {
         if (side.standing >= standings.size())
@@ -106,24 +110,16 @@ void DuelPlot::update(const std::vector<duel::Standing> &standings)
             running << QPointF(x, ofSide(point.share()));
             high << QPointF(x, std::min(100.0, p + half));
             low << QPointF(x, std::max(0.0, p - half));
-            most = std::max(most, point.decided);
             // The first few duels swing far either way: the axis is made for what follows.
             if (point.decided >= 10)
                 reach = std::max(reach, std::abs(ofSide(point.share()) - 50));
         }
         reach = std::max(reach, std::abs(p - 50) * 2);
         side.running->replace(running);
+        side.exact->replace({QPointF(1, p), QPointF(right, p)});
         side.bandHigh->replace(high);
         side.bandLow->replace(low);
     }
-    const double right = axes::decadeAbove(most);
-    for (const Side &side : m_sides)
-        if (side.standing < standings.size()) {
-            const duel::Standing &s = standings[side.standing];
-            const double p =
-                100.0 * (side.second ? 1 - s.exactDecidedShare() : s.exactDecidedShare());
-            side.exact->replace({QPointF(1, p), QPointF(right, p)});
-        }
     if (m_half)
         m_half->replace({QPointF(1, 50), QPointF(right, 50)});
     axes::setDecades(*m_duelsAxis, double(most));
